@@ -1,0 +1,13 @@
+# Cross build for 32-bit Windows with mingw-w64, posix thread model
+# (std::mutex and std::thread need it; GoogleTest uses them).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(NORVANE_TRIPLET i686-w64-mingw32)
+set(CMAKE_C_COMPILER ${NORVANE_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${NORVANE_TRIPLET}-g++-posix)
+set(CMAKE_ASM_COMPILER ${NORVANE_TRIPLET}-gcc-posix)
+set(CMAKE_RC_COMPILER ${NORVANE_TRIPLET}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${NORVANE_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

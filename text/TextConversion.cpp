@@ -1,0 +1,85 @@
+#include "text/TextConversion.h"
+
+#include <windows.h>
+
+ByteBlock AnsiToWide(const ByteBlock& bytes, std::uint32_t codePage) {
+  // A copy with a zero byte appended, so that a block without a terminator
+  // still reads as a zero-terminated string.
+  std::string source(bytes.begin(), bytes.end());
+  source.push_back('\0');
+  if (source[0] == '\0') {
+    return {};
+  }
+  const int units = MultiByteToWideChar(codePage, 0, source.c_str(), -1, nullptr, 0);
+  if (units <= 0) {
+    return {};
+  }
+  ByteBlock result(static_cast<std::size_t>(units) * 2, 0);
+  if (MultiByteToWideChar(codePage, 0, source.c_str(), -1,
+                          reinterpret_cast<wchar_t*>(result.data()), units) == 0) {
+    return {};
+  }
+  return result;
+}
+
+ByteBlock TextToWide(const AnsiText& text, bool cutAtNul) {
+  ByteBlock wide = AnsiToWide(ByteBlock(text.begin(), text.end()), kGbkCodePage);
+  if (cutAtNul) {
+    return WideTrimAtNul(wide, false);
+  }
+  return wide;
+}
+
+AnsiText WideToAnsi(const ByteBlock& block, std::uint32_t codePage) {
+  std::wstring source = WideString(block);
+  if (source.empty()) {
+    return {};
+  }
+  const int bytes =
+      WideCharToMultiByte(codePage, 0, source.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) {
+    return {};
+  }
+  std::string buffer(static_cast<std::size_t>(bytes), '\0');
+  if (WideCharToMultiByte(codePage, 0, source.c_str(), -1, buffer.data(), bytes, nullptr,
+                          nullptr) == 0) {
+    return {};
+  }
+  return AnsiText(buffer.c_str());
+}
+
+AnsiText WideToText(const ByteBlock& block) { return WideToAnsi(block, kGbkCodePage); }
+
+ByteBlock WideTrimAtNul(const ByteBlock& block, bool addTerminator) {
+  const std::size_t length = block.size();
+  if (length < 2) {
+    return {};
+  }
+  std::size_t end = 0;
+  while (end + 2 <= length && (block[end] != 0 || block[end + 1] != 0)) {
+    end += 2;
+  }
+  if (end == 0) {
+    return {};
+  }
+  ByteBlock result(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(end));
+  if (addTerminator) {
+    result.push_back(0);
+    result.push_back(0);
+  }
+  return result;
+}
+
+std::wstring WideString(const ByteBlock& block) {
+  std::wstring result;
+  for (std::size_t i = 0; i + 2 <= block.size(); i += 2) {
+    const wchar_t unit = static_cast<wchar_t>(block[i] | (block[i + 1] << 8));
+    if (unit == 0) {
+      break;
+    }
+    result.push_back(unit);
+  }
+  return result;
+}
+
+std::wstring GbkToWideString(const AnsiText& text) { return WideString(TextToWide(text)); }

@@ -1,0 +1,40 @@
+#pragma once
+// Conversions between 8-bit text and UTF-16 blocks, over the platform's
+// MultiByteToWideChar and WideCharToMultiByte with the code page explicit.
+// A conversion the platform refuses yields the empty block or text.
+
+#include <cstdint>
+#include <string>
+
+#include "text/ByteBlock.h"
+
+// The GBK code page of every text of this system.
+inline constexpr std::uint32_t kGbkCodePage = 936;
+// The process ANSI code page (CP_ACP).
+inline constexpr std::uint32_t kProcessCodePage = 0;
+
+// bytes: 8-bit text, with or without a terminator; it ends at its first zero
+// byte. Result: UTF-16 units plus one zero unit, or empty.
+ByteBlock AnsiToWide(const ByteBlock& bytes, std::uint32_t codePage);
+
+// AnsiToWide over the text in code page 936; with cutAtNul the result goes
+// through WideTrimAtNul without a terminator.
+ByteBlock TextToWide(const AnsiText& text, bool cutAtNul = false);
+
+// block: UTF-16 units, with or without a terminator; it ends at its first
+// zero unit. Characters the code page lacks become its default character.
+AnsiText WideToAnsi(const ByteBlock& block, std::uint32_t codePage = kProcessCodePage);
+
+// WideToAnsi in code page 936.
+AnsiText WideToText(const ByteBlock& block);
+
+// The units before the first zero unit (a trailing odd byte dropped), with
+// one zero unit appended when addTerminator is set; empty when none.
+ByteBlock WideTrimAtNul(const ByteBlock& block, bool addTerminator = false);
+
+// The units of a UTF-16 block up to its first zero unit, as a wide string
+// for the platform's wide functions.
+std::wstring WideString(const ByteBlock& block);
+
+// The same, straight from a GBK text: TextToWide without the block.
+std::wstring GbkToWideString(const AnsiText& text);
