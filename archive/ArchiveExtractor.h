@@ -1,0 +1,33 @@
+#pragma once
+// One extraction run: unpacks a ZIP archive file into a directory, entry by
+// entry, and reports (entriesDone, totalEntries) after every entry and once
+// at the end.
+
+#include <cstdint>
+
+#include "text/ByteBlock.h"
+
+class ArchiveExtractor;
+class ZipComponentWindow;
+
+// Called with (entriesDone, totalEntries, the extractor); may call
+// RequestCancel on the extractor it is given.
+using ProgressHandler = void (*)(std::uint32_t entriesDone, std::uint32_t totalEntries,
+                                 ArchiveExtractor& extractor);
+
+class ArchiveExtractor {
+ public:
+  ZipComponentWindow* componentWindow = nullptr;  // passed on to the handler only
+  std::int32_t cancelRequested = 0;               // nonzero: stop after the entry in hand
+  ProgressHandler progressHandler = nullptr;      // or none
+  std::uint32_t totalEntries = 0;                 // what CountEntries found; 0 until counted
+  std::uint32_t entriesDone = 0;                  // the value of the latest report
+
+  // Clears cancelRequested, totalEntries and entriesDone, then stores handler.
+  void SetProgressHandler(ProgressHandler handler);
+  void RequestCancel();
+  // 1: walk ended at the end of the archive, or stopped on request;
+  // 0: destination, archive, counting or an entry failed;
+  // -1: archive path or destination empty, or archive path missing.
+  std::int32_t Extract(const AnsiText& archivePath, const AnsiText& destination);
+};
