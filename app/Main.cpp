@@ -1,7 +1,6 @@
-// Placeholder entry until the installer window lands: shows the product name.
+// The process entry: the installer takes no arguments.
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  MessageBoxW(nullptr, L"Norvane", L"Norvane", MB_OK | MB_ICONINFORMATION);
-  return 0;
-}
+#include "app/InstallerMain.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return InstallerMain(); }

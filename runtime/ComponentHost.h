@@ -1,0 +1,47 @@
+#pragma once
+// The host side of the component protocol: the notification routine handed
+// to every component library, the creation of a component's window through
+// its interface routines, and calling a component's operations.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "archive/HostProtocol.h"
+#include "runtime/RuntimeState.h"
+#include "text/ByteBlock.h"
+
+// The host routine components call:
+//   2000 ControlDestroyed (windowId, controlId): forgets the control's object;
+//        answers 0.
+//   2007 FindControlObject (windowId, controlId): the control's window object
+//        while that window and control are loaded and the control's window
+//        exists; 0 otherwise.
+//   2008 RaiseControlEvent (ControlEventRecord*, 0): calls the handler bound
+//        to (windowId, controlId, eventIndex) with argumentCount values (at
+//        most five); when it gives a value, sets hasReturnValue to 1 and
+//        returnValue to the value; answers 1. Answers 0 and leaves the record
+//        alone when no handler is bound or the window is not loaded.
+//   Any other code: 0.
+std::int32_t __stdcall HostNotify(std::int32_t code, std::uint32_t firstValue,
+                                  std::uint32_t secondValue);
+
+// Creates the component control's window through its kind's interface 1 with
+// the fourteen values (style, parent, rectangle, windowId, controlId among
+// them), then calls the kind's interfaces 4, 5 and 6 once each (its stored
+// settings, none in these definitions; the object now in place; the form
+// built), whose answers the host does not need. False when the kind is not
+// registered or gives no window.
+bool CreateComponentControl(LoadedWindow& window, LoadedControl& control, HWND parent,
+                            DWORD style);
+
+// Calls operation operationIndex of the component control (windowId,
+// controlId) with cell 0 the control reference (with the kind's type word)
+// and one text cell per argument; answers the 32-bit result the operation
+// writes into the first 4 bytes of its result cell (0 if it writes none).
+// A window that is not loaded, a control that is not a component or an
+// operation the kind lacks is a fatal error.
+std::int32_t CallComponentOperation(std::uint32_t windowId, std::uint32_t controlId,
+                                    std::int32_t operationIndex,
+                                    const std::vector<AnsiText>& arguments);

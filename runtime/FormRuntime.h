@@ -1,0 +1,66 @@
+#pragma once
+// The form runtime's life cycle: start-up, loading windows from their
+// definitions, the message loop, and the two ways of ending (EndProgram and
+// fatal errors). Everything runs on the one GUI thread.
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "archive/HostProtocol.h"
+#include "runtime/FormDefinition.h"
+
+// A component kind the program links in, with the type word that marks a
+// reference to one of its controls in an argument cell.
+struct RegisteredComponentKind {
+  const ComponentKind* kind;
+  std::uint32_t referenceTypeWord;
+};
+
+struct RuntimeSetup {
+  const WindowDefinition* const* windows;  // the program's window definitions
+  std::int32_t windowCount;
+  const RegisteredComponentKind* components;
+  std::int32_t componentCount;
+};
+
+// Start-up: takes the process heap, initialises OLE on this thread (once per
+// process), sets the current directory to the folder of the executable,
+// reads the definitions (none is a fatal error), readies the component kinds
+// (each kind's libraryNotify gets code 1 with the host routine), registers
+// the window classes and creates the runtime's hidden window. A second call
+// does nothing.
+void InitializeRuntime(const RuntimeSetup& setup);
+
+// Builds the window (windowId, componentId) from its definition, without
+// owner and not modal, shows it and returns its handle; null when there is no
+// such definition or the window cannot be created. A window that is already
+// loaded is not built again: its handle is returned.
+HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId);
+
+// The message loop: sets the started flag; returns 0 at once when no window
+// is loaded; otherwise retrieves and dispatches messages, running the idle
+// routine whenever the queue is empty, until the quit message, whose code it
+// returns. The quit message is posted when the last loaded window is
+// destroyed after the loop started.
+int RunMessageLoop();
+
+// Called whenever the message loop finds the queue empty (null: none).
+void SetIdleRoutine(void (*routine)());
+
+// Shut-down: tells the component kinds that the program ends, releases what
+// the runtime loaded, destroys the hidden window and uninitialises OLE. Only
+// the first call does anything.
+void ShutDownRuntime();
+
+// Shuts the runtime down and ends the process with exitCode at once.
+[[noreturn]] void EndProgram(std::int32_t exitCode);
+
+// A fatal error of the runtime: shows the runtime's own message box with the
+// GBK text, shuts down and ends the process with exit code -1.
+[[noreturn]] void FatalRuntimeError(const char* gbkMessage);
+
+// Inspection: the loaded window's handle, or a control's window handle;
+// null when not loaded or not created.
+HWND LoadedWindowHandle(std::uint32_t windowId);
+HWND ControlHandle(std::uint32_t windowId, std::uint32_t controlId);

@@ -1,0 +1,61 @@
+#include "runtime/RuntimeServices.h"
+
+#include "runtime/RuntimeState.h"
+
+namespace {
+
+// GetTempPathA's buffer as the lookup defines it, plus room for the appended
+// backslash and the terminator.
+constexpr DWORD kTempPathBytes = 260;
+
+// Closes a file handle on every path out of the write.
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  ~FileHandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+}  // namespace
+
+int ShowInformationBox(const AnsiText& text, std::uint32_t style, const AnsiText& caption) {
+  if ((style & MB_SYSTEMMODAL) == 0) style |= MB_TASKMODAL;
+  return MessageBoxW(nullptr, FormText(text.c_str()).c_str(), FormText(caption.c_str()).c_str(),
+                     style);
+}
+
+AnsiText GetRuntimeSpecialFolder(std::int32_t type) {
+  if (type != kTemporaryFolder) return AnsiText();
+  char buffer[kTempPathBytes + 2] = {};
+  DWORD length = GetTempPathA(kTempPathBytes, buffer);
+  if (length == 0 || length >= kTempPathBytes) return AnsiText();
+  AnsiText path(buffer, length);
+  if (path.back() != '\\') path += '\\';
+  return path;
+}
+
+bool WriteBytesToFile(const AnsiText& path, const std::uint8_t* bytes, std::uint32_t length) {
+  if (path.empty()) return false;
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return false;
+  if (length == 0) return true;
+  DWORD written = 0;
+  return WriteFile(file.get(), bytes, length, &written, nullptr) && written == length;
+}
+
+bool WriteByteBlockToFile(const AnsiText& path, const ByteBlock& block) {
+  return WriteBytesToFile(path, block.data(), static_cast<std::uint32_t>(block.size()));
+}
+
+bool WriteStoredByteBlockToFile(const AnsiText& path, const StoredByteBlockHeader& block) {
+  return WriteBytesToFile(path, StoredBytes(block), block.length);
+}

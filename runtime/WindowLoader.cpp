@@ -1,0 +1,236 @@
+// LoadWindow: builds a loaded window from its definition.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "runtime/ComponentHost.h"
+#include "runtime/FormRuntime.h"
+#include "runtime/PageSelection.h"
+#include "runtime/RuntimeState.h"
+#include "runtime/WindowClasses.h"
+
+namespace {
+
+constexpr DWORD kFormStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+// Child window identifiers start here, clear of IDOK and IDCANCEL.
+constexpr int kFirstChildIdentifier = 1000;
+// "吴": the character whose height is one line of an edit box's font.
+constexpr wchar_t kLineHeightCharacter[] = L"\x5434";
+
+const WindowDefinition* FindDefinition(std::uint32_t windowId, std::uint32_t componentId) {
+  for (const WindowDefinition* definition : Runtime().windows) {
+    if (definition->windowId == windowId && definition->componentId == componentId) {
+      return definition;
+    }
+  }
+  return nullptr;
+}
+
+DWORD CommonChildStyle(const ControlDefinition& definition) {
+  DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+  if (definition.disabled) style |= WS_DISABLED;
+  if (definition.tabStop) style |= WS_TABSTOP;
+  return style;
+}
+
+HWND CreateChild(DWORD extendedStyle, const wchar_t* className, const std::wstring& text,
+                 DWORD style, const ControlDefinition& definition, HWND parent, int index) {
+  return CreateWindowExW(extendedStyle, className, text.c_str(), style, definition.left,
+                         definition.top, definition.width, definition.height, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstChildIdentifier + index)),
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
+// An edit box on one line shorter than a line of its font plus the two
+// system edges is made that tall.
+void GrowEditToOneLine(HWND edit, HFONT font, const ControlDefinition& definition) {
+  HDC dc = GetDC(edit);
+  if (dc == nullptr) return;
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  SIZE extent{};
+  BOOL measured = GetTextExtentPoint32W(dc, kLineHeightCharacter, 1, &extent);
+  SelectObject(dc, oldFont);
+  ReleaseDC(edit, dc);
+  if (!measured) return;
+  int needed = extent.cy + 2 * GetSystemMetrics(SM_CYEDGE);
+  if (definition.height < needed) {
+    SetWindowPos(edit, nullptr, 0, 0, definition.width, needed,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+bool CreateControl(LoadedWindow& window, LoadedControl& control, HFONT font, int index) {
+  const ControlDefinition& definition = *control.definition;
+  const DWORD style = CommonChildStyle(definition);
+  const std::wstring text = FormText(definition.text);
+  HWND parent = window.handle;
+  HWND handle = nullptr;
+  switch (definition.kind) {
+    case ControlKind::kButton:
+      handle = CreateChild(0, L"BUTTON", text,
+                           style | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE,
+                           definition, parent, index);
+      break;
+    case ControlKind::kLabel:
+      handle = CreateChild(0, kLabelClassName, text, style, definition, parent, index);
+      if (handle != nullptr) {
+        SetWindowLongPtrW(handle, kLabelAlignmentOffset,
+                          definition.alignment == TextAlignment::kCenter ? DT_CENTER : DT_LEFT);
+      }
+      break;
+    case ControlKind::kEditBox:
+      handle = CreateChild(0, L"EDIT", text, style | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER,
+                           definition, parent, index);
+      if (handle != nullptr) SendMessageW(handle, EM_LIMITTEXT, 0, 0);
+      break;
+    case ControlKind::kProgressBar:
+      handle = CreateChild(WS_EX_STATICEDGE, PROGRESS_CLASSW, text, style, definition, parent,
+                           index);
+      if (handle != nullptr) {
+        SendMessageW(handle, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+        SendMessageW(handle, PBM_SETPOS, 0, 0);
+      }
+      break;
+    case ControlKind::kTabContainer:
+      handle = CreateChild(WS_EX_TRANSPARENT, kContainerClassName, std::wstring(), style,
+                           definition, parent, index);
+      break;
+    case ControlKind::kComponent:
+      if (!CreateComponentControl(window, control, parent, style)) return false;
+      handle = control.handle;
+      break;
+  }
+  if (handle == nullptr) return false;
+  control.handle = handle;
+  if (definition.kind != ControlKind::kComponent) {
+    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
+  if (definition.kind == ControlKind::kEditBox) GrowEditToOneLine(handle, font, definition);
+  return true;
+}
+
+void SetIcons(HWND handle, const char* iconResource) {
+  if (iconResource == nullptr) return;
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  const std::wstring name = FormText(iconResource);
+  auto big = static_cast<HICON>(LoadImageW(instance, name.c_str(), IMAGE_ICON,
+                                           GetSystemMetrics(SM_CXICON),
+                                           GetSystemMetrics(SM_CYICON), LR_SHARED));
+  auto small = static_cast<HICON>(LoadImageW(instance, name.c_str(), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  if (big != nullptr) SendMessageW(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  if (small != nullptr) SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+}
+
+LoadedControl* FindContainer(LoadedWindow& window, std::uint32_t id) {
+  LoadedControl* control = FindControl(window, id);
+  return control != nullptr && control->definition->kind == ControlKind::kTabContainer ? control
+                                                                                       : nullptr;
+}
+
+}  // namespace
+
+HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId) {
+  RuntimeState& state = Runtime();
+  if (LoadedWindow* existing = FindLoadedWindow(windowId)) return existing->handle;
+  const WindowDefinition* definition = FindDefinition(windowId, componentId);
+  if (definition == nullptr) return nullptr;
+
+  LoadedWindow* window = NewLoadedWindow();
+  window->definition = definition;
+  window->controls.reserve(static_cast<std::size_t>(definition->controlCount));
+  for (std::int32_t i = 0; i < definition->controlCount; ++i) {
+    const ControlDefinition& control = definition->controls[i];
+    LoadedControl loaded{};
+    loaded.definition = &control;
+    loaded.visibleFlag = control.visible;
+    loaded.disabledFlag = control.disabled;
+    loaded.cursor = control.cursor;
+    loaded.tag = control.tag != nullptr ? control.tag : "";
+    loaded.currentPage = control.initialPage;
+    window->controls.push_back(loaded);
+  }
+
+  // 1. The window, hidden, centred when the definition says so.
+  int left = definition->left, top = definition->top;
+  if (definition->centred) {
+    left = (GetSystemMetrics(SM_CXSCREEN) - definition->width) / 2;
+    top = (GetSystemMetrics(SM_CYSCREEN) - definition->height) / 2;
+  }
+  DWORD style = kFormStyle | (definition->disabled ? WS_DISABLED : 0);
+  HWND handle = CreateWindowExW(0, kFormClassName, FormText(definition->caption).c_str(), style,
+                                left, top, definition->width, definition->height, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), window);
+  if (handle == nullptr) {
+    DeleteLoadedWindow(window);
+    return nullptr;
+  }
+  state.loaded.push_back(window);
+
+  // 2. Exactly the outer size asked for.
+  RECT outer;
+  GetWindowRect(handle, &outer);
+  if (outer.right - outer.left != definition->width || outer.bottom - outer.top != definition->height) {
+    SetWindowPos(handle, nullptr, outer.left, outer.top, definition->width, definition->height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  // 3. Icons and font.
+  SetIcons(handle, definition->iconResource);
+  auto font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+
+  // 4, 5. Every control as a child of the window, hidden, last first.
+  for (std::int32_t i = definition->controlCount - 1; i >= 0; --i) {
+    CreateControl(*window, window->controls[static_cast<std::size_t>(i)], font, i);
+  }
+
+  // 6. Controls of a container move into it, keeping their left and top.
+  for (LoadedControl& control : window->controls) {
+    if (control.handle == nullptr || control.definition->parentId == 0) continue;
+    LoadedControl* container = FindContainer(*window, control.definition->parentId);
+    if (container == nullptr || container->handle == nullptr) continue;
+    RECT area;
+    GetWindowRect(control.handle, &area);
+    MapWindowPoints(nullptr, handle, reinterpret_cast<POINT*>(&area), 2);
+    SetParent(control.handle, container->handle);
+    SetWindowPos(control.handle, nullptr, area.left, area.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  // 7. Among siblings the first of the definition lies on top.
+  for (auto it = window->controls.rbegin(); it != window->controls.rend(); ++it) {
+    if (it->handle == nullptr) continue;
+    SetWindowPos(it->handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+
+  // 8. Visible ones shown without activation: visible flag, page 0 only.
+  for (LoadedControl& control : window->controls) {
+    if (control.handle == nullptr) continue;
+    bool firstPage = true;
+    if (control.definition->parentId != 0) {
+      if (LoadedControl* container = FindContainer(*window, control.definition->parentId)) {
+        firstPage = PageOfChild(*container->definition, control.definition->id) == 0;
+      }
+    }
+    bool show = control.visibleFlag && firstPage &&
+                control.definition->kind != ControlKind::kComponent;
+    ShowWindow(control.handle, show ? SW_SHOWNA : SW_HIDE);
+  }
+
+  // 9. The window shown normally, which activates it (and focuses a control).
+  if (definition->visible) ShowWindow(handle, SW_SHOW);
+
+  // 10, 11. Each container's current page, the focus kept where it was.
+  HWND focusBefore = GetFocus();
+  for (LoadedControl& control : window->controls) {
+    if (control.definition->kind == ControlKind::kTabContainer && control.handle != nullptr) {
+      SelectPage(*window, control, control.currentPage);
+    }
+  }
+  if (GetFocus() != focusBefore && focusBefore != nullptr && IsWindow(focusBefore)) {
+    SetFocus(focusBefore);
+  }
+  return handle;
+}
