@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "archive/DirectoryPath.h"
 #include "text/ByteBlock.h"
 
 // One entry's information, fields in this order.
@@ -20,6 +21,14 @@ struct ArchiveEntryInfo {
   std::uint32_t compressedSize;    // from the central directory
   std::uint32_t uncompressedSize;  // from the central directory
 };
+static_assert(sizeof(ArchiveEntryInfo) == 300);
+static_assert(offsetof(ArchiveEntryInfo, entryName) == 4);
+static_assert(offsetof(ArchiveEntryInfo, attributes) == 264);
+static_assert(offsetof(ArchiveEntryInfo, lastAccessTime) == 268);
+static_assert(offsetof(ArchiveEntryInfo, creationTime) == 276);
+static_assert(offsetof(ArchiveEntryInfo, lastWriteTime) == 284);
+static_assert(offsetof(ArchiveEntryInfo, compressedSize) == 292);
+static_assert(offsetof(ArchiveEntryInfo, uncompressedSize) == 296);
 
 class ZipReader {
  public:
@@ -31,14 +40,24 @@ class ZipReader {
   // Opens the archive (GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING) and
   // finds its central directory; false when either fails.
   bool Open(const AnsiText& archivePath);
-  // False for an index outside the central directory and for an entry whose
-  // local header, method or extra field cannot be read.
+  // False for an index outside the central directory, for an entry whose
+  // local header does not match its central record, whose method is neither
+  // 0 (stored) nor 8 (deflated) or whose local extra field cannot be read,
+  // and for a name of 260 bytes or more or one holding a zero byte (it would
+  // not fit entryName whole). info is written only on success.
   bool GetEntryInfo(std::int32_t index, ArchiveEntryInfo& info);
   // The first index whose information cannot be read; -1 on an error.
   std::int32_t CountEntries();
   // The number of entries the central directory declares; -1 when closed.
   std::int32_t DirectoryEntryCount() const;
-  // Writes entry `index` to targetPath, creating missing directories.
+  // Writes entry `index` to targetPath, creating missing directories. A
+  // target ending in a backslash or "/" (as a character), or a directory
+  // entry, becomes a directory and answers true whether or not it could be
+  // made. A file gets the entry's attributes and times. It fails for a
+  // target of 260 bytes or more (nothing is created), an encrypted entry,
+  // and data that is not whole and intact: a read or write error, fewer
+  // bytes than the declared size, a CRC-32 mismatch. A file that fails after
+  // it was created is deleted again.
   bool ExtractEntry(std::int32_t index, const AnsiText& targetPath);
   // Closes an open entry and the archive; harmless when closed.
   void Close();
@@ -47,13 +66,3 @@ class ZipReader {
   struct State;
   State* state = nullptr;
 };
-
-// Every backslash-ended prefix of path (with a backslash appended unless its
-// last character is one) that does not exist is created.
-bool EnsureDirectoryPath(const AnsiText& path);
-// CreateDirectoryA on path, creating missing parents first.
-bool CreateDirectoryRecursive(const AnsiText& path);
-// CreateFileA, after creating the parent directories when disposition is
-// CREATE_ALWAYS.
-HANDLE CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sharing, DWORD disposition,
-                             DWORD attributes);
