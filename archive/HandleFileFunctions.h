@@ -1,0 +1,17 @@
+#pragma once
+// minizip's file functions over a Windows file handle that the reader opened
+// itself: minizip never opens a file by name. The open function hands out
+// the handle once, for reading; the close function closes it.
+
+#include <ioapi.h>
+#include <windows.h>
+
+struct HandleFileFunctions {
+  HANDLE handle = INVALID_HANDLE_VALUE;  // owned until minizip's open takes it
+  bool handedOver = false;               // set by the open function
+  bool failed = false;                   // a read came up short or a read, seek or tell failed
+};
+
+// The function table over `functions`, which must outlive every minizip call
+// that uses it.
+zlib_filefunc64_def HandleFileFunctionTable(HandleFileFunctions& functions);

@@ -1,0 +1,303 @@
+#include "archive/ZipReader.h"
+
+#include <unzip.h>
+
+#include <climits>
+#include <cstring>
+
+#include "archive/EntryTimes.h"
+#include "archive/HandleFileFunctions.h"
+
+namespace {
+
+// Each file entry streams through one buffer of this size, one WriteFile per
+// chunk.
+constexpr unsigned kChunkSize = 16384;
+constexpr std::uint16_t kEncryptedFlag = 0x0001;  // general-purpose bit 0
+
+// External attributes to a FILE_ATTRIBUTE_* mask, whatever made the archive:
+// the low half as DOS attributes, the high half as a Unix mode (0x40000000
+// its directory type, 0x00800000 its owner-write bit).
+std::uint32_t AttributesFromExternal(std::uint32_t external) {
+  std::uint32_t attributes = FILE_ATTRIBUTE_NORMAL;
+  if ((external & 0x10) != 0 || (external & 0x40000000) != 0) {
+    attributes = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_NORMAL;
+  }
+  if ((external & 0x20) != 0) {
+    attributes |= FILE_ATTRIBUTE_ARCHIVE;
+  }
+  if ((external & 0x2) != 0) {
+    attributes |= FILE_ATTRIBUTE_HIDDEN;
+  }
+  if ((external & 0x00800000) == 0 || (external & 0x1) != 0) {
+    attributes |= FILE_ATTRIBUTE_READONLY;
+  }
+  if ((external & 0x4) != 0) {
+    attributes |= FILE_ATTRIBUTE_SYSTEM;
+  }
+  return attributes;
+}
+
+// True when the last character of path (not merely its last byte) is a
+// separator: a GBK character such as "\x81\x5C" ends in 0x5C but names a file.
+bool EndsInSeparator(const AnsiText& path) {
+  bool separator = false;
+  for (std::size_t i = 0; i < path.size();) {
+    const bool lead = IsDBCSLeadByte(static_cast<BYTE>(path[i])) != FALSE && i + 1 < path.size();
+    separator = !lead && (path[i] == '\\' || path[i] == '/');
+    i += lead ? 2 : 1;
+  }
+  return separator;
+}
+
+// Removes a file this reader created and could not fill, clearing the
+// attributes (read-only among them) it was created with. The caller's
+// last error stays.
+void DeletePartialFile(const AnsiText& path) {
+  const DWORD error = GetLastError();
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(path.c_str());
+  SetLastError(error);
+}
+
+}  // namespace
+
+struct ZipReader::State {
+  HandleFileFunctions file;
+  unzFile archive = nullptr;
+  std::int32_t entryCount = 0;    // entries the central directory declares
+  std::int32_t position = 0;      // entry minizip is on; -1 when it lost its place
+  bool entryOpen = false;         // an entry's data is open (unzOpenCurrentFile)
+  std::int32_t cachedIndex = -1;  // index of `cached`, -1 when none
+  ArchiveEntryInfo cached{};
+  std::uint32_t cachedFlags = 0;  // general-purpose flags of the cached entry
+  std::uint8_t buffer[kChunkSize];
+
+  void CloseEntry() {
+    if (entryOpen) {
+      unzCloseCurrentFile(archive);
+      entryOpen = false;
+    }
+  }
+
+  // Moves minizip to entry `index`, forward from the current entry; an
+  // earlier index (or a lost place) rewinds to the first entry.
+  bool Seek(std::int32_t index) {
+    if (position < 0 || index < position) {
+      position = -1;
+      if (unzGoToFirstFile(archive) != UNZ_OK) {
+        return false;
+      }
+      position = 0;
+    }
+    while (position < index) {
+      if (unzGoToNextFile(archive) != UNZ_OK) {
+        position = -1;
+        return false;
+      }
+      ++position;
+    }
+    return true;
+  }
+};
+
+ZipReader::~ZipReader() { Close(); }
+
+bool ZipReader::Open(const AnsiText& archivePath) {
+  Close();
+  auto* opened = new State;
+  opened->file.handle = CreateFileWithParents(archivePath, GENERIC_READ, FILE_SHARE_READ,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+  if (opened->file.handle == INVALID_HANDLE_VALUE) {
+    delete opened;
+    return false;
+  }
+  // minizip takes the handle through the open function and closes it through
+  // the close function, also when it finds no end record.
+  zlib_filefunc64_def functions = HandleFileFunctionTable(opened->file);
+  opened->archive = unzOpen2_64(archivePath.c_str(), &functions);
+  unz_global_info64 global{};
+  if (opened->archive != nullptr && unzGetGlobalInfo64(opened->archive, &global) != UNZ_OK) {
+    unzClose(opened->archive);
+    opened->archive = nullptr;
+  }
+  if (opened->archive == nullptr) {
+    if (opened->file.handle != INVALID_HANDLE_VALUE) {
+      CloseHandle(opened->file.handle);
+    }
+    delete opened;
+    return false;
+  }
+  opened->entryCount = global.number_entry > static_cast<ZPOS64_T>(INT_MAX)
+                           ? INT_MAX
+                           : static_cast<std::int32_t>(global.number_entry);
+  state = opened;
+  return true;
+}
+
+std::int32_t ZipReader::DirectoryEntryCount() const {
+  return state != nullptr ? state->entryCount : -1;
+}
+
+bool ZipReader::GetEntryInfo(std::int32_t index, ArchiveEntryInfo& info) {
+  if (state == nullptr || index < 0 || index >= state->entryCount) {
+    return false;
+  }
+  state->CloseEntry();
+  if (index == state->cachedIndex) {
+    info = state->cached;
+    return true;
+  }
+  if (!state->Seek(index)) {
+    return false;
+  }
+
+  // minizip terminates the name only when it is shorter than the buffer; a
+  // name that fills it arrives cut and unterminated, so its stored length
+  // decides. A zero byte inside the name would cut it short as well.
+  char name[sizeof info.entryName];
+  unz_file_info central{};
+  if (unzGetCurrentFileInfo(state->archive, &central, name, sizeof name, nullptr, 0, nullptr, 0) !=
+          UNZ_OK ||
+      central.size_filename >= sizeof name ||
+      std::memchr(name, 0, central.size_filename) != nullptr) {
+    return false;
+  }
+  // unzOpenCurrentFile checks the local header against the central record
+  // but lets method 12 through (and would then hand out its raw bytes).
+  if (central.compression_method != 0 && central.compression_method != Z_DEFLATED) {
+    return false;
+  }
+  if (unzOpenCurrentFile(state->archive) != UNZ_OK) {
+    return false;
+  }
+  state->entryOpen = true;
+  const int extraLength = unzGetLocalExtrafield(state->archive, nullptr, 0);
+  if (extraLength < 0) {
+    state->CloseEntry();
+    return false;
+  }
+  ByteBlock localExtra(static_cast<std::size_t>(extraLength));
+  if (extraLength > 0 && unzGetLocalExtrafield(state->archive, localExtra.data(),
+                                               static_cast<unsigned>(extraLength)) != extraLength) {
+    state->CloseEntry();
+    return false;
+  }
+  state->CloseEntry();
+
+  ArchiveEntryInfo record{};
+  record.entryIndex = index;
+  std::memcpy(record.entryName, name, central.size_filename);
+  record.entryName[central.size_filename] = '\0';
+  record.attributes = AttributesFromExternal(static_cast<std::uint32_t>(central.external_fa));
+  const EntryTimes times = ReadEntryTimes(static_cast<std::uint32_t>(central.dosDate), localExtra);
+  record.lastAccessTime = times.lastAccessTime;
+  record.creationTime = times.creationTime;
+  record.lastWriteTime = times.lastWriteTime;
+  record.compressedSize = static_cast<std::uint32_t>(central.compressed_size);
+  record.uncompressedSize = static_cast<std::uint32_t>(central.uncompressed_size);
+
+  state->cached = record;
+  state->cachedIndex = index;
+  state->cachedFlags = static_cast<std::uint32_t>(central.flag);
+  info = record;
+  return true;
+}
+
+std::int32_t ZipReader::CountEntries() {
+  if (state == nullptr) {
+    return -1;
+  }
+  std::int32_t count = 0;
+  ArchiveEntryInfo info;
+  while (GetEntryInfo(count, info)) {
+    ++count;
+  }
+  return count;
+}
+
+bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
+  if (state == nullptr) {
+    return false;
+  }
+  state->CloseEntry();
+  if (index < 0 || index >= state->entryCount) {
+    return false;
+  }
+  // The record may come from the cache while minizip stands on a later
+  // entry (one that failed after it): position again before reading data.
+  ArchiveEntryInfo info;
+  if (!GetEntryInfo(index, info) || !state->Seek(index)) {
+    return false;
+  }
+  if (targetPath.size() >= MAX_PATH) {
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return false;
+  }
+  if (EndsInSeparator(targetPath) || (info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    CreateDirectoryRecursive(targetPath);
+    return true;
+  }
+  // No password is ever given: minizip would hand out the encrypted bytes.
+  if ((state->cachedFlags & kEncryptedFlag) != 0) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return false;
+  }
+
+  HANDLE target =
+      CreateFileWithParents(targetPath, GENERIC_WRITE, 0, CREATE_ALWAYS, info.attributes);
+  if (target == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  bool failed = unzOpenCurrentFile(state->archive) != UNZ_OK;
+  state->entryOpen = !failed;
+  std::uint64_t written = 0;
+  while (!failed) {
+    const int got = unzReadCurrentFile(state->archive, state->buffer, kChunkSize);
+    if (got <= 0) {
+      failed = got < 0;
+      break;
+    }
+    DWORD put = 0;
+    if (!WriteFile(target, state->buffer, static_cast<DWORD>(got), &put, nullptr) ||
+        put != static_cast<DWORD>(got)) {
+      failed = true;
+      break;
+    }
+    written += put;
+  }
+  // minizip checks the CRC-32 only once the declared size was read whole, so
+  // a short entry is caught by its count.
+  if (state->entryOpen) {
+    if (unzCloseCurrentFile(state->archive) == UNZ_CRCERROR && !failed) {
+      SetLastError(ERROR_CRC);
+      failed = true;
+    }
+    state->entryOpen = false;
+  }
+  if (!failed && written != info.uncompressedSize) {
+    SetLastError(ERROR_HANDLE_EOF);
+    failed = true;
+  }
+  if (!failed && GetFileType(target) == FILE_TYPE_DISK) {
+    SetFileTime(target, &info.creationTime, &info.lastAccessTime, &info.lastWriteTime);
+  }
+  CloseHandle(target);
+  if (failed) {
+    DeletePartialFile(targetPath);
+    return false;
+  }
+  return true;
+}
+
+void ZipReader::Close() {
+  if (state == nullptr) {
+    return;
+  }
+  state->CloseEntry();
+  if (state->archive != nullptr) {
+    unzClose(state->archive);
+  }
+  delete state;
+  state = nullptr;
+}
