@@ -1,8 +1,8 @@
 #include "tests/support/ZipFixture.h"
 
-#include <cstdio>
-
 #include <zlib.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -188,7 +188,8 @@ std::uint32_t FixtureCrc32(const ByteBlock& data) {
 
 std::uint32_t DosDateTime(int year, int month, int day, int hour, int minute, int second) {
   const std::uint32_t date = static_cast<std::uint32_t>(((year - 1980) << 9) | (month << 5) | day);
-  const std::uint32_t time = static_cast<std::uint32_t>((hour << 11) | (minute << 5) | (second / 2));
+  const std::uint32_t time =
+      static_cast<std::uint32_t>((hour << 11) | (minute << 5) | (second / 2));
   return (date << 16) | time;
 }
 

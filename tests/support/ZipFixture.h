@@ -21,44 +21,44 @@
 #include "text/ByteBlock.h"
 
 struct ZipFixtureEntry {
-  std::string name{};                 // name bytes exactly as stored (GBK, "/" separators)
-  ByteBlock data{};                   // the uncompressed content
-  std::uint16_t method = 0;         // 0 stored, 8 deflated here with zlib; any other: data stored as is
-  std::uint16_t flags = 0;          // general-purpose flags (bit 0 encrypted, bit 3 data descriptor)
+  std::string name{};        // name bytes exactly as stored (GBK, "/" separators)
+  ByteBlock data{};          // the uncompressed content
+  std::uint16_t method = 0;  // 0 stored, 8 deflated here with zlib; any other: data stored as is
+  std::uint16_t flags = 0;   // general-purpose flags (bit 0 encrypted, bit 3 data descriptor)
   std::uint32_t externalAttributes = 0;  // low half DOS attributes, high half a Unix mode
-  std::uint32_t dosDateTime = 0;    // date in the high 16 bits, time in the low 16 bits
-  ByteBlock localExtra{};             // extra field of the local header (see ExtraBlock, UtExtraBlock)
-  ByteBlock centralExtra{};           // extra field of the central directory record
-  std::uint16_t versionMadeBy = 20; // central "version made by"
-  std::uint16_t versionNeeded = 20; // "version needed to extract", both headers
+  std::uint32_t dosDateTime = 0;         // date in the high 16 bits, time in the low 16 bits
+  ByteBlock localExtra{};    // extra field of the local header (see ExtraBlock, UtExtraBlock)
+  ByteBlock centralExtra{};  // extra field of the central directory record
+  std::uint16_t versionMadeBy = 20;  // central "version made by"
+  std::uint16_t versionNeeded = 20;  // "version needed to extract", both headers
 
   // What the archive lies about. Empty means the true value.
   std::optional<ByteBlock> storedData{};  // bytes written as the entry's data instead of
-                                        // compressing `data` (sizes and CRC still follow `data`
-                                        // and storedData's length unless overridden)
+                                          // compressing `data` (sizes and CRC still follow `data`
+                                          // and storedData's length unless overridden)
   std::optional<std::uint32_t> crc{};     // CRC-32 in both headers
   std::optional<std::uint32_t> compressedSize{};    // in both headers
   std::optional<std::uint32_t> uncompressedSize{};  // in both headers
   std::optional<std::uint32_t> localCrc{};          // local header only (applied after crc)
   std::optional<std::uint32_t> localCompressedSize{};
   std::optional<std::uint32_t> localUncompressedSize{};
-  std::optional<std::uint16_t> localNameLength{};   // name length word of the local header
-  std::optional<std::uint32_t> localSignature{};    // instead of 0x04034B50
-  std::optional<std::uint16_t> localMethod{};       // method word of the local header
-  std::optional<std::uint32_t> localHeaderOffset{}; // offset recorded in the central record
+  std::optional<std::uint16_t> localNameLength{};    // name length word of the local header
+  std::optional<std::uint32_t> localSignature{};     // instead of 0x04034B50
+  std::optional<std::uint16_t> localMethod{};        // method word of the local header
+  std::optional<std::uint32_t> localHeaderOffset{};  // offset recorded in the central record
 };
 
 struct ZipFixtureEnd {
-  std::optional<std::uint16_t> entriesOnDisk{};   // entries on this disk (default: entry count)
-  std::optional<std::uint16_t> totalEntries{};    // entries in total (default: entry count)
-  std::uint16_t diskNumber = 0;                 // number of this disk
-  std::uint16_t centralDirectoryDisk = 0;       // disk where the central directory starts
+  std::optional<std::uint16_t> entriesOnDisk{};  // entries on this disk (default: entry count)
+  std::optional<std::uint16_t> totalEntries{};   // entries in total (default: entry count)
+  std::uint16_t diskNumber = 0;                  // number of this disk
+  std::uint16_t centralDirectoryDisk = 0;        // disk where the central directory starts
   std::optional<std::uint32_t> centralDirectoryOffset{};  // default: the true offset
   std::optional<std::uint32_t> centralDirectorySize{};    // default: the true size
-  std::string comment{};                          // end record comment bytes
-  std::optional<std::uint16_t> commentLength{};   // default: comment's length
-  ByteBlock leadingBytes{};                       // written before the first local header
-  ByteBlock trailingBytes{};                      // written after the end record
+  std::string comment{};                                  // end record comment bytes
+  std::optional<std::uint16_t> commentLength{};           // default: comment's length
+  ByteBlock leadingBytes{};                               // written before the first local header
+  ByteBlock trailingBytes{};                              // written after the end record
 };
 
 // The bytes and where the parts landed, for tests that mutate or truncate.

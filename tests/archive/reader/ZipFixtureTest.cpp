@@ -1,9 +1,9 @@
 // The fixture builder's archives as minizip itself reads them, so that the
 // reader's tests stand on honest archives where they mean to.
-#include <string>
-
 #include <gtest/gtest.h>
 #include <unzip.h>
+
+#include <string>
 
 #include "tests/support/ZipFixture.h"
 
@@ -12,12 +12,17 @@ namespace {
 TEST(ZipFixtureTest, MinizipReadsStoredAndDeflatedEntries) {
   const ByteBlock text = FixtureBytes("fixture text, fixture text, fixture text");
   const ByteBlock noise = FixtureNoise(70000);
-  const ZipFixture zip = BuildZip({
-      {.name = "dir/", .externalAttributes = 0x10},
-      {.name = "dir/a.txt", .data = text, .method = 8, .externalAttributes = 0x20,
-       .dosDateTime = DosDateTime(2020, 5, 17, 12, 30, 44)},
-      {.name = "dir/noise.bin", .data = noise, .method = 0},
-  }, {.comment = "note"});
+  const ZipFixture zip = BuildZip(
+      {
+          {.name = "dir/", .externalAttributes = 0x10},
+          {.name = "dir/a.txt",
+           .data = text,
+           .method = 8,
+           .externalAttributes = 0x20,
+           .dosDateTime = DosDateTime(2020, 5, 17, 12, 30, 44)},
+          {.name = "dir/noise.bin", .data = noise, .method = 0},
+      },
+      {.comment = "note"});
   ASSERT_TRUE(WriteFixtureFile("fixture_basic.zip", zip.bytes));
   EXPECT_EQ(ReadFixtureFile("fixture_basic.zip"), zip.bytes);
 
@@ -58,10 +63,16 @@ TEST(ZipFixtureTest, MinizipReadsStoredAndDeflatedEntries) {
 }
 
 TEST(ZipFixtureTest, OverridesReachTheBytes) {
-  const ZipFixture zip = BuildZip({
-      {.name = "a.bin", .data = FixtureBytes("abc"), .crc = 0x11223344, .localNameLength = 9,
-       .localSignature = 0x01020304, .localMethod = 12},
-  }, {.entriesOnDisk = 7, .totalEntries = 5, .trailingBytes = FixtureBytes("zz")});
+  const ZipFixture zip = BuildZip(
+      {
+          {.name = "a.bin",
+           .data = FixtureBytes("abc"),
+           .crc = 0x11223344,
+           .localNameLength = 9,
+           .localSignature = 0x01020304,
+           .localMethod = 12},
+      },
+      {.entriesOnDisk = 7, .totalEntries = 5, .trailingBytes = FixtureBytes("zz")});
   const ByteBlock& b = zip.bytes;
   auto le32 = [&](std::size_t at) {
     return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);

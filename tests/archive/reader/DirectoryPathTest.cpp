@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "archive/DirectoryPath.h"
+#include "tests/archive/reader/ScratchDirectory.h"
+
+namespace {
+
+// GBK characters used in names below.
+const AnsiText kJou = "\x81\x5C";             // 乗, second byte 0x5C
+const AnsiText kFolder = "\xC4\xBF\xC2\xBC";  // 目录
+const AnsiText kFile = "\xCE\xC4\xBC\xFE";    // 文件
+
+bool IsDirectory(const AnsiText& path) {
+  const DWORD attributes = AttributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+void MakeFile(const AnsiText& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+  CloseHandle(file);
+}
+
+TEST(EnsureDirectoryPathTest, CreatesEveryMissingPrefix) {
+  struct Case {
+    AnsiText relative;                  // below the scratch directory
+    std::vector<AnsiText> directories;  // that exist afterwards, below the scratch directory
+  };
+  const Case cases[] = {
+      {"a\\b\\c", {"a", "a\\b", "a\\b\\c"}},
+      {"a\\b\\c\\", {"a", "a\\b", "a\\b\\c"}},
+      {"a\\\\b", {"a", "a\\b"}},
+      {kFolder + "\\" + kJou + "\\" + kFile,
+       {kFolder, kFolder + "\\" + kJou, kFolder + "\\" + kJou + "\\" + kFile}},
+      // The last character is 乗, not a backslash: one is appended, and the
+      // 0x5C byte never splits the walk.
+      {kFolder + "\\" + kJou, {kFolder, kFolder + "\\" + kJou}},
+      {kJou + kJou + "\\x", {kJou + kJou, kJou + kJou + "\\x"}},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory scratch("ensure");
+    EXPECT_TRUE(EnsureDirectoryPath(scratch / c.relative)) << c.relative;
+    for (const AnsiText& directory : c.directories) {
+      EXPECT_TRUE(IsDirectory(scratch / directory)) << c.relative << " -> " << directory;
+    }
+    // Nothing but the first component appears at the top.
+    const AnsiText first = c.directories.front();
+    EXPECT_EQ(ListDirectory(scratch.Path()), std::vector<AnsiText>{first}) << c.relative;
+  }
+}
+
+TEST(EnsureDirectoryPathTest, ExistingTreeIsFineAndAFileBlocksTheWalk) {
+  ScratchDirectory scratch("ensure_file");
+  ASSERT_TRUE(EnsureDirectoryPath(scratch / "x\\y"));
+  EXPECT_TRUE(EnsureDirectoryPath(scratch / "x\\y"));
+  EXPECT_TRUE(EnsureDirectoryPath(scratch.Path() + "\\"));
+
+  MakeFile(scratch / "plain");
+  EXPECT_FALSE(EnsureDirectoryPath(scratch / "plain\\sub"));
+  EXPECT_EQ(AttributesOf(scratch / "plain") & FILE_ATTRIBUTE_DIRECTORY, 0u);
+}
+
+TEST(CreateDirectoryRecursiveTest, CreatesParentsAndAcceptsWhatExists) {
+  ScratchDirectory scratch("recursive");
+  EXPECT_TRUE(CreateDirectoryRecursive(scratch / "p\\q\\r"));
+  EXPECT_TRUE(IsDirectory(scratch / "p\\q\\r"));
+  EXPECT_TRUE(CreateDirectoryRecursive(scratch / "p\\q\\r"));  // already there
+  EXPECT_TRUE(CreateDirectoryRecursive(scratch / "s\\t\\"));   // final backslash
+  EXPECT_TRUE(IsDirectory(scratch / "s\\t"));
+  EXPECT_TRUE(CreateDirectoryRecursive("C:"));  // bare drive
+  EXPECT_FALSE(CreateDirectoryRecursive(""));
+}
+
+TEST(CreateDirectoryRecursiveTest, ExistingFileCountsAsThereButBlocksWhatIsBelow) {
+  ScratchDirectory scratch("recursive_file");
+  MakeFile(scratch / "taken");
+  EXPECT_TRUE(CreateDirectoryRecursive(scratch / "taken"));
+  EXPECT_FALSE(CreateDirectoryRecursive(scratch / "taken\\below"));
+  EXPECT_EQ(CreateFileWithParents(scratch / "taken\\below\\f.txt", GENERIC_WRITE, 0, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL),
+            INVALID_HANDLE_VALUE);
+}
+
+// A path whose last character is a GBK character ending in 0x5C, under a
+// missing parent: the parent is found at a character boundary, so no stray
+// directory named after the lone lead byte appears.
+TEST(CreateDirectoryRecursiveTest, DoubleByteCharacterEndingInBackslashByte) {
+  ScratchDirectory scratch("recursive_gbk");
+  const AnsiText cases[] = {
+      "m\\" + kJou + "\\",
+      "m\\" + kJou,
+      "m\\" + kJou + "a\\b",
+  };
+  for (const AnsiText& relative : cases) {
+    RemoveTree(scratch / "m");
+    EXPECT_TRUE(CreateDirectoryRecursive(scratch / relative)) << relative;
+    const std::vector<AnsiText> inside = ListDirectory(scratch / "m");
+    ASSERT_EQ(inside.size(), 1u) << relative;
+    EXPECT_EQ(inside[0].substr(0, 2), kJou) << relative;
+  }
+}
+
+TEST(CreateDirectoryRecursiveTest, MissingDriveFails) {
+  EXPECT_FALSE(CreateDirectoryRecursive("Q:\\norvane_no_such_drive\\x"));
+}
+
+// Paths of MAX_PATH bytes or more are refused before any parent is made.
+TEST(DirectoryPathLimitTest, LongPathsCreateNothing) {
+  ScratchDirectory scratch("limit");
+  const AnsiText base = scratch / "deep\\";
+  for (std::size_t length : {260u, 261u, 400u}) {
+    const AnsiText path = base + AnsiText(length - base.size(), 'n');
+    ASSERT_EQ(path.size(), length);
+    SetLastError(0);
+    EXPECT_FALSE(CreateDirectoryRecursive(path)) << length;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+    EXPECT_FALSE(EnsureDirectoryPath(path)) << length;
+    EXPECT_EQ(CreateFileWithParents(path, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+    EXPECT_TRUE(ListDirectory(scratch.Path()).empty()) << length;
+  }
+  // 259 bytes still fit.
+  const AnsiText fits = base + AnsiText(259 - base.size(), 'n');
+  HANDLE file = CreateFileWithParents(fits, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
+  EXPECT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+}
+
+TEST(CreateFileWithParentsTest, MakesParentsOnlyForCreateAlways) {
+  ScratchDirectory scratch("with_parents");
+  HANDLE file = CreateFileWithParents(scratch / (kFolder + "\\" + kJou + "\\" + kFile),
+                                      GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  EXPECT_TRUE(IsDirectory(scratch / (kFolder + "\\" + kJou)));
+
+  EXPECT_EQ(CreateFileWithParents(scratch / "none\\f.txt", GENERIC_READ, FILE_SHARE_READ,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(AttributesOf(scratch / "none"), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
