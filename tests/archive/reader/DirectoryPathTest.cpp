@@ -103,6 +103,12 @@ TEST(CreateDirectoryRecursiveTest, DoubleByteCharacterEndingInBackslashByte) {
   }
 }
 
+// The prefix walk also tests "\\" and "\\server\", which cannot be made:
+// nothing below a UNC root is created this way.
+TEST(EnsureDirectoryPathTest, UncPathFails) {
+  EXPECT_FALSE(EnsureDirectoryPath("\\\\norvane-nowhere\\share\\x"));
+}
+
 TEST(CreateDirectoryRecursiveTest, MissingDriveFails) {
   EXPECT_FALSE(CreateDirectoryRecursive("Q:\\norvane_no_such_drive\\x"));
 }

@@ -162,6 +162,12 @@ TEST_F(ZipReaderExtractTest, ReplacesAnExistingFile) {
   EXPECT_EQ(ReadFixtureFile(target), FixtureBytes("new"));
 }
 
+// A device is written like a file; it gets no times, and success leaves it be.
+TEST_F(ZipReaderExtractTest, DeviceTarget) {
+  OpenArchive({{.name = "n", .data = FixtureNoise(40000), .method = 8}});
+  EXPECT_TRUE(reader.ExtractEntry(0, "NUL"));
+}
+
 TEST_F(ZipReaderExtractTest, FileCannotBeCreated) {
   OpenArchive({{.name = "x", .data = FixtureBytes("x")}, {.name = "y", .data = FixtureBytes("y")}});
   ASSERT_TRUE(WriteFixtureFile(scratch / "plain", FixtureBytes("a file")));
