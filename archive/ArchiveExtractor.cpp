@@ -1,0 +1,110 @@
+#include "archive/ArchiveExtractor.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "archive/TargetPath.h"
+#include "archive/ZipReader.h"
+#include "archive/ZipSignature.h"
+
+namespace {
+
+constexpr std::int32_t kCompleted = 1;
+constexpr std::int32_t kFailed = 0;
+constexpr std::int32_t kBadArguments = -1;
+
+// True for an existing file or directory; a directory is found also when the
+// path ends in a backslash.
+bool PathExists(const AnsiText& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace
+
+void ArchiveExtractor::SetProgressHandler(ProgressHandler handler) {
+  cancelRequested = 0;
+  totalEntries = 0;
+  entriesDone = 0;
+  progressHandler = handler;
+}
+
+void ArchiveExtractor::RequestCancel() { cancelRequested = 1; }
+
+std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiText& destination) {
+  const auto report = [this] {
+    if (progressHandler != nullptr) {
+      progressHandler(entriesDone, totalEntries, *this);
+    }
+  };
+
+  ZipReader reader;
+  bool stoppedOnRequest = false;
+  const std::int32_t result = [&]() -> std::int32_t {
+    if (archivePath.empty() || destination.empty() || !PathExists(archivePath)) {
+      return kBadArguments;
+    }
+    if (!PathExists(destination) && !EnsureDirectoryPath(destination)) {
+      return kFailed;
+    }
+    if (!LooksLikeZipArchive(archivePath) || !reader.Open(archivePath)) {
+      return kFailed;
+    }
+    if (progressHandler != nullptr) {
+      const std::int32_t counted = reader.CountEntries();
+      if (counted < 0) {
+        totalEntries = 0;
+        return kFailed;
+      }
+      totalEntries = static_cast<std::uint32_t>(counted);
+    }
+    for (std::int32_t index = 0;; ++index) {
+      ArchiveEntryInfo info;
+      if (!reader.GetEntryInfo(index, info)) {
+        // Only an index at or past the central directory's count is the end
+        // of the archive. An entry that is listed but cannot be read fails,
+        // or a damaged archive would pass for a whole one.
+        const std::int32_t declared = reader.DirectoryEntryCount();
+        return (declared >= 0 && index >= declared) ? kCompleted : kFailed;
+      }
+      const AnsiText entryName(info.entryName, strnlen(info.entryName, sizeof info.entryName));
+      AnsiText targetPath;
+      if (!MakeTargetPath(destination, entryName, targetPath)) {
+        return kFailed;
+      }
+      if ((info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        if (!PathExists(targetPath) && !EnsureDirectoryPath(targetPath)) {
+          return kFailed;
+        }
+      } else {
+        if (!reader.ExtractEntry(index, targetPath)) {
+          return kFailed;
+        }
+        // The file was created with the archive's attributes, often
+        // read-only; the product is left with normal ones.
+        SetFileAttributesA(targetPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+      }
+      entriesDone = static_cast<std::uint32_t>(index);
+      report();
+      if (cancelRequested != 0) {
+        stoppedOnRequest = true;
+        return kCompleted;
+      }
+    }
+  }();
+
+  if (stoppedOnRequest) {
+    // A stop on request makes no final report and leaves the fields as the
+    // last report saw them.
+    reader.Close();
+    return result;
+  }
+  entriesDone = totalEntries;
+  report();
+  cancelRequested = 0;
+  totalEntries = 0;
+  entriesDone = 0;
+  progressHandler = nullptr;
+  reader.Close();
+  return result;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Where an entry is written: the target path built from the destination and
+// the entry's stored name, and the tests that keep every target inside the
+// destination.
+//
+// Characters follow the process ANSI code page: a lead byte (IsDBCSLeadByte)
+// forms one character with the byte after it, so the second byte of a
+// double-byte character is never taken for a backslash. The replacement of
+// "/" by "\" works on single bytes (0x2F is never a second byte in GBK).
+
+#include <vector>
+
+#include "text/ByteBlock.h"
+
+// Paths of this many bytes or more are longer than the ANSI file functions
+// take; such a target fails its entry before anything is written.
+inline constexpr std::size_t kTargetPathLimit = 260;
+
+// True when the text's last character (by the lead-byte rule) is "\".
+bool EndsWithBackslashCharacter(const AnsiText& text);
+
+// The entry name with every byte 0x2F ("/") replaced by 0x5C ("\").
+AnsiText ConvertEntryName(const AnsiText& entryName);
+
+// The destination, then one backslash unless the destination's last
+// character is one, then the converted name.
+AnsiText JoinTargetPath(const AnsiText& destination, const AnsiText& convertedName);
+
+// The runs between backslashes of a converted name, split at character
+// boundaries; empty runs included.
+std::vector<AnsiText> NameComponents(const AnsiText& convertedName);
+
+// True for a component that Windows resolves to something other than a file
+// of that name in its parent directory:
+// - only dots and spaces, with two dots or more ("..", "...", ".. "):
+//   Windows trims trailing dots and spaces, so each of these climbs out;
+// - a reserved device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9,
+//   any case), alone or followed by an extension or by trailing spaces:
+//   writing it would write into the device.
+bool IsUnsafeComponent(const AnsiText& component);
+
+// True when the target path, as the file system resolves it, is the
+// destination or lies below it. Both are resolved the same way
+// (GetFullPathNameA), the destination with its separator, so a target that
+// "..", a drive or a UNC start would take elsewhere is caught.
+bool ResolvesInsideDestination(const AnsiText& destination, const AnsiText& targetPath);
+
+// The target path of an entry, or false when the entry must fail without
+// anything being written: a component is unsafe, the path reaches
+// kTargetPathLimit bytes, it starts a UNC path that the destination does not
+// start, or it resolves outside the destination.
+bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName,
+                    AnsiText& targetPath);
