@@ -1,0 +1,117 @@
+#include "tests/support/FileTree.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool IsDotName(const char* name) {
+  return (name[0] == '.' && name[1] == '\0') ||
+         (name[0] == '.' && name[1] == '.' && name[2] == '\0');
+}
+
+ByteBlock ReadWholeFile(const std::string& path) {
+  ByteBlock bytes;
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return bytes;
+  }
+  std::uint8_t buffer[16384];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  }
+  CloseHandle(file);
+  return bytes;
+}
+
+// The names directly inside a directory, with their find data.
+std::vector<WIN32_FIND_DATAA> ListDirectory(const std::string& directory) {
+  std::vector<WIN32_FIND_DATAA> found;
+  WIN32_FIND_DATAA data;
+  const HANDLE search = FindFirstFileA((directory + "\\*").c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) {
+    return found;
+  }
+  do {
+    if (!IsDotName(data.cFileName)) {
+      found.push_back(data);
+    }
+  } while (FindNextFileA(search, &data));
+  FindClose(search);
+  return found;
+}
+
+void SnapshotInto(const std::string& root, const std::string& relative, const std::string& skip,
+                  FileTreeSnapshot& snapshot) {
+  const std::string directory = relative.empty() ? root : root + "\\" + relative;
+  for (const WIN32_FIND_DATAA& data : ListDirectory(directory)) {
+    const std::string child = relative.empty() ? data.cFileName : relative + "\\" + data.cFileName;
+    if (!skip.empty() && child == skip) {
+      continue;
+    }
+    FileTreeEntry entry;
+    entry.attributes = data.dwFileAttributes;
+    entry.isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (entry.isDirectory) {
+      snapshot[child] = entry;
+      SnapshotInto(root, child, skip, snapshot);
+    } else {
+      entry.content = ReadWholeFile(root + "\\" + child);
+      entry.lastWriteTime = (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                            data.ftLastWriteTime.dwLowDateTime;
+      snapshot[child] = entry;
+    }
+  }
+}
+
+std::string AbsolutePath(const std::string& path) {
+  char buffer[MAX_PATH * 4];
+  const DWORD length = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
+  if (length == 0 || length >= sizeof buffer) {
+    return path;
+  }
+  return std::string(buffer, length);
+}
+
+}  // namespace
+
+bool RemoveTree(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return true;
+  }
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return DeleteFileA(path.c_str()) != 0;
+  }
+  for (const WIN32_FIND_DATAA& data : ListDirectory(path)) {
+    RemoveTree(path + "\\" + data.cFileName);
+  }
+  return RemoveDirectoryA(path.c_str()) != 0;
+}
+
+ScratchDirectory::ScratchDirectory(const std::string& name) : path(AbsolutePath(name)) {
+  RemoveTree(path);
+  CreateDirectoryA(path.c_str(), nullptr);
+}
+
+ScratchDirectory::~ScratchDirectory() { RemoveTree(path); }
+
+FileTreeSnapshot SnapshotTree(const std::string& root, const std::string& skip) {
+  FileTreeSnapshot snapshot;
+  SnapshotInto(root, {}, skip, snapshot);
+  return snapshot;
+}
+
+DWORD AttributesOf(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+
+std::vector<std::string> NamesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const WIN32_FIND_DATAA& data : ListDirectory(directory)) {
+    names.push_back(data.cFileName);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}

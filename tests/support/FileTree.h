@@ -1,0 +1,58 @@
+#pragma once
+// Test-side file trees on real disks: a scratch directory that removes
+// itself, and snapshots of a tree to prove what changed and what did not.
+// Paths are ANSI (GBK) texts, as the installer hands them to the system.
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "text/ByteBlock.h"
+
+// Removes path and everything below it, clearing read-only attributes on the
+// way; true when nothing is left.
+bool RemoveTree(const std::string& path);
+
+// A directory for one test under the working directory: an earlier run's
+// leftover is removed first, and the directory with everything in it is
+// removed when the object goes.
+class ScratchDirectory {
+ public:
+  explicit ScratchDirectory(const std::string& name);
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  // The absolute path, without a trailing backslash.
+  const std::string& Path() const { return path; }
+  // Path() + "\" + relative.
+  std::string operator/(const std::string& relative) const { return path + "\\" + relative; }
+
+ private:
+  std::string path;
+};
+
+// What a snapshot keeps of one file or directory.
+struct FileTreeEntry {
+  bool isDirectory = false;
+  DWORD attributes = 0;
+  ByteBlock content{};        // files only
+  ULONGLONG lastWriteTime = 0;  // files only
+
+  bool operator==(const FileTreeEntry&) const = default;
+};
+
+// Relative path (backslash-separated) to entry, for everything below root.
+using FileTreeSnapshot = std::map<std::string, FileTreeEntry>;
+
+// Everything below root; a subtree whose relative path is `skip` is left out
+// (the destination inside a sandbox, for example).
+FileTreeSnapshot SnapshotTree(const std::string& root, const std::string& skip = {});
+
+// The names directly inside a directory, sorted bytewise.
+std::vector<std::string> NamesIn(const std::string& directory);
+
+// Attributes of path, or INVALID_FILE_ATTRIBUTES.
+DWORD AttributesOf(const std::string& path);
