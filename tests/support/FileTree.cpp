@@ -115,3 +115,12 @@ std::vector<std::string> NamesIn(const std::string& directory) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+void PrintTo(const FileTreeEntry& entry, std::ostream* out) {
+  if (entry.isDirectory) {
+    *out << "dir";
+  } else {
+    *out << "file, " << entry.content.size() << " bytes";
+  }
+  *out << ", attributes 0x" << std::hex << entry.attributes << std::dec;
+}

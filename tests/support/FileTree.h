@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct FileTreeEntry {
 
   bool operator==(const FileTreeEntry&) const = default;
 };
+
+// "dir" or "file, N bytes", with the attributes, for failure messages.
+void PrintTo(const FileTreeEntry& entry, std::ostream* out);
 
 // Relative path (backslash-separated) to entry, for everything below root.
 using FileTreeSnapshot = std::map<std::string, FileTreeEntry>;
