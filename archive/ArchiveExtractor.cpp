@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "archive/DirectoryPath.h"
 #include "archive/TargetPath.h"
 #include "archive/ZipReader.h"
 #include "archive/ZipSignature.h"
