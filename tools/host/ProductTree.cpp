@@ -1,0 +1,72 @@
+#include "tools/host/ProductTree.h"
+
+namespace {
+
+constexpr std::uint32_t KiB = 1024;
+
+}  // namespace
+
+const std::vector<ProductItem>& ProductItems() {
+  static const std::vector<ProductItem> items = {
+      {"Norvane/", ContentKind::Directory, 0},
+      {"Norvane/Norvane.exe", ContentKind::MainProgram, 0},
+      {"Norvane/自述文件.txt", ContentKind::ChineseText, 24 * KiB},
+      {"Norvane/许可协议.txt", ContentKind::EnglishText, 46 * KiB},
+      {"Norvane/核心数据.db", ContentKind::Binary, 4000 * KiB},
+      {"Norvane/bin/", ContentKind::Directory, 0},
+      {"Norvane/bin/NorvaneCore.dll", ContentKind::Binary, 2400 * KiB},
+      {"Norvane/bin/NorvaneUI.dll", ContentKind::Binary, 1600 * KiB},
+      {"Norvane/bin/plugins/", ContentKind::Directory, 0},
+      {"Norvane/bin/plugins/codecs/", ContentKind::Directory, 0},
+      {"Norvane/bin/plugins/codecs/audio/", ContentKind::Directory, 0},
+      {"Norvane/bin/plugins/codecs/audio/aac.dll", ContentKind::Binary, 600 * KiB},
+      {"Norvane/bin/plugins/codecs/audio/flac.dll", ContentKind::Binary, 420 * KiB},
+      {"Norvane/bin/plugins/codecs/video/", ContentKind::Directory, 0},
+      {"Norvane/bin/plugins/codecs/video/h264.dll", ContentKind::Binary, 1200 * KiB},
+      {"Norvane/bin/plugins/filters/", ContentKind::Directory, 0},
+      {"Norvane/bin/plugins/filters/降噪.dll", ContentKind::Binary, 300 * KiB},
+      {"Norvane/bin/runtime/", ContentKind::Directory, 0},
+      {"Norvane/bin/runtime/NorvaneRuntime.dll", ContentKind::Binary, 900 * KiB},
+      {"Norvane/文档/", ContentKind::Directory, 0},
+      {"Norvane/文档/更新日志.txt", ContentKind::ChineseText, 300 * KiB},
+      {"Norvane/文档/用户手册/", ContentKind::Directory, 0},
+      {"Norvane/文档/用户手册/用户手册.txt", ContentKind::ChineseText, 1500 * KiB},
+      {"Norvane/文档/用户手册/图片/", ContentKind::Directory, 0},
+      {"Norvane/文档/用户手册/图片/安装步骤.png", ContentKind::Media, 600 * KiB},
+      {"Norvane/文档/用户手册/图片/界面/", ContentKind::Directory, 0},
+      {"Norvane/文档/用户手册/图片/界面/主窗口.png", ContentKind::Media, 900 * KiB},
+      {"Norvane/文档/开发指南/", ContentKind::Directory, 0},
+      {"Norvane/文档/开发指南/接口说明.html", ContentKind::MarkupText, 900 * KiB},
+      {"Norvane/资源/", ContentKind::Directory, 0},
+      {"Norvane/资源/图标/", ContentKind::Directory, 0},
+      {"Norvane/资源/图标/norvane.ico", ContentKind::Binary, 200 * KiB},
+      {"Norvane/资源/声音/", ContentKind::Directory, 0},
+      {"Norvane/资源/声音/启动.wav", ContentKind::Media, 1900 * KiB},
+      {"Norvane/资源/声音/提示音.wav", ContentKind::Media, 450 * KiB},
+      {"Norvane/资源/字体/", ContentKind::Directory, 0},
+      {"Norvane/资源/字体/NorvaneSans.ttf", ContentKind::Binary, 1800 * KiB},
+      {"Norvane/资源/皮肤/", ContentKind::Directory, 0},
+      {"Norvane/资源/皮肤/默认/", ContentKind::Directory, 0},
+      {"Norvane/资源/皮肤/默认/skin.xml", ContentKind::MarkupText, 200 * KiB},
+      {"Norvane/资源/皮肤/默认/按钮/", ContentKind::Directory, 0},
+      {"Norvane/资源/皮肤/默认/按钮/按钮.png", ContentKind::Media, 300 * KiB},
+      {"Norvane/资源/皮肤/深色/", ContentKind::Directory, 0},
+      {"Norvane/资源/皮肤/深色/skin.xml", ContentKind::MarkupText, 200 * KiB},
+      {"Norvane/语言/", ContentKind::Directory, 0},
+      {"Norvane/语言/zh-CN/", ContentKind::Directory, 0},
+      {"Norvane/语言/zh-CN/界面文字.ini", ContentKind::SettingsText, 400 * KiB},
+      {"Norvane/语言/en-US/", ContentKind::Directory, 0},
+      {"Norvane/语言/en-US/strings.ini", ContentKind::SettingsText, 400 * KiB},
+      {"Norvane/数据/", ContentKind::Directory, 0},
+      {"Norvane/数据/模板/", ContentKind::Directory, 0},
+      {"Norvane/数据/模板/报告模板.xml", ContentKind::MarkupText, 600 * KiB},
+      {"Norvane/数据/示例/", ContentKind::Directory, 0},
+      {"Norvane/数据/示例/示例项目.dat", ContentKind::Media, 2300 * KiB},
+      {"Norvane/数据/示例/乗法练习/", ContentKind::Directory, 0},
+      {"Norvane/数据/示例/乗法练习/乗法表.csv", ContentKind::TableText, 1200 * KiB},
+      {"Norvane/配置/", ContentKind::Directory, 0},
+      {"Norvane/配置/默认配置.ini", ContentKind::SettingsText, 50 * KiB},
+      {"Norvane/日志/", ContentKind::Directory, 0},
+  };
+  return items;
+}
