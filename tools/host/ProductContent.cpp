@@ -7,6 +7,11 @@
 
 namespace {
 
+// Every draw from a ContentRandom is a statement of its own (or one operand
+// whose order the language fixes): the order of a function's arguments or of
+// the operands of + is unspecified, and would let two compilers make
+// different bytes.
+
 // SplitMix64: a fixed, portable sequence for a given seed.
 class ContentRandom {
  public:
@@ -167,8 +172,10 @@ void AppendMarkupText(std::string& text, ContentRandom& random, std::uint32_t si
     text += "  <section id=\"" + std::to_string(id++) + "\" name=\"" + EnglishWord(random) + "\">\r\n";
     const std::uint32_t items = 2 + random.Below(8);
     for (std::uint32_t i = 0; i < items; ++i) {
-      text += "    <item key=\"" + std::string(EnglishWord(random)) + "." + EnglishWord(random) +
-              "\" value=\"" + std::to_string(random.Below(100000)) + "\">";
+      const std::string group = EnglishWord(random);
+      const std::string key = EnglishWord(random);
+      const std::string value = std::to_string(random.Below(100000));
+      text += "    <item key=\"" + group + "." + key + "\" value=\"" + value + "\">";
       text += random.Below(2) == 0 ? EnglishSentence(random) : ChineseSentence(random);
       text += "</item>\r\n";
     }
@@ -186,19 +193,26 @@ void AppendTableText(std::string& text, ContentRandom& random, std::uint32_t siz
     const std::uint32_t b = 1 + random.Below(99);
     const bool correct = random.Below(8) != 0;
     const std::uint32_t product = correct ? a * b : a * b + 1 + random.Below(9);
+    const std::uint32_t seconds = 1 + random.Below(30);
+    const std::uint32_t tenths = random.Below(10);
     text += std::to_string(row++) + "," + std::to_string(a) + "," + std::to_string(b) + "," +
-            std::to_string(product) + "," + std::to_string(1 + random.Below(30)) + "." +
-            std::to_string(random.Below(10)) + "," + (correct ? right : wrong) + "\r\n";
+            std::to_string(product) + "," + std::to_string(seconds) + "." +
+            std::to_string(tenths) + "," + (correct ? right : wrong) + "\r\n";
   }
 }
 
 void AppendSettingsText(std::string& text, ContentRandom& random, std::uint32_t size) {
   std::uint32_t section = 1;
   while (text.size() < size) {
-    text += "[" + std::string(EnglishWord(random)) + std::to_string(section++) + "]\r\n";
+    text += '[';
+    text += EnglishWord(random);
+    text += std::to_string(section++) + "]\r\n";
     const std::uint32_t keys = 3 + random.Below(10);
     for (std::uint32_t i = 0; i < keys; ++i) {
-      text += std::string(EnglishWord(random)) + "_" + EnglishWord(random) + "=";
+      text += EnglishWord(random);
+      text += '_';
+      text += EnglishWord(random);
+      text += '=';
       text += random.Below(3) == 0 ? std::to_string(random.Below(65536)) : ChineseSentence(random);
       text += "\r\n";
     }
