@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +52,22 @@ const std::vector<std::string> kEscapeProbes = {"\\escape.txt", "C:\\escape.txt"
                                                 "\\abs.txt",    "C:\\abs.txt",    "\\drive.txt",
                                                 "C:\\drive.txt"};
 
+// A fixed-seed generator (xorshift32), the same sequence on every run.
+class SeededBytes {
+ public:
+  explicit SeededBytes(std::uint32_t seed) : state(seed) {}
+  std::uint32_t Next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  }
+  std::size_t Below(std::size_t bound) { return Next() % bound; }
+
+ private:
+  std::uint32_t state;
+};
+
 // The sandbox around the destination: a file and a directory beside it that
 // no entry may touch.
 class HostileArchiveTest : public testing::Test {
@@ -95,6 +110,8 @@ class HostileArchiveTest : public testing::Test {
     }
     return run;
   }
+
+  void RunMutations(const ByteBlock& original, int rounds, std::uint32_t seed);
 
   ScratchDirectory sandbox{"hostile-sandbox"};
   std::string destination = sandbox / "dest";
@@ -145,6 +162,8 @@ std::vector<HostileCase> HostileCases(const std::string& destination) {
   };
   failsAtTwo("../ with slashes", File("../escape.txt", "x"));
   failsAtTwo("climbs below a directory", File("ok/../../escape.txt", "x"));
+  failsAtTwo("climbs to the drive root",
+             File("ok/../../../../../../../../../../../../../../escape.txt", "x"));
   failsAtTwo("..\\ with backslashes inside the name", File("ok\\..\\..\\escape.txt", "x"));
   failsAtTwo("..\\ first", File("..\\escape.txt", "x"));
   failsAtTwo("../ directory entry", Directory("../escape/"));
@@ -315,63 +334,78 @@ std::vector<ZipFixtureEntry> ProductLikeEntries() {
   return entries;
 }
 
-// A fixed-seed generator (xorshift32), the same sequence on every run.
-class SeededBytes {
- public:
-  explicit SeededBytes(std::uint32_t seed) : state(seed) {}
-  std::uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
+// Byte ranges of an archive where a flip changes structure rather than
+// data: the 30 fixed bytes of each local header, the central directory and
+// the end record. Read from the archive's own end record and central
+// directory; empty when they cannot be found.
+std::vector<std::pair<std::size_t, std::size_t>> HeaderRanges(const ByteBlock& bytes) {
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+  const auto le16 = [&](std::size_t at) { return bytes[at] | (bytes[at + 1] << 8); };
+  const auto le32 = [&](std::size_t at) {
+    return static_cast<std::size_t>(le16(at)) | (static_cast<std::size_t>(le16(at + 2)) << 16);
+  };
+  if (bytes.size() < 22) {
+    return ranges;
   }
-  std::size_t Below(std::size_t bound) { return Next() % bound; }
+  std::size_t end = bytes.size() - 22;
+  while (end > 0 && le32(end) != 0x06054B50) {
+    --end;
+  }
+  const std::size_t count = le16(end + 10);
+  std::size_t record = le32(end + 16);
+  for (std::size_t i = 0; i < count && record + 46 <= end && le32(record) == 0x02014B50; ++i) {
+    ranges.emplace_back(le32(record + 42), 30);
+    record += 46 + le16(record + 28) + le16(record + 30) + le16(record + 32);
+  }
+  ranges.emplace_back(le32(end + 16), bytes.size() - le32(end + 16));
+  return ranges;
+}
 
- private:
-  std::uint32_t state;
-};
+// Size and CRC-32 of a file's content, to recognise whole entries.
+using ContentKey = std::pair<std::size_t, std::uint32_t>;
 
-TEST_F(HostileArchiveTest, SeededMutationsOfAProductLikeArchive) {
-  const std::vector<ZipFixtureEntry> entries = ProductLikeEntries();
-  const ZipFixture original = BuildZip(entries);
-  // The whole archive extracts as it should before any mutation.
+ContentKey KeyOf(const std::string& content) {
+  return {content.size(), FixtureCrc32(FixtureBytes(content))};
+}
+
+// Extracts `original` whole once, then `rounds` mutated copies of it: a
+// fifth truncated at a random length, the rest with one to four bytes
+// flipped, half of those inside header ranges. Besides the rule that
+// ExtractChecked holds for every run: the reports count up from 0 by one and
+// end with (n, n), a result of 1 walked every entry the count found, and
+// every file left in the destination is one of the archive's files, whole.
+void HostileArchiveTest::RunMutations(const ByteBlock& original, int rounds, std::uint32_t seed) {
+  std::vector<ContentKey> wholeFiles;
   {
-    const ExtractionRun run = ExtractChecked(original.bytes);
+    const ExtractionRun run = ExtractChecked(original);
     ASSERT_EQ(run.result, 1);
-    ASSERT_EQ(run.reports, CompletedReports(static_cast<std::uint32_t>(entries.size())));
+    ASSERT_EQ(run.reports, CompletedReports(run.reports.back().totalEntries));
+    for (const auto& [path, content] : SimpleTreeOf(destination)) {
+      if (content != kIsDirectory) {
+        wholeFiles.push_back(KeyOf(content));
+      }
+    }
   }
-  std::vector<std::string> originalContents;
-  for (const ZipFixtureEntry& entry : entries) {
-    originalContents.emplace_back(entry.data.begin(), entry.data.end());
-  }
-  // Header regions, where a flip changes structure rather than data: the
-  // first 30 bytes of each local header, the central directory and the end
-  // record.
-  std::vector<std::pair<std::size_t, std::size_t>> headerRanges;
-  for (const std::size_t offset : original.localHeaderOffsets) {
-    headerRanges.emplace_back(offset, 30);
-  }
-  headerRanges.emplace_back(original.centralDirectoryOffset,
-                            original.bytes.size() - original.centralDirectoryOffset);
+  const auto headerRanges = HeaderRanges(original);
+  ASSERT_FALSE(headerRanges.empty());
 
-  constexpr int kMutations = 400;
-  SeededBytes random(0x4E6F7276);
+  SeededBytes random(seed);
   std::map<std::int32_t, int> results;
-  for (int round = 0; round < kMutations; ++round) {
-    ByteBlock bytes = original.bytes;
+  for (int round = 0; round < rounds; ++round) {
+    ByteBlock bytes = original;
     std::string how;
     const std::size_t kind = random.Below(10);
     if (kind < 2) {
       const std::size_t length = random.Below(bytes.size());
       bytes.resize(length);
-      how = "truncated to " + std::to_string(length);
+      how = " truncated to " + std::to_string(length);
     } else {
       const std::size_t flips = 1 + random.Below(4);
       for (std::size_t flip = 0; flip < flips; ++flip) {
         std::size_t at;
         if (kind < 6) {
           const auto& [start, length] = headerRanges[random.Below(headerRanges.size())];
-          at = start + random.Below(length);
+          at = std::min(start + random.Below(length), bytes.size() - 1);
         } else {
           at = random.Below(bytes.size());
         }
@@ -380,12 +414,10 @@ TEST_F(HostileArchiveTest, SeededMutationsOfAProductLikeArchive) {
         how += " flip@" + std::to_string(at) + "^" + std::to_string(mask);
       }
     }
-    SCOPED_TRACE("round " + std::to_string(round) + ":" + how);
+    SCOPED_TRACE("round " + std::to_string(round) + how);
     const ExtractionRun run = ExtractChecked(bytes);
     ++results[run.result];
 
-    // Reports count up from 0 by one and end with (n, n); a result of 1
-    // walked every entry the count found.
     ASSERT_FALSE(run.reports.empty());
     const std::uint32_t n = run.reports.back().totalEntries;
     for (std::size_t i = 0; i + 1 < run.reports.size(); ++i) {
@@ -394,20 +426,31 @@ TEST_F(HostileArchiveTest, SeededMutationsOfAProductLikeArchive) {
     if (run.result == 1) {
       ASSERT_EQ(run.reports, CompletedReports(n));
     }
-    // Whatever the result, every file in the destination holds the data of
-    // one of the archive's entries, whole: nothing corrupt or partial stays.
     for (const auto& [path, content] : SimpleTreeOf(destination)) {
       if (content != kIsDirectory) {
-        EXPECT_NE(std::find(originalContents.begin(), originalContents.end(), content),
-                  originalContents.end())
-            << path << " holds " << content.size() << " bytes of no entry";
+        EXPECT_NE(std::find(wholeFiles.begin(), wholeFiles.end(), KeyOf(content)), wholeFiles.end())
+            << path << " holds " << content.size() << " bytes that are no file of the archive";
       }
     }
     if (HasFatalFailure()) {
       return;
     }
   }
-  std::printf("%d mutations: %d answered 1, %d answered 0\n", kMutations, results[1], results[0]);
+  std::printf("%d mutations: %d answered 1, %d answered 0\n", rounds, results[1], results[0]);
+}
+
+TEST_F(HostileArchiveTest, SeededMutationsOfAProductLikeArchive) {
+  RunMutations(BuildZip(ProductLikeEntries()).bytes, 400, 0x4E6F7276);
+}
+
+// The product archive the build embeds (its path comes from the build; empty
+// when there is none). It takes a second or so per run, so fewer rounds.
+TEST_F(HostileArchiveTest, SeededMutationsOfTheProductArchive) {
+  const std::string productPath = NORVANE_PRODUCT_ARCHIVE_PATH;
+  if (productPath.empty() || AttributesOf(productPath) == INVALID_FILE_ATTRIBUTES) {
+    GTEST_SKIP() << "no product archive at [" << productPath << "]";
+  }
+  RunMutations(ReadFixtureFile(productPath), 48, 0x13579BDF);
 }
 
 }  // namespace
