@@ -364,4 +364,30 @@ TEST_F(ExtractorTest, ExtractsWithoutAHandler) {
   EXPECT_EQ(extractor.totalEntries, 0u);
 }
 
+// The product archive the build embeds: every entry walked and reported,
+// one directory or file per entry, every file with normal attributes.
+TEST_F(ExtractorTest, ProductArchiveExtractsWhole) {
+  const std::string productPath = NORVANE_PRODUCT_ARCHIVE_PATH;
+  if (productPath.empty() || AttributesOf(productPath) == INVALID_FILE_ATTRIBUTES) {
+    GTEST_SKIP() << "no product archive at [" << productPath << "]";
+  }
+  const std::string destination = scratch / "product";
+
+  const ExtractionRun run = RunExtraction(productPath, destination);
+
+  ASSERT_EQ(run.result, 1);
+  const FileTreeSnapshot tree = SnapshotTree(destination);
+  const auto n = static_cast<std::uint32_t>(tree.size());
+  EXPECT_EQ(run.reports, CompletedReports(n));
+  ASSERT_TRUE(tree.contains("Norvane\\Norvane.exe"));
+  for (const auto& [path, entry] : tree) {
+    if (!entry.isDirectory) {
+      EXPECT_EQ(entry.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                    FILE_ATTRIBUTE_SYSTEM),
+                0u)
+          << path;
+    }
+  }
+}
+
 }  // namespace
