@@ -13,7 +13,7 @@ set -euo pipefail
 runs=${1:-7}
 norvane_build >/dev/null
 
-archive=${NORVANE_BENCH_ARCHIVE:-$NORVANE_BUILD_DIR/payload/Norvane.zip}
+archive=${NORVANE_BENCH_ARCHIVE:-$(sed -n 's/^NORVANE_PRODUCT_ARCHIVE_FILE:INTERNAL=//p' "$NORVANE_BUILD_DIR/CMakeCache.txt")}
 installer=$NORVANE_BUILD_DIR/app/NorvaneSetup.exe
 bench=$NORVANE_BUILD_DIR/tools/bench/bench.exe
 [ -f "$archive" ] || { echo "run-bench: no archive at $archive" >&2; exit 1; }
