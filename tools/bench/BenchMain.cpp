@@ -2,7 +2,8 @@
 //
 // Times ExtractArchive through the component's host protocol into a fresh
 // directory under SCRATCH, and the in-process floor (minizip inflating every
-// entry into memory through one 16,384-byte buffer, nothing written). Prints
+// entry into memory through one 16,384-byte buffer, nothing written, reading
+// the archive through a Windows handle as the reader does). Prints
 // the median of N runs of each and their ratio, the private memory before
 // and at the peak of an extraction, and, given the installer, its size less
 // the archive's. Figures only: it passes or fails nothing but its own setup.
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "tools/bench/InflateFloor.h"
+#include "tools/bench/ReaderBreakdown.h"
 #include "tools/unpack/ComponentSession.h"
 
 namespace {
@@ -72,6 +74,12 @@ PROCESS_MEMORY_COUNTERS_EX MemoryNow() {
   return counters;
 }
 
+// The process's private commit. Windows gives it as PrivateUsage (equal to
+// PagefileUsage); Wine leaves PrivateUsage at 0 and fills PagefileUsage.
+SIZE_T PrivateBytes(const PROCESS_MEMORY_COUNTERS_EX& counters) {
+  return counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
+}
+
 void RemoveTree(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -107,6 +115,7 @@ long long FileSize(const char* path) {
 // The progress sink: counts events and samples the private memory at each,
 // which is between two entries, when the extraction's buffers are in use.
 struct ProgressWatch {
+  bool sampleMemory = false;  // only in the memory run: the timed runs raise bare events
   int events = 0;
   int lastPercentage = -1;
   SIZE_T peakPrivate = 0;
@@ -116,7 +125,9 @@ void WatchProgress(std::int32_t percentage, void* context) {
   auto* watch = static_cast<ProgressWatch*>(context);
   ++watch->events;
   watch->lastPercentage = percentage;
-  watch->peakPrivate = std::max(watch->peakPrivate, MemoryNow().PrivateUsage);
+  if (watch->sampleMemory) {
+    watch->peakPrivate = std::max(watch->peakPrivate, PrivateBytes(MemoryNow()));
+  }
 }
 
 double KiB(SIZE_T bytes) { return static_cast<double>(bytes) / 1024.0; }
@@ -144,7 +155,8 @@ int main(int argc, char** argv) {
   RemoveTree(memoryTarget);
   const PROCESS_MEMORY_COUNTERS_EX before = MemoryNow();
   watch = ProgressWatch{};
-  watch.peakPrivate = before.PrivateUsage;
+  watch.sampleMemory = true;
+  watch.peakPrivate = PrivateBytes(before);
   const std::int32_t memoryResult = session.Extract(options.archivePath, memoryTarget.c_str());
   const PROCESS_MEMORY_COUNTERS_EX after = MemoryNow();
   RemoveTree(memoryTarget);
@@ -154,12 +166,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int entries = watch.events - 1;
+  watch.sampleMemory = false;
 
   std::vector<double> extractTimes;
   std::vector<double> floorTimes;
-  std::vector<double> handleFloorTimes;
+  std::vector<double> stdioFloorTimes;
+  std::vector<double> writeFloorTimes;
+  std::vector<double> countTimes, infoTimes, readerExtractTimes, attributeTimes;
   FloorRun floor;
-  FloorRun handleFloor;
+  FloorRun stdioFloor;
   for (int run = 0; run < options.runs; ++run) {
     const std::string target = options.scratch + "\\run" + std::to_string(run);
     RemoveTree(target);
@@ -173,12 +188,27 @@ int main(int argc, char** argv) {
       return 1;
     }
     const double floorStart = Seconds();
-    floor = InflateEveryEntry(options.archivePath, FloorInput::Stdio);
+    floor = InflateEveryEntry(options.archivePath, FloorInput::Handle);
     floorTimes.push_back(Seconds() - floorStart);
-    const double handleStart = Seconds();
-    handleFloor = InflateEveryEntry(options.archivePath, FloorInput::Handle);
-    handleFloorTimes.push_back(Seconds() - handleStart);
-    if (!floor.ok || !handleFloor.ok) {
+    const double stdioStart = Seconds();
+    stdioFloor = InflateEveryEntry(options.archivePath, FloorInput::Stdio);
+    stdioFloorTimes.push_back(Seconds() - stdioStart);
+    const std::string writeTarget = options.scratch + "\\write" + std::to_string(run);
+    RemoveTree(writeTarget);
+    CreateDirectoryA(writeTarget.c_str(), nullptr);
+    const double writeStart = Seconds();
+    InflateEveryEntry(options.archivePath, FloorInput::Handle, writeTarget.c_str());
+    writeFloorTimes.push_back(Seconds() - writeStart);
+    RemoveTree(writeTarget);
+    const std::string readerTarget = options.scratch + "\\reader" + std::to_string(run);
+    RemoveTree(readerTarget);
+    const ReaderBreakdown breakdown = MeasureReader(options.archivePath, readerTarget);
+    RemoveTree(readerTarget);
+    countTimes.push_back(breakdown.countSeconds);
+    infoTimes.push_back(breakdown.infoWalkSeconds);
+    readerExtractTimes.push_back(breakdown.extractSeconds);
+    attributeTimes.push_back(breakdown.attributesSeconds);
+    if (!floor.ok || !stdioFloor.ok) {
       std::fprintf(stderr, "bench: the floor could not read every entry\n");
       return 1;
     }
@@ -193,15 +223,24 @@ int main(int argc, char** argv) {
   std::printf("ExtractArchive median: %.2f ms\n", extractMedian * 1000.0);
   std::printf("floor median: %.2f ms\n", floorMedian * 1000.0);
   std::printf("ratio ExtractArchive / floor: %.3f (target 1.10)\n", extractMedian / floorMedian);
-  std::printf("floor with one ReadFile per minizip read: %.2f ms, %llu reads\n",
-              Median(handleFloorTimes) * 1000.0,
-              static_cast<unsigned long long>(handleFloor.reads));
-  std::printf("private memory before extraction: %.0f KiB\n", KiB(before.PrivateUsage));
-  std::printf("private memory at the peak of the extraction: %.0f KiB (growth %.0f KiB)\n",
-              KiB(watch.peakPrivate), KiB(watch.peakPrivate - before.PrivateUsage));
+  std::printf("floor: one ReadFile per minizip read on a handle, as the reader reads: %llu reads\n",
+              static_cast<unsigned long long>(floor.reads));
+  std::printf("floor through minizip's own stdio functions instead: %.2f ms\n",
+              Median(stdioFloorTimes) * 1000.0);
+  std::printf("floor plus one plain file per entry written: %.2f ms\n",
+              Median(writeFloorTimes) * 1000.0);
+  std::printf("reader alone: Open+CountEntries %.2f ms; a GetEntryInfo walk %.2f ms; "
+              "GetEntryInfo+ExtractEntry of every entry %.2f ms; SetFileAttributesA on every "
+              "file %.2f ms\n",
+              Median(countTimes) * 1000.0, Median(infoTimes) * 1000.0,
+              Median(readerExtractTimes) * 1000.0, Median(attributeTimes) * 1000.0);
+  std::printf("private memory before extraction: %.0f KiB\n", KiB(PrivateBytes(before)));
+  std::printf("private memory at the peak of the extraction, sampled at every event: %.0f KiB "
+              "(growth %.0f KiB)\n",
+              KiB(watch.peakPrivate), KiB(watch.peakPrivate - PrivateBytes(before)));
   std::printf("private memory after extraction: %.0f KiB; process peak so far: %.0f KiB "
               "(growth %.0f KiB)\n",
-              KiB(after.PrivateUsage), KiB(after.PeakPagefileUsage),
+              KiB(PrivateBytes(after)), KiB(after.PeakPagefileUsage),
               KiB(after.PeakPagefileUsage - before.PeakPagefileUsage));
   if (options.installerPath != nullptr) {
     const long long installerSize = FileSize(options.installerPath);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include <ioapi.h>
 #include <unzip.h>
 
@@ -69,7 +71,8 @@ unzFile OpenArchive(const char* archivePath, FloorInput input, HandleInput& hand
 
 }  // namespace
 
-FloorRun InflateEveryEntry(const char* archivePath, FloorInput input) {
+FloorRun InflateEveryEntry(const char* archivePath, FloorInput input,
+                           const char* writeDirectory) {
   FloorRun run;
   HandleInput handleInput;
   unzFile archive = OpenArchive(archivePath, input, handleInput);
@@ -84,9 +87,22 @@ FloorRun InflateEveryEntry(const char* archivePath, FloorInput input) {
       ok = false;
       break;
     }
+    HANDLE output = INVALID_HANDLE_VALUE;
+    if (writeDirectory != nullptr) {
+      const std::string path = std::string(writeDirectory) + "\\" + std::to_string(run.entries);
+      output = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
     int read = 0;
     while ((read = unzReadCurrentFile(archive, buffer, kReadBufferSize)) > 0) {
       run.bytesOut += static_cast<std::uint64_t>(read);
+      if (output != INVALID_HANDLE_VALUE) {
+        DWORD put = 0;
+        WriteFile(output, buffer, static_cast<DWORD>(read), &put, nullptr);
+      }
+    }
+    if (output != INVALID_HANDLE_VALUE) {
+      CloseHandle(output);
     }
     if (read < 0) {
       ok = false;

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-// How minizip reaches the file: its own stdio functions (buffered), or one
-// ReadFile per minizip read on a Windows handle (unbuffered: minizip reads
-// header fields a byte at a time, so this shows what per-read calls cost).
+// How minizip reaches the file: one ReadFile per minizip read on a Windows
+// handle, as the reader reads (the floor), or minizip's own stdio functions,
+// which go through the C runtime's buffer.
 enum class FloorInput { Stdio, Handle };
 
 struct FloorRun {
@@ -17,4 +17,9 @@ struct FloorRun {
   std::uint64_t reads = 0;     // read calls minizip made (Handle input only)
 };
 
-FloorRun InflateEveryEntry(const char* archivePath, FloorInput input);
+// With writeDirectory (an existing directory), every file entry's data is
+// also written to a file of its own there (named by its index), one WriteFile
+// per buffer: what writing costs without the extractor's path, attribute and
+// time work.
+FloorRun InflateEveryEntry(const char* archivePath, FloorInput input,
+                           const char* writeDirectory = nullptr);
