@@ -35,6 +35,8 @@ installer_args=()
 output=$("$NORVANE_BUILD_DIR/wine-exec.sh" "$bench" "$(windows_path "$archive")" \
   "$(windows_path "$scratch/wine")" --runs "$runs" "${installer_args[@]}" | tr -d '\r')
 echo "$output"
+# Other work on the machine moves every figure; say how busy it was.
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
 ours=$(sed -n 's/^ExtractArchive median: \([0-9.]*\) ms$/\1/p' <<<"$output")
 
 # Median wall time in milliseconds of RUNS runs of a command that unpacks
