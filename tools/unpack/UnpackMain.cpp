@@ -38,7 +38,10 @@ int main(int argc, char** argv) {
   }
   ComponentSession session(&PrintPercentage, nullptr);
   if (!session.Open()) {
-    std::fprintf(stderr, "unpack: the component window could not be created (error %lu)\n",
+    // Under Wine, windows need a display: DISPLAY must name an X server.
+    std::fprintf(stderr,
+                 "unpack: the component window could not be created (error %lu); under Wine "
+                 "set DISPLAY to an X display\n",
                  GetLastError());
     return 2;
   }
