@@ -52,6 +52,9 @@ void SelectPage(LoadedWindow& window, LoadedControl& container, std::int32_t pag
   }
   container.currentPage = page;
 
+  // Hiding the focused window hands the focus to its parent; the page walk
+  // leaves the focus where it was, on a hidden control if need be.
+  HWND focus = GetFocus();
   std::vector<RECT> uncovered;
   std::int32_t childPage = 0;
   for (std::int32_t i = 0; i < definition.childCount; ++i) {
@@ -72,6 +75,7 @@ void SelectPage(LoadedWindow& window, LoadedControl& container, std::int32_t pag
       uncovered.push_back(area);
     }
   }
+  if (focus != nullptr && GetFocus() != focus && IsWindow(focus)) SetFocus(focus);
   // The transparent container paints nothing: the area a hidden control
   // covered is repainted by the form and whatever lies over it there.
   for (const RECT& area : uncovered) {

@@ -32,6 +32,7 @@ struct LoadedWindow {
   HWND handle;
   std::vector<LoadedControl> controls;  // in definition order
   HWND rememberedFocus;                 // the control that had the focus at deactivation
+  HFONT font;                           // WM_SETFONT's font, answered by WM_GETFONT
 };
 
 struct RuntimeState {

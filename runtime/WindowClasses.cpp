@@ -49,6 +49,11 @@ LRESULT CALLBACK FormProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM 
     case WM_SETFOCUS:
       GiveFocusToControl(*window, false);
       return 0;
+    case WM_SETFONT:
+      window->font = reinterpret_cast<HFONT>(wParam);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(window->font);
     case WM_NCDESTROY:
       SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
       ForgetLoadedWindow(window);
@@ -65,6 +70,11 @@ LRESULT CALLBACK ContainerProcedure(HWND handle, UINT message, WPARAM wParam, LP
   switch (message) {
     case WM_COMMAND:
       return SendMessageW(GetAncestor(handle, GA_ROOT), message, wParam, lParam);
+    case WM_SETFONT:
+      SetWindowLongPtrW(handle, kContainerFontOffset, static_cast<LONG_PTR>(wParam));
+      return 0;
+    case WM_GETFONT:
+      return GetWindowLongPtrW(handle, kContainerFontOffset);
     case WM_PAINT: {
       PAINTSTRUCT paint;
       BeginPaint(handle, &paint);
@@ -136,7 +146,7 @@ void RegisterClassOnce(const wchar_t* name, WNDPROC procedure, HBRUSH background
 
 void RegisterRuntimeWindowClasses() {
   RegisterClassOnce(kFormClassName, FormProcedure, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0);
-  RegisterClassOnce(kContainerClassName, ContainerProcedure, nullptr, 0);
+  RegisterClassOnce(kContainerClassName, ContainerProcedure, nullptr, sizeof(LONG_PTR));
   RegisterClassOnce(kLabelClassName, LabelProcedure, nullptr, 2 * sizeof(LONG_PTR));
   RegisterClassOnce(kHiddenClassName, DefWindowProcW, nullptr, 0);
 }

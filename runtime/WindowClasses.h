@@ -12,5 +12,8 @@ inline constexpr wchar_t kLabelClassName[] = L"NorvaneLabel";
 inline constexpr int kLabelFontOffset = 0;
 inline constexpr int kLabelAlignmentOffset = sizeof(LONG_PTR);
 
+// Container window word: the font (kept, never drawn with).
+inline constexpr int kContainerFontOffset = 0;
+
 void RegisterRuntimeWindowClasses();
 HWND CreateRuntimeHiddenWindow();

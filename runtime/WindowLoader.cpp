@@ -133,9 +133,9 @@ LoadedControl* FindContainer(LoadedWindow& window, std::uint32_t id) {
 
 HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId) {
   RuntimeState& state = Runtime();
-  if (LoadedWindow* existing = FindLoadedWindow(windowId)) return existing->handle;
   const WindowDefinition* definition = FindDefinition(windowId, componentId);
   if (definition == nullptr) return nullptr;
+  if (LoadedWindow* existing = FindLoadedWindow(windowId)) return existing->handle;
 
   LoadedWindow* window = NewLoadedWindow();
   window->definition = definition;

@@ -1,0 +1,113 @@
+#include "tests/runtime/ChildProcess.h"
+
+#include <vector>
+
+namespace {
+
+struct WindowSearch {
+  DWORD processId;
+  const wchar_t* className;
+  const std::wstring* titlePart;
+  HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<WindowSearch*>(parameter);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
+  if (search->className != nullptr) {
+    wchar_t name[128] = {};
+    GetClassNameW(window, name, 128);
+    if (std::wstring(name) != search->className) return TRUE;
+  }
+  wchar_t title[512] = {};
+  GetWindowTextW(window, title, 512);
+  if (std::wstring(title).find(*search->titlePart) == std::wstring::npos) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+BOOL CALLBACK CollectText(HWND window, LPARAM parameter) {
+  auto* texts = reinterpret_cast<std::wstring*>(parameter);
+  wchar_t text[1024] = {};
+  GetWindowTextW(window, text, 1024);
+  *texts += text;
+  *texts += L"\n";
+  return TRUE;
+}
+
+}  // namespace
+
+ChildRun RunChild(const std::wstring& commandLine, const std::wstring& directory,
+                  const std::function<void(DWORD)>& whileRunning, DWORD waitMilliseconds) {
+  ChildRun run;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
+  line.push_back(L'\0');
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
+    return run;
+  }
+  run.started = true;
+  if (whileRunning) whileRunning(process.dwProcessId);
+  if (WaitForSingleObject(process.hProcess, waitMilliseconds) == WAIT_OBJECT_0) {
+    run.finished = true;
+    GetExitCodeProcess(process.hProcess, &run.exitCode);
+  } else {
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, 5000);
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return run;
+}
+
+HWND WaitForProcessWindow(DWORD processId, const wchar_t* className,
+                          const std::wstring& titlePart, DWORD waitMilliseconds) {
+  const DWORD start = GetTickCount();
+  do {
+    WindowSearch search{processId, className, &titlePart, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    if (search.found != nullptr) return search.found;
+    Sleep(50);
+  } while (GetTickCount() - start < waitMilliseconds);
+  return nullptr;
+}
+
+std::wstring TextsOfWindow(HWND window) {
+  std::wstring texts;
+  CollectText(window, reinterpret_cast<LPARAM>(&texts));
+  EnumChildWindows(window, CollectText, reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
+std::wstring ThisExecutablePath() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return path;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+  std::size_t cut = path.find_last_of(L'\\');
+  return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
+}
+
+bool ChildRoleRequested(const wchar_t* role) {
+  std::wstring wanted = std::wstring(L"--child-role=") + role;
+  std::wstring line = GetCommandLineW();
+  std::size_t at = line.find(wanted);
+  if (at == std::wstring::npos) return false;
+  std::size_t end = at + wanted.size();
+  return end == line.size() || line[end] == L' ' || line[end] == L'"';
+}
+
+void PumpPendingMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}

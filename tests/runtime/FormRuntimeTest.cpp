@@ -1,0 +1,239 @@
+// Loading a window from its definition, its pages, focus and properties.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "runtime/ControlProperties.h"
+#include "runtime/FormRuntime.h"
+#include "tests/runtime/ChildProcess.h"
+#include "tests/runtime/TestComponent.h"
+#include "tests/runtime/TestWindow.h"
+
+namespace {
+
+class LoadedTestWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureTestRuntime();
+    HandlerLog() = TestHandlerLog{};
+    form = LoadWindow(kTestWindowId, kTestWindowComponentId);
+    ASSERT_NE(form, nullptr);
+    PumpPendingMessages();
+  }
+  void TearDown() override {
+    if (IsWindow(form)) DestroyWindow(form);
+    PumpPendingMessages();
+  }
+  static HWND Control(std::uint32_t id) { return ControlHandle(kTestWindowId, id); }
+  static bool Shown(std::uint32_t id) {
+    return (GetWindowLongW(Control(id), GWL_STYLE) & WS_VISIBLE) != 0;
+  }
+  static std::int32_t Read(std::uint32_t id, std::int32_t number) {
+    return ReadIntegerProperty(kTestWindowId, id, number);
+  }
+  static void Write(std::uint32_t id, std::int32_t number, std::int32_t value) {
+    WriteIntegerProperty(kTestWindowId, id, number, value);
+  }
+
+  HWND form = nullptr;
+};
+
+TEST_F(LoadedTestWindow, PlacesEveryControlInItsParent) {
+  struct Case {
+    std::uint32_t id;
+    bool inContainer;
+    int left, top, width;
+  };
+  const Case cases[] = {
+      {kButtonA, true, 10, 10, 60}, {kEdit, true, 10, 40, 120},  {kButtonC, true, 10, 70, 60},
+      {kButtonD, false, 200, 120, 60}, {kBar, true, 10, 10, 150}, {kLabel, true, 10, 70, 100},
+      {kContainer, false, 5, 6, 180},  {kComponent, false, 220, 20, 26},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.id);
+    HWND handle = Control(c.id);
+    ASSERT_NE(handle, nullptr);
+    HWND parent = c.inContainer ? Control(kContainer) : form;
+    EXPECT_EQ(GetParent(handle), parent);
+    RECT area;
+    GetWindowRect(handle, &area);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
+    EXPECT_EQ(area.left, c.left);
+    EXPECT_EQ(area.top, c.top);
+    EXPECT_EQ(area.right - area.left, c.width);
+    EXPECT_EQ(Read(c.id, kLeftProperty), c.left);
+    EXPECT_EQ(Read(c.id, kTopProperty), c.top);
+  }
+  EXPECT_EQ(Read(kTestWindowComponentId, kLeftProperty), 30);
+  EXPECT_EQ(Read(kTestWindowComponentId, kTopProperty), 40);
+  EXPECT_EQ(Read(kTestWindowComponentId, kWidthProperty), 300);
+  EXPECT_EQ(Read(kTestWindowComponentId, kHeightProperty), 200);
+}
+
+TEST_F(LoadedTestWindow, StacksSiblingsInDefinitionOrderFirstOnTop) {
+  auto childrenOf = [](HWND parent) {
+    std::vector<HWND> order;
+    for (HWND h = GetWindow(parent, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+      order.push_back(h);
+    }
+    return order;
+  };
+  EXPECT_EQ(childrenOf(Control(kContainer)),
+            (std::vector<HWND>{Control(kButtonA), Control(kEdit), Control(kButtonC), Control(kBar),
+                               Control(kButtonE), Control(kLabel), Control(kButtonF)}));
+  EXPECT_EQ(childrenOf(form),
+            (std::vector<HWND>{Control(kButtonD), Control(kContainer), Control(kComponent)}));
+}
+
+TEST_F(LoadedTestWindow, GrowsAShortEditBoxToOneLineOfItsFont) {
+  HWND edit = Control(kEdit);
+  HDC dc = GetDC(edit);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, L"\x5434", 1, &extent);
+  SelectObject(dc, old);
+  ReleaseDC(edit, dc);
+  EXPECT_EQ(Read(kEdit, kHeightProperty), extent.cy + 2 * GetSystemMetrics(SM_CYEDGE));
+  EXPECT_EQ(Read(kEdit, kWidthProperty), 120);
+}
+
+TEST_F(LoadedTestWindow, OpensOnPageZeroWithTheFocusByTabOrderThenLastDefined) {
+  EXPECT_EQ(Read(kContainer, kCurrentPageProperty), 0);
+  for (std::uint32_t id : {kButtonA, kEdit, kButtonC, kButtonD, kContainer}) {
+    EXPECT_TRUE(Shown(id)) << std::hex << id;
+  }
+  for (std::uint32_t id : {kBar, kButtonE, kLabel, kButtonF, kComponent}) {
+    EXPECT_FALSE(Shown(id)) << std::hex << id;
+  }
+  // Tab order 0 beats A's 1; of the edit box and C (both 0) the later one
+  // wins; D is disabled.
+  EXPECT_EQ(GetFocus(), Control(kButtonC));
+  EXPECT_EQ(GetActiveWindow(), form);
+}
+
+TEST_F(LoadedTestWindow, PageWritesClampShowTheVisibleFlagAndLeaveTheFocus) {
+  SetFocus(Control(kEdit));
+  struct Case {
+    std::int32_t written;
+    std::int32_t page;
+  };
+  const Case cases[] = {{1, 1}, {0, 0}, {5, 1}, {-3, 0}, {2, 1}, {INT32_MIN, 0}, {INT32_MAX, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    Write(kContainer, kCurrentPageProperty, c.written);
+    EXPECT_EQ(Read(kContainer, kCurrentPageProperty), c.page);
+    bool first = c.page == 0;
+    EXPECT_EQ(Shown(kButtonA), first);
+    EXPECT_EQ(Shown(kEdit), first);
+    EXPECT_EQ(Shown(kButtonC), first);
+    EXPECT_EQ(Shown(kBar), !first);
+    EXPECT_EQ(Shown(kButtonE), !first);
+    EXPECT_EQ(Shown(kLabel), !first);
+    EXPECT_FALSE(Shown(kButtonF));   // its visible flag is off
+    EXPECT_TRUE(Shown(kButtonD));    // not in the container
+    EXPECT_FALSE(Shown(kComponent));
+    EXPECT_EQ(GetFocus(), Control(kEdit));  // even while the edit box is hidden
+  }
+}
+
+TEST_F(LoadedTestWindow, VisibleFlagShowsOnlyOnTheCurrentPage) {
+  Write(kButtonF, kVisibleProperty, 1);
+  EXPECT_EQ(Read(kButtonF, kVisibleProperty), 1);
+  EXPECT_FALSE(Shown(kButtonF));
+  Write(kContainer, kCurrentPageProperty, 1);
+  EXPECT_TRUE(Shown(kButtonF));
+  Write(kButtonE, kVisibleProperty, 0);
+  EXPECT_FALSE(Shown(kButtonE));
+  Write(kContainer, kCurrentPageProperty, 1);
+  EXPECT_FALSE(Shown(kButtonE));
+}
+
+TEST_F(LoadedTestWindow, BarPositionClampsAndShowsWithinTheRange) {
+  HWND bar = Control(kBar);
+  EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, TRUE, 0), 0);
+  EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, FALSE, 0), 100);
+  EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 0);
+  EXPECT_EQ(GetWindowLongW(bar, GWL_STYLE) & PBS_SMOOTH, 0);
+  struct Case {
+    std::int32_t written, kept, shown;
+  };
+  const Case cases[] = {{57, 57, 57}, {150, 150, 100}, {-5, 0, 0},     {100, 100, 100},
+                        {40000, 32767, 100}, {32767, 32767, 100}, {INT32_MIN, 0, 0}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    Write(kBar, kBarPositionProperty, c.written);
+    EXPECT_EQ(Read(kBar, kBarPositionProperty), c.kept);
+    EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), c.shown);
+  }
+}
+
+TEST_F(LoadedTestWindow, EditTextIsExchangedWholeInTheAnsiCodePage) {
+  const AnsiText cases[] = {
+      "C:\\Program Files\\Norvane",
+      "D:\\\xB0\xB2\xD7\xB0\\\xB2\xE2\xCA\xD4",  // D:\安装\测试
+      "   ",
+      std::string(600, 'x'),  // far wider than the box
+      "",
+  };
+  for (const AnsiText& text : cases) {
+    WriteTextProperty(kTestWindowId, kEdit, kEditTextProperty, text);
+    EXPECT_EQ(ReadTextProperty(kTestWindowId, kEdit, kEditTextProperty), text);
+  }
+  // Typed text is read as well.
+  SendMessageW(Control(kEdit), WM_CHAR, L'Q', 0);
+  SendMessageW(Control(kEdit), WM_CHAR, 0x5434, 0);  // 吴
+  EXPECT_EQ(ReadTextProperty(kTestWindowId, kEdit, kEditTextProperty), "Q\xCE\xE2");
+}
+
+TEST_F(LoadedTestWindow, CommonPropertiesReadAndWrite) {
+  Write(kButtonA, kLeftProperty, 25);
+  Write(kButtonA, kHeightProperty, 30);
+  EXPECT_EQ(Read(kButtonA, kLeftProperty), 25);
+  EXPECT_EQ(Read(kButtonA, kTopProperty), 10);
+  EXPECT_EQ(Read(kButtonA, kHeightProperty), 30);
+  EXPECT_EQ(Read(kButtonD, kDisabledProperty), 1);
+  Write(kButtonD, kDisabledProperty, 0);
+  EXPECT_TRUE(IsWindowEnabled(Control(kButtonD)));
+  EXPECT_EQ(ReadTextProperty(kTestWindowId, kButtonA, kTagProperty), "");
+  WriteTextProperty(kTestWindowId, kButtonA, kTagProperty, "tag");
+  EXPECT_EQ(ReadTextProperty(kTestWindowId, kButtonA, kTagProperty), "tag");
+  Write(kButtonA, kCursorProperty, 5);
+  EXPECT_EQ(Read(kButtonA, kCursorProperty), 5);
+}
+
+TEST_F(LoadedTestWindow, ClickReachesTheBoundHandlerOnly) {
+  SendMessageW(Control(kButtonA), BM_CLICK, 0, 0);
+  EXPECT_EQ(HandlerLog().clicks, 1);
+  SendMessageW(Control(kButtonC), BM_CLICK, 0, 0);  // not bound
+  EXPECT_EQ(HandlerLog().clicks, 1);
+}
+
+TEST_F(LoadedTestWindow, GivesTheFocusBackAfterDeactivation) {
+  SetFocus(Control(kEdit));
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                               100, 100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  SetActiveWindow(other);
+  PumpPendingMessages();
+  EXPECT_EQ(GetActiveWindow(), other);
+  SetActiveWindow(form);
+  PumpPendingMessages();
+  EXPECT_EQ(GetFocus(), Control(kEdit));
+  DestroyWindow(other);
+}
+
+TEST_F(LoadedTestWindow, LoadingAgainGivesTheSameWindowAndWrongNamesNone) {
+  EXPECT_EQ(LoadWindow(kTestWindowId, kTestWindowComponentId), form);
+  EXPECT_EQ(LoadWindow(kTestWindowId, kTestWindowComponentId + 1), nullptr);
+  DestroyWindow(form);
+  EXPECT_EQ(LoadedWindowHandle(kTestWindowId), nullptr);
+  EXPECT_EQ(LoadWindow(kTestWindowId, kTestWindowComponentId + 1), nullptr);
+  EXPECT_EQ(LoadWindow(0x999, kTestWindowComponentId), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// How a program using the runtime ends: each case runs this test executable
+// again in a child role (picked before main by the command line) and looks
+// at the exit code and what the child showed.
+#include <windows.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "runtime/ControlProperties.h"
+#include "runtime/FormRuntime.h"
+#include "tests/runtime/ChildProcess.h"
+#include "tests/runtime/TestComponent.h"
+#include "tests/runtime/TestWindow.h"
+
+namespace {
+
+// Exit codes the roles use to tell what they saw.
+constexpr DWORD kLoopEndedBase = 10;  // + the loop's answer; +100 if the kind was not told
+constexpr DWORD kClosedByEscape = 50;  // added when Esc ended the loop
+constexpr DWORD kNoWindowLoop = 20;
+constexpr DWORD kDirectoryIsModuleFolder = 30;
+constexpr DWORD kDirectoryElsewhere = 31;
+
+void CloseOnFirstIdle() {
+  SetIdleRoutine(nullptr);
+  PostMessageW(LoadedWindowHandle(kTestWindowId), WM_CLOSE, 0, 0);
+}
+
+void ClickOnFirstIdle() {
+  SetIdleRoutine(nullptr);
+  SendMessageW(ControlHandle(kTestWindowId, kButtonA), BM_CLICK, 0, 0);
+}
+
+bool escapeSurvived = false;
+
+void CloseAfterEscape() {
+  escapeSurvived = LoadedWindowHandle(kTestWindowId) != nullptr;
+  CloseOnFirstIdle();
+}
+
+// Esc in the edit box and on the window itself, as the keyboard sends it.
+void EscapeOnFirstIdle() {
+  SetIdleRoutine(CloseAfterEscape);
+  HWND edit = ControlHandle(kTestWindowId, kEdit);
+  SetFocus(edit);
+  for (HWND target : {edit, LoadedWindowHandle(kTestWindowId)}) {
+    PostMessageW(target, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    PostMessageW(target, WM_CHAR, VK_ESCAPE, 0x00010001);
+    PostMessageW(target, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+  }
+}
+
+int RunChildRoleIfRequested() {
+  if (ChildRoleRequested(L"fatal-unloaded")) {
+    EnsureTestRuntime();
+    ReadIntegerProperty(kTestWindowId, kButtonA, kLeftProperty);
+    ExitProcess(0);
+  }
+  if (ChildRoleRequested(L"fatal-no-property")) {
+    EnsureTestRuntime();
+    LoadWindow(kTestWindowId, kTestWindowComponentId);
+    WriteIntegerProperty(kTestWindowId, kButtonA, kBarPositionProperty, 1);
+    ExitProcess(0);
+  }
+  if (ChildRoleRequested(L"end-program")) {
+    EnsureTestRuntime();
+    HandlerLog().endProgramOnClick = true;
+    LoadWindow(kTestWindowId, kTestWindowComponentId);
+    SetIdleRoutine(ClickOnFirstIdle);
+    RunMessageLoop();
+    ExitProcess(0);
+  }
+  bool escape = ChildRoleRequested(L"escape-then-close");
+  if (escape || ChildRoleRequested(L"close-last")) {
+    EnsureTestRuntime();
+    LoadWindow(kTestWindowId, kTestWindowComponentId);
+    SetIdleRoutine(escape ? EscapeOnFirstIdle : CloseOnFirstIdle);
+    int answer = RunMessageLoop();
+    ShutDownRuntime();
+    bool told = !TestLog().libraryCodes.empty() && TestLog().libraryCodes.back() == 2;
+    bool closedEarly = escape && !escapeSurvived;
+    ExitProcess(kLoopEndedBase + static_cast<DWORD>(answer) + (told ? 0 : 100) +
+                (closedEarly ? kClosedByEscape : 0));
+  }
+  if (ChildRoleRequested(L"no-window")) {
+    EnsureTestRuntime();
+    ExitProcess(kNoWindowLoop + static_cast<DWORD>(RunMessageLoop()));
+  }
+  if (ChildRoleRequested(L"directory")) {
+    EnsureTestRuntime();
+    wchar_t current[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, current);
+    std::wstring expected = FolderOf(ThisExecutablePath());
+    ExitProcess(std::wstring(current) == expected ? kDirectoryIsModuleFolder : kDirectoryElsewhere);
+  }
+  return 0;
+}
+
+// Runs before main, so a child never reaches the test runner.
+const int kChildRole = RunChildRoleIfRequested();
+
+std::wstring ChildCommand(const wchar_t* role) {
+  return L"\"" + ThisExecutablePath() + L"\" --child-role=" + role;
+}
+
+TEST(Lifecycle, ClosingTheLastWindowEndsTheLoopWithZeroAndShutsDown) {
+  ChildRun run = RunChild(ChildCommand(L"close-last"), L"");
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, kLoopEndedBase + 0);
+}
+
+TEST(Lifecycle, EscapeDoesNotCloseTheWindow) {
+  // Esc first, then at the next idle a close; Esc ending the loop adds 50.
+  ChildRun run = RunChild(ChildCommand(L"escape-then-close"), L"");
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, kLoopEndedBase + 0);
+}
+
+TEST(Lifecycle, LoopWithoutAWindowReturnsAtOnce) {
+  ChildRun run = RunChild(ChildCommand(L"no-window"), L"");
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, kNoWindowLoop);
+}
+
+TEST(Lifecycle, EndProgramFromAHandlerEndsWithItsCode) {
+  ChildRun run = RunChild(ChildCommand(L"end-program"), L"");
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 3u);
+}
+
+TEST(Lifecycle, CurrentDirectoryIsTheExecutablesFolder) {
+  char root[MAX_PATH] = {};
+  GetWindowsDirectoryA(root, MAX_PATH);
+  std::wstring elsewhere(root, root + 3);  // the drive's root
+  ChildRun run = RunChild(ChildCommand(L"directory"), elsewhere);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, kDirectoryIsModuleFolder);
+}
+
+TEST(Lifecycle, FatalErrorsShowTheRuntimesBoxAndEndWithMinusOne) {
+  struct Case {
+    const wchar_t* role;
+    const wchar_t* message;
+  };
+  const Case cases[] = {
+      {L"fatal-unloaded", L"\x7A97\x53E3\x672A\x52A0\x8F7D"},     // 窗口未加载
+      {L"fatal-no-property", L"\x5C5E\x6027\x4E0D\x53EF\x7528"},  // 属性不可用
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.role);
+    std::wstring texts;
+    ChildRun run = RunChild(ChildCommand(c.role), L"", [&](DWORD processId) {
+      HWND box = WaitForProcessWindow(processId, L"#32770", L"");
+      ASSERT_NE(box, nullptr);
+      texts = TextsOfWindow(box);
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1));
+    EXPECT_NE(texts.find(L"\x8FD0\x884C\x65F6\x9519\x8BEF"), std::wstring::npos) << "caption";
+    EXPECT_NE(texts.find(c.message), std::wstring::npos);
+  }
+}
+
+}  // namespace
