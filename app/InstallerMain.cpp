@@ -4,14 +4,23 @@
 
 #include "app/InstallerDefinition.h"
 #include "app/InstallerIdentifiers.h"
+#include "archive/ZipComponent.h"
 #include "runtime/FormRuntime.h"
 
-std::int32_t InstallerMain() {
+void StartInstallerRuntime() {
   const WindowDefinition* windows[] = {&InstallerWindowDefinition()};
+  const RegisteredComponentKind components[] = {
+      {&ZipComponentKind(), kZipComponentReferenceTypeWord}};
   RuntimeSetup setup{};
   setup.windows = windows;
   setup.windowCount = static_cast<std::int32_t>(std::size(windows));
+  setup.components = components;
+  setup.componentCount = static_cast<std::int32_t>(std::size(components));
   InitializeRuntime(setup);
+}
+
+std::int32_t InstallerMain() {
+  StartInstallerRuntime();
   LoadWindow(kInstallerWindowId, kInstallerWindowComponentId);
   RunMessageLoop();
   ShutDownRuntime();

@@ -5,3 +5,7 @@
 #include <cstdint>
 
 std::int32_t InstallerMain();
+
+// The runtime's start-up with the installer's window definition and the ZIP
+// component's kind (InstallerMain's first step).
+void StartInstallerRuntime();

@@ -1,5 +1,5 @@
-// The installer window as its definition builds it, in this process, with a
-// stand-in for the ZIP component's kind.
+// The installer window as its definition builds it, in this process, with
+// the runtime started as the installer starts it.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -12,27 +12,22 @@
 
 #include "app/InstallerDefinition.h"
 #include "app/InstallerIdentifiers.h"
+#include "app/InstallerMain.h"
+#include "runtime/ComponentHost.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
 #include "tests/runtime/ChildProcess.h"
-#include "tests/runtime/TestComponent.h"
 
 namespace {
 
-// "ZIP压缩"
-constexpr char kZipKindName[] = "ZIP\xD1\xB9\xCB\xF5";
-
-void EnsureInstallerRuntime() {
-  static const ComponentKind kind = MakeTestComponentKind(kZipKindName);
-  static const RegisteredComponentKind components[] = {{&kind, kTestReferenceTypeWord}};
-  static const WindowDefinition* windows[] = {&InstallerWindowDefinition()};
-  InitializeRuntime(RuntimeSetup{windows, 1, components, 1});
+std::int32_t RaiseEvent(ControlEventRecord& record) {
+  return HostNotify(kRaiseControlEvent, reinterpret_cast<std::uint32_t>(&record), 0);
 }
 
 class InstallerWindow : public testing::Test {
  protected:
   void SetUp() override {
-    EnsureInstallerRuntime();
+    StartInstallerRuntime();
     form = LoadWindow(kInstallerWindowId, kInstallerWindowComponentId);
     ASSERT_NE(form, nullptr);
     PumpPendingMessages();
@@ -231,7 +226,6 @@ TEST_F(InstallerWindow, BarPositionsOutsideTheRangeShowFullOrEmpty) {
 }
 
 TEST_F(InstallerWindow, ExtractionProgressEventsMoveTheBarAndFinishAtExactly100) {
-  ASSERT_NE(TestLog().host, nullptr);
   WritePage(kProgressPage);
   struct Case {
     std::int32_t percentage;
@@ -244,7 +238,7 @@ TEST_F(InstallerWindow, ExtractionProgressEventsMoveTheBarAndFinishAtExactly100)
     SCOPED_TRACE(c.percentage);
     ControlEventRecord record{kInstallerWindowId, kZipComponentId, kExtractionProgressEvent, 1,
                               {c.percentage, 0, 0, 0, 0}, 0, 0};
-    EXPECT_EQ(TestLog().host(kRaiseControlEvent, reinterpret_cast<std::uint32_t>(&record), 0), 1);
+    EXPECT_EQ(RaiseEvent(record), 1);
     EXPECT_EQ(record.hasReturnValue, 0u) << "the handler gives no value";
     EXPECT_EQ(SendMessageW(Control(kProgressBarId), PBM_GETPOS, 0, 0), c.shown);
     EXPECT_EQ(ReadIntegerProperty(kInstallerWindowId, kPageContainerId, kCurrentPageProperty),
@@ -253,17 +247,33 @@ TEST_F(InstallerWindow, ExtractionProgressEventsMoveTheBarAndFinishAtExactly100)
   EXPECT_EQ(ShownControls(), kPage2);
 }
 
+TEST_F(InstallerWindow, TheZipComponentIsAHiddenChildTheHostCanFind) {
+  HWND zip = Control(kZipComponentId);
+  ASSERT_NE(zip, nullptr);
+  EXPECT_EQ(GetParent(zip), form);
+  EXPECT_FALSE(IsWindowVisible(zip));
+  const LONG style = GetWindowLongW(zip, GWL_STYLE);
+  EXPECT_EQ(style & (WS_CHILD | WS_CLIPSIBLINGS), WS_CHILD | WS_CLIPSIBLINGS);
+  RECT area;
+  GetWindowRect(zip, &area);
+  MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&area), 2);
+  EXPECT_EQ(area.left, 40);
+  EXPECT_EQ(area.top, 32);
+  EXPECT_EQ(area.right - area.left, 26);
+  auto* object = reinterpret_cast<ComponentWindow*>(
+      HostNotify(kFindControlObject, kInstallerWindowId, kZipComponentId));
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->handle, zip);
+}
+
 TEST_F(InstallerWindow, OnlyTheFourBindingsExist) {
-  ASSERT_NE(TestLog().host, nullptr);
   for (std::int32_t event : {0, 2, 3}) {
     ControlEventRecord record{kInstallerWindowId, kZipComponentId, event, 1, {5}, 0, 0};
-    EXPECT_EQ(TestLog().host(kRaiseControlEvent, reinterpret_cast<std::uint32_t>(&record), 0), 0)
-        << event;
+    EXPECT_EQ(RaiseEvent(record), 0) << event;
   }
   for (std::uint32_t id : {kPathEditId, kProgressBarId, kPageContainerId, kInstallerWindowComponentId}) {
     ControlEventRecord record{kInstallerWindowId, id, 0, 0, {}, 0, 0};
-    EXPECT_EQ(TestLog().host(kRaiseControlEvent, reinterpret_cast<std::uint32_t>(&record), 0), 0)
-        << std::hex << id;
+    EXPECT_EQ(RaiseEvent(record), 0) << std::hex << id;
   }
 }
 
