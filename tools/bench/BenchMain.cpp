@@ -225,8 +225,8 @@ int main(int argc, char** argv) {
   std::printf("ratio ExtractArchive / floor: %.3f (target 1.10)\n", extractMedian / floorMedian);
   std::printf("floor: one ReadFile per minizip read on a handle, as the reader reads: %llu reads\n",
               static_cast<unsigned long long>(floor.reads));
-  std::printf("floor through minizip's own stdio functions instead: %.2f ms\n",
-              Median(stdioFloorTimes) * 1000.0);
+  std::printf("floor through minizip's own stdio functions instead: %.2f ms (ratio %.3f)\n",
+              Median(stdioFloorTimes) * 1000.0, extractMedian / Median(stdioFloorTimes));
   std::printf("floor plus one plain file per entry written: %.2f ms\n",
               Median(writeFloorTimes) * 1000.0);
   std::printf("reader alone: Open+CountEntries %.2f ms; a GetEntryInfo walk %.2f ms; "
