@@ -122,6 +122,10 @@ void ShutDownRuntime() {
     DestroyWindow(state.hiddenWindow);
     state.hiddenWindow = nullptr;
   }
+  if (state.formFont != nullptr) {
+    DeleteObject(state.formFont);
+    state.formFont = nullptr;
+  }
   if (state.oleInitialized) {
     OleUninitialize();
     state.oleInitialized = false;

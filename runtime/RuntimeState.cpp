@@ -79,3 +79,18 @@ std::wstring FormText(const char* gbkText) {
   if (gbkText == nullptr) return std::wstring();
   return GbkToWideString(AnsiText(gbkText));
 }
+
+HFONT FormFont() {
+  RuntimeState& state = Runtime();
+  auto stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  if (state.formFont != nullptr) return state.formFont;
+  LOGFONTW description{};
+  if (GetObjectW(stock, sizeof(description), &description) == 0 ||
+      description.lfCharSet == GB2312_CHARSET) {
+    return stock;
+  }
+  description.lfCharSet = GB2312_CHARSET;
+  description.lfFaceName[0] = L'\0';
+  state.formFont = CreateFontIndirectW(&description);
+  return state.formFont != nullptr ? state.formFont : stock;
+}

@@ -43,6 +43,7 @@ struct RuntimeState {
   bool shutDown = false;
   bool inFatalError = false;
   HWND hiddenWindow = nullptr;  // the runtime's own hidden top-level window
+  HFONT formFont = nullptr;     // made by FormFont when the stock font will not do
   std::vector<const WindowDefinition*> windows;
   std::vector<RegisteredComponentKind> components;
   std::vector<LoadedWindow*> loaded;
@@ -65,6 +66,13 @@ LoadedControl& RequireControl(LoadedWindow& window, std::uint32_t controlId);
 // the fatal error of memory exhaustion.
 LoadedWindow* NewLoadedWindow();
 void DeleteLoadedWindow(LoadedWindow* window);
+
+// The font of every form and control: the system's default GUI font. The
+// forms' texts are GBK; where that font's character set is not GB2312 (a
+// system whose ANSI code page is not 936) its face has no Chinese glyphs, so
+// the runtime makes the same font with the GB2312 character set once, and the
+// font mapper picks a face that has them.
+HFONT FormFont();
 
 // The runtime's own texts (its window class names, its messages) and the
 // form's GBK texts as the wide window functions take them.

@@ -178,7 +178,7 @@ HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId) {
 
   // 3. Icons and font.
   SetIcons(handle, definition->iconResource);
-  auto font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  HFONT font = FormFont();
   SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
   // 4, 5. Every control as a child of the window, hidden, last first.
