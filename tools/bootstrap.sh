@@ -13,7 +13,7 @@ packages=(
   mingw-w64-i686-dev libz-mingw-w64-dev
   googletest
   wine wine32 xvfb xauth x11-utils imagemagick
-  fonts-wqy-microhei locales
+  fonts-wqy-microhei fonts-wine locales
 )
 
 have_all() {
