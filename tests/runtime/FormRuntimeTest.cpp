@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/ControlProperties.h"
+#include "runtime/FocusRule.h"
 #include "runtime/FormRuntime.h"
 #include "tests/runtime/ChildProcess.h"
 #include "tests/runtime/TestComponent.h"
@@ -172,6 +173,51 @@ TEST_F(LoadedTestWindow, BarPositionClampsAndShowsWithinTheRange) {
   }
 }
 
+// What a handler that keeps the thread (no message dispatched) leaves on
+// screen: page and position writes paint before they return. A message
+// posted beforehand is still queued afterwards, so none was dispatched.
+TEST_F(LoadedTestWindow, PageAndPositionWritesPaintWithoutDispatching) {
+  // A point of the edit box (page 0) that no control of page 1 covers.
+  const POINT uncovered = {5 + 120, 6 + 45};
+  auto formPixel = [&] {
+    HDC dc = GetDC(form);
+    COLORREF colour = GetPixel(dc, uncovered.x, uncovered.y);
+    ReleaseDC(form, dc);
+    return colour;
+  };
+  RedrawWindow(form, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_EQ(formPixel(), GetSysColor(COLOR_WINDOW));
+  PostMessageW(form, WM_USER + 7, 0, 0);
+  Write(kContainer, kCurrentPageProperty, 1);
+  EXPECT_EQ(formPixel(), GetSysColor(COLOR_BTNFACE)) << "the hidden edit box's area repainted";
+  HWND bar = Control(kBar);
+  RECT client;
+  GetClientRect(bar, &client);
+  const int x = client.right * 3 / 4, y = client.bottom / 2;
+  auto pixel = [&] {
+    HDC dc = GetDC(bar);
+    COLORREF colour = GetPixel(dc, x, y);
+    ReleaseDC(bar, dc);
+    return colour;
+  };
+  const COLORREF empty = pixel();
+  Write(kBar, kBarPositionProperty, 100);
+  const COLORREF full = pixel();
+  EXPECT_NE(full, empty);
+  EXPECT_EQ(full, GetSysColor(COLOR_HIGHLIGHT));
+  Write(kBar, kBarPositionProperty, 0);
+  EXPECT_EQ(pixel(), empty);
+  // The label of page 1 painted itself: its face colour where it has no text.
+  HWND label = Control(kLabel);
+  HDC dc = GetDC(label);
+  RECT labelClient;
+  GetClientRect(label, &labelClient);
+  EXPECT_EQ(GetPixel(dc, labelClient.right - 2, 1), GetSysColor(COLOR_BTNFACE));
+  ReleaseDC(label, dc);
+  MSG message;
+  EXPECT_TRUE(PeekMessageW(&message, form, WM_USER + 7, WM_USER + 7, PM_REMOVE));
+}
+
 TEST_F(LoadedTestWindow, EditTextIsExchangedWholeInTheAnsiCodePage) {
   const AnsiText cases[] = {
       "C:\\Program Files\\Norvane",
@@ -211,6 +257,29 @@ TEST_F(LoadedTestWindow, ClickReachesTheBoundHandlerOnly) {
   EXPECT_EQ(HandlerLog().clicks, 1);
   SendMessageW(Control(kButtonC), BM_CLICK, 0, 0);  // not bound
   EXPECT_EQ(HandlerLog().clicks, 1);
+}
+
+TEST_F(LoadedTestWindow, TabMovesTheFocusInPickOrderAndShiftTabBack) {
+  auto pressTab = [](bool shift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    MSG message{GetFocus(), WM_KEYDOWN, VK_TAB, 0x000F0001, 0, {0, 0}};
+    EXPECT_TRUE(RouteKeyboardMessage(message));
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+  };
+  ASSERT_EQ(GetFocus(), Control(kButtonC));
+  // Tab order 0 before 1, later definitions first; D is disabled, page 1 hidden.
+  const std::pair<bool, std::uint32_t> steps[] = {
+      {false, kEdit}, {false, kButtonA}, {false, kButtonC}, {true, kButtonA}, {true, kEdit}};
+  for (const auto& [shift, expected] : steps) {
+    pressTab(shift);
+    EXPECT_EQ(GetFocus(), Control(expected)) << std::hex << expected;
+  }
+  MSG other{GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0x00010001, 0, {0, 0}};
+  EXPECT_FALSE(RouteKeyboardMessage(other));
 }
 
 TEST_F(LoadedTestWindow, GivesTheFocusBackAfterDeactivation) {
