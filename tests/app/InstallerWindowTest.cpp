@@ -91,6 +91,28 @@ TEST_F(InstallerWindow, HasAFixedFrameSystemMenuAndMinimiseBoxOnly) {
   EXPECT_NE(SendMessageW(form, WM_GETICON, ICON_SMALL, 0), 0);
 }
 
+// The frame does not size the window, and the client area does not drag it.
+TEST_F(InstallerWindow, FrameAndClientAreaOfferNoSizingOrDragging) {
+  RECT outer;
+  GetWindowRect(form, &outer);
+  POINT centre = {(outer.left + outer.right) / 2, (outer.top + outer.bottom) / 2 + 20};
+  struct Case {
+    POINT at;
+    LRESULT hit;
+  };
+  const Case cases[] = {
+      {centre, HTCLIENT},
+      {{outer.left, centre.y}, HTBORDER},
+      {{outer.right - 1, centre.y}, HTBORDER},
+      {{centre.x, outer.bottom - 1}, HTBORDER},
+      {{outer.right - 1, outer.bottom - 1}, HTBORDER},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SendMessageW(form, WM_NCHITTEST, 0, MAKELPARAM(c.at.x, c.at.y)), c.hit)
+        << c.at.x << "," << c.at.y;
+  }
+}
+
 TEST_F(InstallerWindow, BuildsTheControlsWithTheirStylesPlacesAndTexts) {
   struct Case {
     std::uint32_t id;
