@@ -40,6 +40,16 @@ norvane_start_xvfb() {
   rm -f "$fdfile"
 }
 
+# Starts the prefix's wineserver and its service processes (services.exe,
+# explorer.exe, ...) before the tests, detached from our output. Started
+# instead by whichever test comes first, they would inherit CTest's output
+# pipe (CTest then waits for them as if that test were still running), and
+# two tests starting them at once can hang one of them.
+norvane_start_wine() {
+  WINEPREFIX="$NORVANE_PREFIX" wineserver -p </dev/null >/dev/null 2>&1 &
+  "$NORVANE_BUILD_DIR/wine-exec.sh" cmd /c exit </dev/null >/dev/null 2>&1
+}
+
 norvane_stop() {
   if [ -d "$NORVANE_PREFIX" ]; then
     WINEPREFIX="$NORVANE_PREFIX" wineserver -k >/dev/null 2>&1 || true

@@ -14,6 +14,7 @@ fi
 
 trap norvane_stop EXIT
 norvane_start_xvfb
+norvane_start_wine
 "$wine_exec" "$exe" &
 app=$!
 shot_dir="$NORVANE_BUILD_DIR/screenshots"

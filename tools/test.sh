@@ -6,4 +6,5 @@ set -euo pipefail
 norvane_build
 trap norvane_stop EXIT
 norvane_start_xvfb
+norvane_start_wine
 ctest --test-dir "$NORVANE_BUILD_DIR" --output-on-failure -j2 "$@"
