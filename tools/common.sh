@@ -50,6 +50,15 @@ norvane_start_wine() {
   "$NORVANE_BUILD_DIR/wine-exec.sh" cmd /c exit </dev/null >/dev/null 2>&1
 }
 
+# Whether Wine hands its windows to a window manager (Y) or manages them
+# itself (N). Xvfb has none: with Y, Wine would wait about 2 s at every hide
+# of a top-level window for a window manager that never answers. Read by each
+# Wine process at its start.
+norvane_window_manager() {
+  DISPLAY= "$NORVANE_BUILD_DIR/wine-exec.sh" reg add 'HKCU\Software\Wine\X11 Driver' \
+    /v Managed /t REG_SZ /d "$1" /f </dev/null >/dev/null 2>&1
+}
+
 norvane_stop() {
   if [ -d "$NORVANE_PREFIX" ]; then
     WINEPREFIX="$NORVANE_PREFIX" wineserver -k >/dev/null 2>&1 || true

@@ -9,12 +9,14 @@ exe="$NORVANE_BUILD_DIR/app/NorvaneSetup.exe"
 wine_exec="$NORVANE_BUILD_DIR/wine-exec.sh"
 
 if [ -z "${CI:-}" ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  norvane_window_manager Y
   exec "$wine_exec" "$exe"
 fi
 
 trap norvane_stop EXIT
 norvane_start_xvfb
 norvane_start_wine
+norvane_window_manager N
 "$wine_exec" "$exe" &
 app=$!
 shot_dir="$NORVANE_BUILD_DIR/screenshots"

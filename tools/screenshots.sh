@@ -13,6 +13,7 @@ mkdir -p "$shot_dir"
 
 trap norvane_stop EXIT
 norvane_start_xvfb
+norvane_window_manager N
 
 shoot() {
   local locale=$1 name=$2 app status=0

@@ -7,4 +7,5 @@ norvane_build
 trap norvane_stop EXIT
 norvane_start_xvfb
 norvane_start_wine
+norvane_window_manager N
 ctest --test-dir "$NORVANE_BUILD_DIR" --output-on-failure -j2 "$@"
