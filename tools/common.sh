@@ -53,9 +53,10 @@ norvane_start_wine() {
 # Whether Wine hands its windows to a window manager (Y) or manages them
 # itself (N). Xvfb has none: with Y, Wine would wait about 2 s at every hide
 # of a top-level window for a window manager that never answers. Read by each
-# Wine process at its start.
+# Wine process at its start. Runs with the display set: the first Wine
+# process starts the prefix's desktop process, which keeps the display it got.
 norvane_window_manager() {
-  DISPLAY= "$NORVANE_BUILD_DIR/wine-exec.sh" reg add 'HKCU\Software\Wine\X11 Driver' \
+  "$NORVANE_BUILD_DIR/wine-exec.sh" reg add 'HKCU\Software\Wine\X11 Driver' \
     /v Managed /t REG_SZ /d "$1" /f </dev/null >/dev/null 2>&1
 }
 

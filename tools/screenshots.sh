@@ -15,13 +15,17 @@ trap norvane_stop EXIT
 norvane_start_xvfb
 norvane_window_manager N
 
+# Each locale gets Wine's processes of its own: they are started in that
+# locale and stopped again afterwards.
 shoot() {
   local locale=$1 name=$2 app status=0
+  NORVANE_LOCALE=$locale norvane_start_wine
   NORVANE_LOCALE=$locale "$wine_exec" "$exe" &
   app=$!
   "$NORVANE_ROOT/tools/screenshot.sh" "$shot_dir/$name.png" 'Norvane' 30 || status=$?
   kill "$app" >/dev/null 2>&1 || true
   wait "$app" 2>/dev/null || true
+  WINEPREFIX="$NORVANE_PREFIX" wineserver -k >/dev/null 2>&1 || true
   WINEPREFIX="$NORVANE_PREFIX" wineserver -w >/dev/null 2>&1 || true
   [ "$status" -eq 0 ] || return "$status"
   echo "screenshot: $shot_dir/$name.png"
