@@ -52,7 +52,7 @@ std::int32_t RaiseControlEvent(ControlEventRecord* record) {
 
 }  // namespace
 
-std::int32_t __stdcall HostNotify(std::int32_t code, std::uint32_t firstValue,
+std::int32_t __stdcall HostNotification(std::int32_t code, std::uint32_t firstValue,
                                   std::uint32_t secondValue) {
   switch (code) {
     case kControlDestroyed: {

@@ -24,7 +24,7 @@
 //        returnValue to the value; answers 1. Answers 0 and leaves the record
 //        alone when no handler is bound or the window is not loaded.
 //   Any other code: 0.
-std::int32_t __stdcall HostNotify(std::int32_t code, std::uint32_t firstValue,
+std::int32_t __stdcall HostNotification(std::int32_t code, std::uint32_t firstValue,
                                   std::uint32_t secondValue);
 
 // Creates the component control's window through its kind's interface 1 with

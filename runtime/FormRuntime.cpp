@@ -78,7 +78,7 @@ void InitializeRuntime(const RuntimeSetup& setup) {
     state.components.push_back(registered);
     if (registered.kind->libraryNotify != nullptr) {
       registered.kind->libraryNotify(kLibraryNotifyHostRoutine,
-                                     reinterpret_cast<std::uint32_t>(&HostNotify), 0);
+                                     reinterpret_cast<std::uint32_t>(&HostNotification), 0);
     }
   }
 }

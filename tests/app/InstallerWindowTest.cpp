@@ -21,7 +21,7 @@
 namespace {
 
 std::int32_t RaiseEvent(ControlEventRecord& record) {
-  return HostNotify(kRaiseControlEvent, reinterpret_cast<std::uint32_t>(&record), 0);
+  return HostNotification(kRaiseControlEvent, reinterpret_cast<std::uint32_t>(&record), 0);
 }
 
 class InstallerWindow : public testing::Test {
@@ -283,7 +283,7 @@ TEST_F(InstallerWindow, TheZipComponentIsAHiddenChildTheHostCanFind) {
   EXPECT_EQ(area.top, 32);
   EXPECT_EQ(area.right - area.left, 26);
   auto* object = reinterpret_cast<ComponentWindow*>(
-      HostNotify(kFindControlObject, kInstallerWindowId, kZipComponentId));
+      HostNotification(kFindControlObject, kInstallerWindowId, kZipComponentId));
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(object->handle, zip);
 }

@@ -35,7 +35,7 @@ class ComponentHost : public testing::Test {
 TEST_F(ComponentHost, HandsItsRoutineToTheLibraryOnceAtStartUp) {
   ASSERT_FALSE(TestLog().libraryCodes.empty());
   EXPECT_EQ(TestLog().libraryCodes.front(), kLibraryNotifyHostRoutine);
-  EXPECT_EQ(TestLog().host, &HostNotify);
+  EXPECT_EQ(TestLog().host, &HostNotification);
 }
 
 TEST_F(ComponentHost, CreatesTheComponentWindowWithTheFourteenValues) {

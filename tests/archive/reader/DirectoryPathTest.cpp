@@ -3,7 +3,7 @@
 #include <string>
 
 #include "archive/DirectoryPath.h"
-#include "tests/archive/reader/ScratchDirectory.h"
+#include "tests/support/FileTree.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(EnsureDirectoryPathTest, CreatesEveryMissingPrefix) {
     }
     // Nothing but the first component appears at the top.
     const AnsiText first = c.directories.front();
-    EXPECT_EQ(ListDirectory(scratch.Path()), std::vector<AnsiText>{first}) << c.relative;
+    EXPECT_EQ(NamesIn(scratch.Path()), std::vector<AnsiText>{first}) << c.relative;
   }
 }
 
@@ -97,7 +97,7 @@ TEST(CreateDirectoryRecursiveTest, DoubleByteCharacterEndingInBackslashByte) {
   for (const AnsiText& relative : cases) {
     RemoveTree(scratch / "m");
     EXPECT_TRUE(CreateDirectoryRecursive(scratch / relative)) << relative;
-    const std::vector<AnsiText> inside = ListDirectory(scratch / "m");
+    const std::vector<AnsiText> inside = NamesIn(scratch / "m");
     ASSERT_EQ(inside.size(), 1u) << relative;
     EXPECT_EQ(inside[0].substr(0, 2), kJou) << relative;
   }
@@ -127,7 +127,7 @@ TEST(DirectoryPathLimitTest, LongPathsCreateNothing) {
     EXPECT_EQ(CreateFileWithParents(path, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL),
               INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
-    EXPECT_TRUE(ListDirectory(scratch.Path()).empty()) << length;
+    EXPECT_TRUE(NamesIn(scratch.Path()).empty()) << length;
   }
   // 259 bytes still fit.
   const AnsiText fits = base + AnsiText(259 - base.size(), 'n');

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "archive/ZipReader.h"
-#include "tests/archive/reader/ScratchDirectory.h"
+#include "tests/support/FileTree.h"
 #include "tests/support/ZipFixture.h"
 
 namespace {
@@ -233,7 +233,7 @@ TEST_F(ZipReaderExtractTest, LongTargetWritesNothing) {
     ASSERT_EQ(directory.size(), length);
     EXPECT_FALSE(reader.ExtractEntry(0, file)) << length;
     EXPECT_FALSE(reader.ExtractEntry(1, directory)) << length;
-    EXPECT_EQ(ListDirectory(scratch.Path()), std::vector<AnsiText>{"t.zip"}) << length;
+    EXPECT_EQ(NamesIn(scratch.Path()), std::vector<AnsiText>{"t.zip"}) << length;
   }
   const AnsiText fits = base + AnsiText(259 - base.size(), 'f');
   ASSERT_TRUE(reader.ExtractEntry(0, fits));
@@ -246,7 +246,7 @@ TEST_F(ZipReaderExtractTest, OutOfRangeOrUnreadableEntry) {
   EXPECT_FALSE(reader.ExtractEntry(-1, scratch / "o1"));
   EXPECT_FALSE(reader.ExtractEntry(2, scratch / "o2"));
   EXPECT_FALSE(reader.ExtractEntry(1, scratch / "o3"));
-  EXPECT_EQ(ListDirectory(scratch.Path()), std::vector<AnsiText>{"t.zip"});
+  EXPECT_EQ(NamesIn(scratch.Path()), std::vector<AnsiText>{"t.zip"});
   reader.Close();
   EXPECT_FALSE(reader.ExtractEntry(0, scratch / "o4"));
 }

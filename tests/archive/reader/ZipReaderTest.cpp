@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "archive/ZipReader.h"
-#include "tests/archive/reader/ScratchDirectory.h"
+#include "tests/support/FileTree.h"
 #include "tests/support/ZipFixture.h"
 
 namespace {
