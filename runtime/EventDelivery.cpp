@@ -1,5 +1,7 @@
 #include "runtime/EventDelivery.h"
 
+#include "runtime/PageSelection.h"
+
 bool DeliverEvent(const LoadedWindow& window, std::uint32_t controlId, std::int32_t eventNumber,
                   const std::int32_t* values, std::int32_t count, bool* hasValue,
                   std::int32_t* value) {
@@ -27,6 +29,10 @@ bool DeliverEvent(const LoadedWindow& window, std::uint32_t controlId, std::int3
 void DeliverClick(LoadedWindow& window, HWND button) {
   const LoadedControl* control = FindControlByHandle(window, button);
   if (control == nullptr || control->definition->kind != ControlKind::kButton) return;
+  // A page write leaves the focus where it was, possibly on a button it has
+  // just hidden, and the space bar still clicks such a button: a button that
+  // its page does not show raises no event.
+  if (!ShouldShow(window, *control)) return;
   bool hasValue = false;
   std::int32_t value = 0;
   DeliverEvent(window, control->definition->id, 0, nullptr, 0, &hasValue, &value);

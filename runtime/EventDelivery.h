@@ -15,5 +15,6 @@ bool DeliverEvent(const LoadedWindow& window, std::uint32_t controlId, std::int3
                   const std::int32_t* values, std::int32_t count, bool* hasValue,
                   std::int32_t* value);
 
-// A click notification from the button window: its event 0, no arguments.
+// A click notification from the button window: its event 0, no arguments;
+// nothing while the button's page is not current or its visible flag is off.
 void DeliverClick(LoadedWindow& window, HWND button);

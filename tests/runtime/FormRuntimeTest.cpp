@@ -259,6 +259,31 @@ TEST_F(LoadedTestWindow, ClickReachesTheBoundHandlerOnly) {
   EXPECT_EQ(HandlerLog().clicks, 1);
 }
 
+// A page write leaves the focus on a button it hides; the space bar still
+// reaches that button, and a button of a page that is not current must not
+// be pressed that way.
+TEST_F(LoadedTestWindow, SpaceOnAFocusedButtonClicksOnlyWhileItsPageShows) {
+  auto pressSpace = [] {
+    HWND focus = GetFocus();
+    SendMessageW(focus, WM_KEYDOWN, VK_SPACE, 0x00390001);
+    SendMessageW(focus, WM_KEYUP, VK_SPACE, 0xC0390001);
+  };
+  struct Case {
+    std::int32_t page;
+    int clicks;
+  };
+  const Case cases[] = {{0, 1}, {1, 0}, {0, 1}};
+  SetFocus(Control(kButtonA));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    Write(kContainer, kCurrentPageProperty, c.page);
+    ASSERT_EQ(GetFocus(), Control(kButtonA));
+    HandlerLog().clicks = 0;
+    pressSpace();
+    EXPECT_EQ(HandlerLog().clicks, c.clicks);
+  }
+}
+
 TEST_F(LoadedTestWindow, TabMovesTheFocusInPickOrderAndShiftTabBack) {
   auto pressTab = [](bool shift) {
     BYTE keys[256] = {};
