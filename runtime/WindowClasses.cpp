@@ -1,5 +1,7 @@
 #include "runtime/WindowClasses.h"
 
+#include <algorithm>
+
 #include "runtime/EventDelivery.h"
 #include "runtime/FocusRule.h"
 #include "runtime/RuntimeState.h"
@@ -12,14 +14,15 @@ LoadedWindow* WindowOf(HWND handle) {
   return reinterpret_cast<LoadedWindow*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
 }
 
+// A form whose creation fails after its first message (a WM_CREATE refused,
+// or no window driver, as under Wine without a display) is destroyed inside
+// CreateWindowExW, before LoadWindow has registered it: its record still
+// belongs to LoadWindow, which frees it.
 void ForgetLoadedWindow(LoadedWindow* window) {
   RuntimeState& state = Runtime();
-  for (auto it = state.loaded.begin(); it != state.loaded.end(); ++it) {
-    if (*it == window) {
-      state.loaded.erase(it);
-      break;
-    }
-  }
+  auto it = std::find(state.loaded.begin(), state.loaded.end(), window);
+  if (it == state.loaded.end()) return;
+  state.loaded.erase(it);
   DeleteLoadedWindow(window);
   if (state.started && state.loaded.empty()) PostQuitMessage(0);
 }

@@ -9,6 +9,7 @@
 
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
+#include "runtime/WindowClasses.h"
 #include "tests/runtime/ChildProcess.h"
 #include "tests/runtime/TestComponent.h"
 #include "tests/runtime/TestWindow.h"
@@ -21,6 +22,34 @@ constexpr DWORD kClosedByEscape = 50;  // added when Esc ended the loop
 constexpr DWORD kNoWindowLoop = 20;
 constexpr DWORD kDirectoryIsModuleFolder = 30;
 constexpr DWORD kDirectoryElsewhere = 31;
+constexpr DWORD kFailedLoadBase = 40;  // + 1 answered a window, 2 quit posted, 4 not refused,
+                                       //   8 the next load failed
+
+// Makes the form's creation fail after its first messages: each new form is
+// subclassed as it is created, and its WM_CREATE answers -1.
+WNDPROC formProcedure = nullptr;
+int refusedCreations = 0;
+
+LRESULT CALLBACK RefuseCreation(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE) {
+    ++refusedCreations;
+    return -1;
+  }
+  return CallWindowProcW(formProcedure, handle, message, wParam, lParam);
+}
+
+LRESULT CALLBACK SubclassNewForms(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) {
+    auto handle = reinterpret_cast<HWND>(wParam);
+    wchar_t name[64] = {};
+    GetClassNameW(handle, name, 64);
+    if (std::wstring(name) == kFormClassName) {
+      formProcedure = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RefuseCreation)));
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 void CloseOnFirstIdle() {
   SetIdleRoutine(nullptr);
@@ -83,6 +112,19 @@ int RunChildRoleIfRequested() {
     ExitProcess(kLoopEndedBase + static_cast<DWORD>(answer) + (told ? 0 : 100) +
                 (closedEarly ? kClosedByEscape : 0));
   }
+  if (ChildRoleRequested(L"failed-load")) {
+    EnsureTestRuntime();
+    RunMessageLoop();  // no window yet: returns at once, the loop counts as started
+    HHOOK hook = SetWindowsHookExW(WH_CBT, SubclassNewForms, nullptr, GetCurrentThreadId());
+    HWND failed = LoadWindow(kTestWindowId, kTestWindowComponentId);
+    UnhookWindowsHookEx(hook);
+    MSG message;
+    bool quitPosted = PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+    HWND again = LoadWindow(kTestWindowId, kTestWindowComponentId);
+    ExitProcess(kFailedLoadBase + (failed != nullptr ? 1 : 0) + (quitPosted ? 2 : 0) +
+                (refusedCreations != 1 ? 4 : 0) +
+                (again == nullptr || LoadedWindowHandle(kTestWindowId) != again ? 8 : 0));
+  }
   if (ChildRoleRequested(L"no-window")) {
     EnsureTestRuntime();
     ExitProcess(kNoWindowLoop + static_cast<DWORD>(RunMessageLoop()));
@@ -121,6 +163,15 @@ TEST(Lifecycle, LoopWithoutAWindowReturnsAtOnce) {
   ChildRun run = RunChild(ChildCommand(L"no-window"), L"");
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, kNoWindowLoop);
+}
+
+// A form destroyed inside its own creation was never loaded: the load
+// answers null, nothing counts as the last loaded window going, and the
+// record is freed once.
+TEST(Lifecycle, ALoadThatFailsInsideCreationLeavesNothingBehind) {
+  ChildRun run = RunChild(ChildCommand(L"failed-load"), L"");
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, kFailedLoadBase);
 }
 
 TEST(Lifecycle, EndProgramFromAHandlerEndsWithItsCode) {
