@@ -23,7 +23,7 @@ constexpr DWORD kNoWindowLoop = 20;
 constexpr DWORD kDirectoryIsModuleFolder = 30;
 constexpr DWORD kDirectoryElsewhere = 31;
 constexpr DWORD kFailedLoadBase = 40;  // + 1 answered a window, 2 quit posted, 4 not refused,
-                                       //   8 the next load failed
+                                       //   8 a window left loaded
 
 // Makes the form's creation fail after its first messages: each new form is
 // subclassed as it is created, and its WM_CREATE answers -1.
@@ -120,10 +120,9 @@ int RunChildRoleIfRequested() {
     UnhookWindowsHookEx(hook);
     MSG message;
     bool quitPosted = PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
-    HWND again = LoadWindow(kTestWindowId, kTestWindowComponentId);
     ExitProcess(kFailedLoadBase + (failed != nullptr ? 1 : 0) + (quitPosted ? 2 : 0) +
                 (refusedCreations != 1 ? 4 : 0) +
-                (again == nullptr || LoadedWindowHandle(kTestWindowId) != again ? 8 : 0));
+                (LoadedWindowHandle(kTestWindowId) != nullptr ? 8 : 0));
   }
   if (ChildRoleRequested(L"no-window")) {
     EnsureTestRuntime();
