@@ -19,9 +19,11 @@ voidpf ZCALLBACK OpenHandle(voidpf opaque, const void*, int mode) {
 // there for a zero byte: without this, a header cut off by the end of the
 // file (an end record among them) would read as zeros.
 uLong ZCALLBACK ReadHandle(voidpf opaque, voidpf stream, void* buffer, uLong size) {
+  auto* functions = static_cast<HandleFileFunctions*>(opaque);
+  ++functions->reads;
   DWORD got = 0;
   if (!ReadFile(static_cast<HANDLE>(stream), buffer, size, &got, nullptr) || got < size) {
-    static_cast<HandleFileFunctions*>(opaque)->failed = true;
+    functions->failed = true;
   }
   return got;
 }

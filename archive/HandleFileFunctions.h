@@ -6,10 +6,13 @@
 #include <ioapi.h>
 #include <windows.h>
 
+#include <cstdint>
+
 struct HandleFileFunctions {
   HANDLE handle = INVALID_HANDLE_VALUE;  // owned until minizip's open takes it
   bool handedOver = false;               // set by the open function
   bool failed = false;                   // a read came up short or a read, seek or tell failed
+  std::uint64_t reads = 0;               // read calls minizip made
 };
 
 // The function table over `functions`, which must outlive every minizip call

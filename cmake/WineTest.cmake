@@ -23,3 +23,12 @@ function(norvane_add_test)
     set_tests_properties(${T_NAME} PROPERTIES LABELS gui)
   endif()
 endfunction()
+
+# norvane_use_product_archive(target): the test reads the build's product
+# archive file, named by NORVANE_PRODUCT_ARCHIVE_PATH in the form the Wine
+# process sees it (drive Z: is the Unix root).
+function(norvane_use_product_archive target)
+  string(REPLACE "/" "\\\\" winePath "Z:${NORVANE_PRODUCT_ARCHIVE_FILE}")
+  target_compile_definitions(${target} PRIVATE "NORVANE_PRODUCT_ARCHIVE_PATH=\"${winePath}\"")
+  add_dependencies(${target} norvane_product_archive)
+endfunction()

@@ -107,6 +107,8 @@ FileTreeSnapshot SnapshotTree(const std::string& root, const std::string& skip) 
 
 DWORD AttributesOf(const std::string& path) { return GetFileAttributesA(path.c_str()); }
 
+bool PathExists(const std::string& path) { return AttributesOf(path) != INVALID_FILE_ATTRIBUTES; }
+
 std::vector<std::string> NamesIn(const std::string& directory) {
   std::vector<std::string> names;
   for (const WIN32_FIND_DATAA& data : ListDirectory(directory)) {

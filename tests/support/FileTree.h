@@ -60,3 +60,5 @@ std::vector<std::string> NamesIn(const std::string& directory);
 
 // Attributes of path, or INVALID_FILE_ATTRIBUTES.
 DWORD AttributesOf(const std::string& path);
+// True for an existing file or directory.
+bool PathExists(const std::string& path);

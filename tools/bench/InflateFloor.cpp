@@ -7,66 +7,31 @@
 #include <ioapi.h>
 #include <unzip.h>
 
+#include "archive/HandleFileFunctions.h"
+
 namespace {
 
 constexpr unsigned kReadBufferSize = 16384;
 
-struct HandleInput {
-  std::uint64_t reads = 0;
-};
-
-voidpf ZCALLBACK OpenInput(voidpf, const void* path, int) {
-  HANDLE file = CreateFileA(static_cast<const char*>(path), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return file == INVALID_HANDLE_VALUE ? nullptr : file;
-}
-
-uLong ZCALLBACK ReadInput(voidpf opaque, voidpf stream, void* buffer, uLong size) {
-  ++static_cast<HandleInput*>(opaque)->reads;
-  DWORD got = 0;
-  ReadFile(static_cast<HANDLE>(stream), buffer, size, &got, nullptr);
-  return got;
-}
-
-uLong ZCALLBACK WriteInput(voidpf, voidpf, const void*, uLong) { return 0; }
-
-ZPOS64_T ZCALLBACK TellInput(voidpf, voidpf stream) {
-  LARGE_INTEGER position{};
-  if (!SetFilePointerEx(static_cast<HANDLE>(stream), LARGE_INTEGER{}, &position, FILE_CURRENT)) {
-    return static_cast<ZPOS64_T>(-1);
-  }
-  return static_cast<ZPOS64_T>(position.QuadPart);
-}
-
-long ZCALLBACK SeekInput(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
-  const DWORD method = origin == ZLIB_FILEFUNC_SEEK_SET   ? FILE_BEGIN
-                       : origin == ZLIB_FILEFUNC_SEEK_CUR ? FILE_CURRENT
-                                                          : FILE_END;
-  LARGE_INTEGER distance;
-  distance.QuadPart = static_cast<LONGLONG>(offset);
-  return SetFilePointerEx(static_cast<HANDLE>(stream), distance, nullptr, method) ? 0 : -1;
-}
-
-int ZCALLBACK CloseInput(voidpf, voidpf stream) {
-  return CloseHandle(static_cast<HANDLE>(stream)) ? 0 : -1;
-}
-
-int ZCALLBACK InputError(voidpf, voidpf) { return 0; }
-
-unzFile OpenArchive(const char* archivePath, FloorInput input, HandleInput& handleInput) {
+// Opens the archive as the reader does: minizip over the reader's own file
+// functions on a handle opened here (Handle), or over minizip's stdio
+// functions (Stdio).
+unzFile OpenArchive(const char* archivePath, FloorInput input, HandleFileFunctions& file) {
   if (input == FloorInput::Stdio) {
     return unzOpen64(archivePath);
   }
-  zlib_filefunc64_def functions{};
-  functions.zopen64_file = OpenInput;
-  functions.zread_file = ReadInput;
-  functions.zwrite_file = WriteInput;
-  functions.ztell64_file = TellInput;
-  functions.zseek64_file = SeekInput;
-  functions.zclose_file = CloseInput;
-  functions.zerror_file = InputError;
-  functions.opaque = &handleInput;
-  return unzOpen2_64(archivePath, &functions);
+  file.handle = CreateFileA(archivePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file.handle == INVALID_HANDLE_VALUE) {
+    return nullptr;
+  }
+  zlib_filefunc64_def functions = HandleFileFunctionTable(file);
+  unzFile archive = unzOpen2_64(archivePath, &functions);
+  if (archive == nullptr && file.handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(file.handle);
+    file.handle = INVALID_HANDLE_VALUE;
+  }
+  return archive;
 }
 
 }  // namespace
@@ -74,8 +39,8 @@ unzFile OpenArchive(const char* archivePath, FloorInput input, HandleInput& hand
 FloorRun InflateEveryEntry(const char* archivePath, FloorInput input,
                            const char* writeDirectory) {
   FloorRun run;
-  HandleInput handleInput;
-  unzFile archive = OpenArchive(archivePath, input, handleInput);
+  HandleFileFunctions file;
+  unzFile archive = OpenArchive(archivePath, input, file);
   if (archive == nullptr) {
     return run;
   }
@@ -115,6 +80,6 @@ FloorRun InflateEveryEntry(const char* archivePath, FloorInput input,
   }
   unzClose(archive);
   run.ok = ok && step == UNZ_END_OF_LIST_OF_FILE;
-  run.reads = handleInput.reads;
+  run.reads = file.reads;
   return run;
 }

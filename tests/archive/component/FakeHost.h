@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/HostProtocol.h"
+#include "tests/support/FileTree.h"
 
 struct FakeHost {
   // FindControlObject answers this object for (windowId, controlId) of
@@ -41,10 +42,6 @@ std::int32_t __stdcall FakeHostRoutine(std::int32_t code, std::uint32_t firstVal
 // A top-level window that is never shown, as a parent for component windows.
 HWND CreateHiddenParent();
 
-// Scratch directories under the working directory, removed with their
-// contents.
-bool RemoveTree(const std::string& path);
-bool PathExists(const std::string& path);
 
 // Cells as a host builds them for ExtractArchive: the control reference and
 // two text addresses (null for an absent argument).

@@ -7,15 +7,7 @@ namespace {
 
 using ProductArchive = ComponentFixture;
 
-// The build's product archive as the Wine process names it (drive Z: is the
-// Unix root).
-std::string ProductArchivePath() {
-  std::string path = "Z:" NORVANE_PRODUCT_ARCHIVE;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
+std::string ProductArchivePath() { return NORVANE_PRODUCT_ARCHIVE_PATH; }
 
 TEST_F(ProductArchive, RaisesTheSixtyPercentagesAndUnpacksTheProduct) {
   const std::vector<std::int32_t> expected = {
