@@ -7,6 +7,9 @@
 
 namespace {
 
+// The tables are laid out by hand, one control to a block.
+// clang-format off
+
 // The container's children: a 0 ends every page but the last.
 constexpr std::uint32_t kPageChildren[] = {
     kInstallButtonId, kBrowseButtonId, kPathEditId, kPathLabelId, kTitleLabelId, 0,  // page 0
@@ -126,7 +129,10 @@ constexpr WindowDefinition kInstallerWindow = {
     .bindings = kBindings,
     .bindingCount = static_cast<std::int32_t>(std::size(kBindings)),
 };
+// clang-format on
 
 }  // namespace
 
-const WindowDefinition& InstallerWindowDefinition() { return kInstallerWindow; }
+const WindowDefinition& InstallerWindowDefinition() {
+  return kInstallerWindow;
+}

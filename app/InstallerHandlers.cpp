@@ -8,8 +8,7 @@ void OnInstallClicked() {}
 void OnExtractionProgress(std::int32_t percentage) {
   WriteIntegerProperty(kInstallerWindowId, kProgressBarId, kBarPositionProperty, percentage);
   if (percentage == 100) {
-    WriteIntegerProperty(kInstallerWindowId, kPageContainerId, kCurrentPageProperty,
-                         kFinishedPage);
+    WriteIntegerProperty(kInstallerWindowId, kPageContainerId, kCurrentPageProperty, kFinishedPage);
   }
 }
 

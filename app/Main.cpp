@@ -3,4 +3,6 @@
 
 #include "app/InstallerMain.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return InstallerMain(); }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  return InstallerMain();
+}

@@ -30,7 +30,9 @@ void ArchiveExtractor::SetProgressHandler(ProgressHandler handler) {
   progressHandler = handler;
 }
 
-void ArchiveExtractor::RequestCancel() { cancelRequested = 1; }
+void ArchiveExtractor::RequestCancel() {
+  cancelRequested = 1;
+}
 
 std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiText& destination) {
   const auto report = [this] {

@@ -28,7 +28,9 @@ uLong ZCALLBACK ReadHandle(voidpf opaque, voidpf stream, void* buffer, uLong siz
   return got;
 }
 
-uLong ZCALLBACK WriteHandle(voidpf, voidpf, const void*, uLong) { return 0; }
+uLong ZCALLBACK WriteHandle(voidpf, voidpf, const void*, uLong) {
+  return 0;
+}
 
 ZPOS64_T ZCALLBACK TellHandle(voidpf opaque, voidpf stream) {
   LARGE_INTEGER position{};

@@ -18,7 +18,8 @@ inline constexpr std::int32_t kLibraryNotifyHostRoutine = 1;  // first value: Ho
 // Codes of HostNotify (component to host).
 inline constexpr std::int32_t kControlDestroyed = 2000;   // windowId, controlId; no answer
 inline constexpr std::int32_t kFindControlObject = 2007;  // windowId, controlId; window object or 0
-inline constexpr std::int32_t kRaiseControlEvent = 2008;  // ControlEventRecord*, 0; nonzero if handled
+inline constexpr std::int32_t kRaiseControlEvent =
+    2008;  // ControlEventRecord*, 0; nonzero if handled
 
 // Type words of argument cells.
 inline constexpr std::uint32_t kTextTypeWord = 0x80000004;
@@ -26,13 +27,13 @@ inline constexpr std::uint32_t kZipComponentReferenceTypeWord = 0x00020001;
 
 // The record a component hands to the host to raise one of its events.
 struct ControlEventRecord {
-  std::uint32_t windowId;           // window (form) that holds the control
-  std::uint32_t controlId;          // the control within that window
-  std::int32_t eventIndex;          // the component's event number
-  std::int32_t argumentCount;       // how many argumentValues the host reads
-  std::int32_t argumentValues[5];   // the event's arguments, first first
-  std::uint32_t hasReturnValue;     // set to 1 by the host when the handler gave a value
-  std::int32_t returnValue;         // the handler's value, stored by the host
+  std::uint32_t windowId;          // window (form) that holds the control
+  std::uint32_t controlId;         // the control within that window
+  std::int32_t eventIndex;         // the component's event number
+  std::int32_t argumentCount;      // how many argumentValues the host reads
+  std::int32_t argumentValues[5];  // the event's arguments, first first
+  std::uint32_t hasReturnValue;    // set to 1 by the host when the handler gave a value
+  std::int32_t returnValue;        // the handler's value, stored by the host
 };
 static_assert(sizeof(ControlEventRecord) == 44);
 static_assert(offsetof(ControlEventRecord, windowId) == 0);
@@ -74,10 +75,11 @@ using GetComponentInterfaceRoutine = InterfaceRoutine(__stdcall*)(std::int32_t i
 // height, the 11th and 12th windowId and controlId. Answers the component
 // window object (starting with ComponentWindow) or null.
 inline constexpr std::int32_t kCreateComponentWindowInterface = 1;
-using CreateComponentWindowRoutine = ComponentWindow*(__stdcall*)(
-    std::uint32_t, std::uint32_t, std::uint32_t style, std::uint32_t parent, std::uint32_t,
-    std::uint32_t, std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height,
-    std::uint32_t windowId, std::uint32_t controlId, std::uint32_t, std::uint32_t);
+using CreateComponentWindowRoutine = ComponentWindow*(
+    __stdcall*)(std::uint32_t, std::uint32_t, std::uint32_t style, std::uint32_t parent,
+                std::uint32_t, std::uint32_t, std::uint32_t x, std::uint32_t y, std::uint32_t width,
+                std::uint32_t height, std::uint32_t windowId, std::uint32_t controlId,
+                std::uint32_t, std::uint32_t);
 // Interfaces 4, 5 and 6: answered by the component; the host only calls them.
 using Interface4Routine = std::int32_t(__stdcall*)(std::uint32_t, std::uint32_t, std::uint32_t,
                                                    std::uint32_t* out);

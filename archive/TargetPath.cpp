@@ -147,8 +147,7 @@ bool ResolvesInsideDestination(const AnsiText& destination, const AnsiText& targ
   return WithBackslashCharacter(resolvedTarget).compare(0, inside.size(), inside) == 0;
 }
 
-bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName,
-                    AnsiText& targetPath) {
+bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName, AnsiText& targetPath) {
   const AnsiText convertedName = ConvertEntryName(entryName);
   for (const AnsiText& component : NameComponents(convertedName)) {
     if (IsUnsafeComponent(component)) {

@@ -49,5 +49,4 @@ bool ResolvesInsideDestination(const AnsiText& destination, const AnsiText& targ
 // anything being written: a component is unsafe, the path reaches
 // kTargetPathLimit bytes, it starts a UNC path that the destination does not
 // start, or it resolves outside the destination.
-bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName,
-                    AnsiText& targetPath);
+bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName, AnsiText& targetPath);

@@ -14,9 +14,13 @@ std::int32_t __stdcall AnswerInterface4(std::uint32_t, std::uint32_t, std::uint3
   return 0;
 }
 
-std::int32_t __stdcall AnswerInterface5(std::uint32_t) { return 0; }
+std::int32_t __stdcall AnswerInterface5(std::uint32_t) {
+  return 0;
+}
 
-std::int32_t __stdcall AnswerInterface6(std::uint32_t, std::uint32_t, std::uint32_t) { return 0; }
+std::int32_t __stdcall AnswerInterface6(std::uint32_t, std::uint32_t, std::uint32_t) {
+  return 0;
+}
 
 template <typename Routine>
 InterfaceRoutine AsInterfaceRoutine(Routine routine) {
@@ -63,4 +67,6 @@ InterfaceRoutine __stdcall GetComponentInterface(std::int32_t interfaceNumber) {
   }
 }
 
-const ComponentKind& ZipComponentKind() { return kZipKind; }
+const ComponentKind& ZipComponentKind() {
+  return kZipKind;
+}

@@ -18,7 +18,9 @@ constexpr char kWindowClassName[] = "NorvaneZipComponentWindow";
 // which deletes it, and the host is told nothing of a control it never got.
 ZipComponentWindow* objectInCreation = nullptr;
 
-HINSTANCE ComponentModule() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
+HINSTANCE ComponentModule() {
+  return reinterpret_cast<HINSTANCE>(&__ImageBase);
+}
 
 ZipComponentWindow* ObjectOf(HWND window) {
   return reinterpret_cast<ZipComponentWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
@@ -79,8 +81,7 @@ void Paint(HWND window) {
   PaintCentredBitmap(scope.Dc(), client);
 }
 
-LRESULT CALLBACK ComponentWindowProcedure(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
+LRESULT CALLBACK ComponentWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE: {
       auto* object = static_cast<ZipComponentWindow*>(
@@ -141,10 +142,10 @@ ComponentWindow* __stdcall CreateComponentWindow(std::uint32_t, std::uint32_t, s
     return nullptr;
   }
   objectInCreation = object;
-  HWND window = CreateWindowExA(
-      0, kWindowClassName, nullptr, style | kComponentWindowStyleBits, static_cast<int>(x),
-      static_cast<int>(y), static_cast<int>(width), static_cast<int>(height),
-      reinterpret_cast<HWND>(parent), nullptr, ComponentModule(), object);
+  HWND window = CreateWindowExA(0, kWindowClassName, nullptr, style | kComponentWindowStyleBits,
+                                static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
+                                static_cast<int>(height), reinterpret_cast<HWND>(parent), nullptr,
+                                ComponentModule(), object);
   objectInCreation = nullptr;
   if (window == nullptr) {
     delete object;

@@ -101,7 +101,9 @@ struct ZipReader::State {
   }
 };
 
-ZipReader::~ZipReader() { Close(); }
+ZipReader::~ZipReader() {
+  Close();
+}
 
 bool ZipReader::Open(const AnsiText& archivePath) {
   Close();

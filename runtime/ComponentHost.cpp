@@ -17,7 +17,8 @@ constexpr std::int32_t kFormBuiltInterface = 6;
 constexpr std::int32_t kMaxEventArguments = 5;
 
 const RegisteredComponentKind* FindKind(const char* kindName) {
-  if (kindName == nullptr) return nullptr;
+  if (kindName == nullptr)
+    return nullptr;
   for (const RegisteredComponentKind& registered : Runtime().components) {
     if (registered.kind->kindName != nullptr &&
         std::strcmp(registered.kind->kindName, kindName) == 0) {
@@ -28,12 +29,16 @@ const RegisteredComponentKind* FindKind(const char* kindName) {
 }
 
 std::int32_t RaiseControlEvent(ControlEventRecord* record) {
-  if (record == nullptr) return 0;
+  if (record == nullptr)
+    return 0;
   LoadedWindow* window = FindLoadedWindow(record->windowId);
-  if (window == nullptr) return 0;
+  if (window == nullptr)
+    return 0;
   std::int32_t count = record->argumentCount;
-  if (count < 0) count = 0;
-  if (count > kMaxEventArguments) count = kMaxEventArguments;
+  if (count < 0)
+    count = 0;
+  if (count > kMaxEventArguments)
+    count = kMaxEventArguments;
   std::int32_t values[kMaxEventArguments] = {};
   std::memcpy(values, record->argumentValues, sizeof(std::int32_t) * count);
   bool hasValue = false;
@@ -53,7 +58,7 @@ std::int32_t RaiseControlEvent(ControlEventRecord* record) {
 }  // namespace
 
 std::int32_t __stdcall HostNotification(std::int32_t code, std::uint32_t firstValue,
-                                  std::uint32_t secondValue) {
+                                        std::uint32_t secondValue) {
   switch (code) {
     case kControlDestroyed: {
       LoadedWindow* window = FindLoadedWindow(firstValue);
@@ -84,27 +89,32 @@ bool CreateComponentControl(LoadedWindow& window, LoadedControl& control, HWND p
                             DWORD style) {
   const ControlDefinition& definition = *control.definition;
   const RegisteredComponentKind* registered = FindKind(definition.componentKindName);
-  if (registered == nullptr || registered->kind->getInterface == nullptr) return false;
+  if (registered == nullptr || registered->kind->getInterface == nullptr)
+    return false;
   control.kind = registered;
   const ComponentKind& kind = *registered->kind;
   auto create = reinterpret_cast<CreateComponentWindowRoutine>(
       kind.getInterface(kCreateComponentWindowInterface));
-  if (create == nullptr) return false;
+  if (create == nullptr)
+    return false;
   const std::uint32_t windowId = window.definition->windowId;
   ComponentWindow* object = create(
       0, 0, style, reinterpret_cast<std::uint32_t>(parent), 0, 0,
       static_cast<std::uint32_t>(definition.left), static_cast<std::uint32_t>(definition.top),
       static_cast<std::uint32_t>(definition.width), static_cast<std::uint32_t>(definition.height),
       windowId, definition.id, 0, 0);
-  if (object == nullptr) return false;
+  if (object == nullptr)
+    return false;
   control.componentObject = object;
   control.handle = object->handle;
 
-  if (auto settings = reinterpret_cast<Interface4Routine>(kind.getInterface(kStoredSettingsInterface))) {
+  if (auto settings =
+          reinterpret_cast<Interface4Routine>(kind.getInterface(kStoredSettingsInterface))) {
     std::uint32_t storedSize = 0;
     settings(windowId, definition.id, 0, &storedSize);
   }
-  if (auto placed = reinterpret_cast<Interface5Routine>(kind.getInterface(kObjectPlacedInterface))) {
+  if (auto placed =
+          reinterpret_cast<Interface5Routine>(kind.getInterface(kObjectPlacedInterface))) {
     placed(reinterpret_cast<std::uint32_t>(object));
   }
   if (auto built = reinterpret_cast<Interface6Routine>(kind.getInterface(kFormBuiltInterface))) {
@@ -127,8 +137,8 @@ std::int32_t CallComponentOperation(std::uint32_t windowId, std::uint32_t contro
   cells[0] = ArgumentCell{{windowId, controlId}, control.kind->referenceTypeWord};
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     // The texts stay alive in `arguments` for the whole call.
-    cells[i + 1] = ArgumentCell{{reinterpret_cast<std::uint32_t>(arguments[i].c_str()), 0},
-                                kTextTypeWord};
+    cells[i + 1] =
+        ArgumentCell{{reinterpret_cast<std::uint32_t>(arguments[i].c_str()), 0}, kTextTypeWord};
   }
   ArgumentCell result{{0, 0}, 0};
   control.kind->kind->operations[operationIndex].routine(

@@ -25,7 +25,7 @@
 //        alone when no handler is bound or the window is not loaded.
 //   Any other code: 0.
 std::int32_t __stdcall HostNotification(std::int32_t code, std::uint32_t firstValue,
-                                  std::uint32_t secondValue);
+                                        std::uint32_t secondValue);
 
 // Creates the component control's window through its kind's interface 1 with
 // the fourteen values (style, parent, rectangle, windowId, controlId among
@@ -33,8 +33,7 @@ std::int32_t __stdcall HostNotification(std::int32_t code, std::uint32_t firstVa
 // settings, none in these definitions; the object now in place; the form
 // built), whose answers the host does not need. False when the kind is not
 // registered or gives no window.
-bool CreateComponentControl(LoadedWindow& window, LoadedControl& control, HWND parent,
-                            DWORD style);
+bool CreateComponentControl(LoadedWindow& window, LoadedControl& control, HWND parent, DWORD style);
 
 // Calls operation operationIndex of the component control (windowId,
 // controlId) with cell 0 the control reference (with the kind's type word)

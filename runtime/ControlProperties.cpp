@@ -10,7 +10,9 @@ namespace {
 // "属性不可用" (the property is not available)
 constexpr char kNoSuchProperty[] = "\xCA\xF4\xD0\xD4\xB2\xBB\xBF\xC9\xD3\xC3";
 
-[[noreturn]] void NoSuchProperty() { FatalRuntimeError(kNoSuchProperty); }
+[[noreturn]] void NoSuchProperty() {
+  FatalRuntimeError(kNoSuchProperty);
+}
 
 bool IsOwnComponent(const LoadedWindow& window, std::uint32_t controlId) {
   return window.definition->componentId == controlId;
@@ -21,17 +23,22 @@ bool IsOwnComponent(const LoadedWindow& window, std::uint32_t controlId) {
 RECT PlacementOf(HWND handle, bool topLevel) {
   RECT area{};
   GetWindowRect(handle, &area);
-  if (!topLevel) MapWindowPoints(nullptr, GetParent(handle), reinterpret_cast<POINT*>(&area), 2);
+  if (!topLevel)
+    MapWindowPoints(nullptr, GetParent(handle), reinterpret_cast<POINT*>(&area), 2);
   return area;
 }
 
 std::int32_t ReadPlacement(HWND handle, bool topLevel, std::int32_t number) {
   RECT area = PlacementOf(handle, topLevel);
   switch (number) {
-    case kLeftProperty: return area.left;
-    case kTopProperty: return area.top;
-    case kWidthProperty: return area.right - area.left;
-    default: return area.bottom - area.top;
+    case kLeftProperty:
+      return area.left;
+    case kTopProperty:
+      return area.top;
+    case kWidthProperty:
+      return area.right - area.left;
+    default:
+      return area.bottom - area.top;
   }
 }
 
@@ -40,23 +47,35 @@ void WritePlacement(HWND handle, bool topLevel, std::int32_t number, std::int32_
   int left = area.left, top = area.top;
   int width = area.right - area.left, height = area.bottom - area.top;
   switch (number) {
-    case kLeftProperty: left = value; break;
-    case kTopProperty: top = value; break;
-    case kWidthProperty: width = value; break;
-    default: height = value; break;
+    case kLeftProperty:
+      left = value;
+      break;
+    case kTopProperty:
+      top = value;
+      break;
+    case kWidthProperty:
+      width = value;
+      break;
+    default:
+      height = value;
+      break;
   }
   SetWindowPos(handle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool IsPlacement(std::int32_t number) { return number >= kLeftProperty && number <= kHeightProperty; }
+bool IsPlacement(std::int32_t number) {
+  return number >= kLeftProperty && number <= kHeightProperty;
+}
 
 }  // namespace
 
 AnsiText ReadTextProperty(std::uint32_t windowId, std::uint32_t controlId, std::int32_t number) {
   LoadedWindow& window = RequireLoadedWindow(windowId);
-  if (IsOwnComponent(window, controlId)) NoSuchProperty();
+  if (IsOwnComponent(window, controlId))
+    NoSuchProperty();
   LoadedControl& control = RequireControl(window, controlId);
-  if (number == kTagProperty) return control.tag;
+  if (number == kTagProperty)
+    return control.tag;
   if (number != kEditTextProperty || control.definition->kind != ControlKind::kEditBox ||
       control.handle == nullptr) {
     NoSuchProperty();
@@ -71,7 +90,8 @@ AnsiText ReadTextProperty(std::uint32_t windowId, std::uint32_t controlId, std::
 void WriteTextProperty(std::uint32_t windowId, std::uint32_t controlId, std::int32_t number,
                        const AnsiText& value) {
   LoadedWindow& window = RequireLoadedWindow(windowId);
-  if (IsOwnComponent(window, controlId)) NoSuchProperty();
+  if (IsOwnComponent(window, controlId))
+    NoSuchProperty();
   LoadedControl& control = RequireControl(window, controlId);
   if (number == kTagProperty) {
     control.tag = value;
@@ -89,26 +109,35 @@ std::int32_t ReadIntegerProperty(std::uint32_t windowId, std::uint32_t controlId
                                  std::int32_t number) {
   LoadedWindow& window = RequireLoadedWindow(windowId);
   if (IsOwnComponent(window, controlId)) {
-    if (IsPlacement(number)) return ReadPlacement(window.handle, true, number);
-    if (number == kVisibleProperty) return IsWindowVisible(window.handle) ? 1 : 0;
-    if (number == kDisabledProperty) return IsWindowEnabled(window.handle) ? 0 : 1;
+    if (IsPlacement(number))
+      return ReadPlacement(window.handle, true, number);
+    if (number == kVisibleProperty)
+      return IsWindowVisible(window.handle) ? 1 : 0;
+    if (number == kDisabledProperty)
+      return IsWindowEnabled(window.handle) ? 0 : 1;
     NoSuchProperty();
   }
   LoadedControl& control = RequireControl(window, controlId);
   const ControlKind kind = control.definition->kind;
   if (IsPlacement(number)) {
-    if (control.handle == nullptr) NoSuchProperty();
+    if (control.handle == nullptr)
+      NoSuchProperty();
     return ReadPlacement(control.handle, false, number);
   }
   switch (number) {
-    case kVisibleProperty: return control.visibleFlag ? 1 : 0;
-    case kDisabledProperty: return control.disabledFlag ? 1 : 0;
-    case kCursorProperty: return control.cursor;
+    case kVisibleProperty:
+      return control.visibleFlag ? 1 : 0;
+    case kDisabledProperty:
+      return control.disabledFlag ? 1 : 0;
+    case kCursorProperty:
+      return control.cursor;
     case kCurrentPageProperty:
-      if (kind == ControlKind::kTabContainer) return control.currentPage;
+      if (kind == ControlKind::kTabContainer)
+        return control.currentPage;
       break;
     case kBarPositionProperty:
-      if (kind == ControlKind::kProgressBar) return control.barPosition;
+      if (kind == ControlKind::kProgressBar)
+        return control.barPosition;
       break;
     default:
       break;
@@ -134,7 +163,8 @@ void WriteIntegerProperty(std::uint32_t windowId, std::uint32_t controlId, std::
   LoadedControl& control = RequireControl(window, controlId);
   const ControlKind kind = control.definition->kind;
   if (IsPlacement(number)) {
-    if (control.handle == nullptr) NoSuchProperty();
+    if (control.handle == nullptr)
+      NoSuchProperty();
     WritePlacement(control.handle, false, number, value);
     return;
   }
@@ -147,17 +177,20 @@ void WriteIntegerProperty(std::uint32_t windowId, std::uint32_t controlId, std::
       return;
     case kDisabledProperty:
       control.disabledFlag = value != 0;
-      if (control.handle != nullptr) EnableWindow(control.handle, !control.disabledFlag);
+      if (control.handle != nullptr)
+        EnableWindow(control.handle, !control.disabledFlag);
       return;
     case kCursorProperty:
       control.cursor = value;
       return;
     case kCurrentPageProperty:
-      if (kind != ControlKind::kTabContainer) break;
+      if (kind != ControlKind::kTabContainer)
+        break;
       SelectPage(window, control, value);
       return;
     case kBarPositionProperty:
-      if (kind != ControlKind::kProgressBar) break;
+      if (kind != ControlKind::kProgressBar)
+        break;
       SetBarPosition(control, value);
       return;
     default:

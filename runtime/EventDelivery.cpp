@@ -8,7 +8,8 @@ bool DeliverEvent(const LoadedWindow& window, std::uint32_t controlId, std::int3
   const WindowDefinition& definition = *window.definition;
   for (std::int32_t i = 0; i < definition.bindingCount; ++i) {
     const EventBinding& binding = definition.bindings[i];
-    if (binding.controlId != controlId || binding.eventNumber != eventNumber) continue;
+    if (binding.controlId != controlId || binding.eventNumber != eventNumber)
+      continue;
     const EventHandler& handler = binding.handler;
     if (handler.withoutArguments != nullptr) {
       handler.withoutArguments();
@@ -28,11 +29,13 @@ bool DeliverEvent(const LoadedWindow& window, std::uint32_t controlId, std::int3
 
 void DeliverClick(LoadedWindow& window, HWND button) {
   const LoadedControl* control = FindControlByHandle(window, button);
-  if (control == nullptr || control->definition->kind != ControlKind::kButton) return;
+  if (control == nullptr || control->definition->kind != ControlKind::kButton)
+    return;
   // A page write leaves the focus where it was, possibly on a button it has
   // just hidden, and the space bar still clicks such a button: a button that
   // its page does not show raises no event.
-  if (!ShouldShow(window, *control)) return;
+  if (!ShouldShow(window, *control))
+    return;
   bool hasValue = false;
   std::int32_t value = 0;
   DeliverEvent(window, control->definition->id, 0, nullptr, 0, &hasValue, &value);

@@ -13,7 +13,8 @@ bool TakesFocus(ControlKind kind) {
 // the form may still be hiding while it is being shown and activated.
 bool ShowsInsideForm(HWND control, HWND form) {
   for (HWND h = control; h != nullptr && h != form; h = GetParent(h)) {
-    if ((GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) == 0) return false;
+    if ((GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) == 0)
+      return false;
   }
   return true;
 }
@@ -28,14 +29,16 @@ bool CanFocus(const LoadedWindow& window, const LoadedControl& control) {
 std::vector<HWND> FocusOrder(const LoadedWindow& window) {
   std::vector<const LoadedControl*> candidates;
   for (auto it = window.controls.rbegin(); it != window.controls.rend(); ++it) {
-    if (CanFocus(window, *it)) candidates.push_back(&*it);
+    if (CanFocus(window, *it))
+      candidates.push_back(&*it);
   }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const LoadedControl* a, const LoadedControl* b) {
                      return a->definition->tabOrder < b->definition->tabOrder;
                    });
   std::vector<HWND> order;
-  for (const LoadedControl* control : candidates) order.push_back(control->handle);
+  for (const LoadedControl* control : candidates)
+    order.push_back(control->handle);
   return order;
 }
 
@@ -48,7 +51,8 @@ HWND PickFocusControl(const LoadedWindow& window) {
 
 void RememberFocus(LoadedWindow& window) {
   HWND focus = GetFocus();
-  if (focus != nullptr && IsChild(window.handle, focus)) window.rememberedFocus = focus;
+  if (focus != nullptr && IsChild(window.handle, focus))
+    window.rememberedFocus = focus;
 }
 
 void GiveFocusToControl(LoadedWindow& window, bool activation) {
@@ -68,11 +72,14 @@ void GiveFocusToControl(LoadedWindow& window, bool activation) {
 }
 
 bool RouteKeyboardMessage(const MSG& message) {
-  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
+  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB)
+    return false;
   LoadedWindow* window = FindLoadedWindowByHandle(GetAncestor(message.hwnd, GA_ROOT));
-  if (window == nullptr) return false;
+  if (window == nullptr)
+    return false;
   std::vector<HWND> order = FocusOrder(*window);
-  if (order.empty()) return true;
+  if (order.empty())
+    return true;
   auto current = std::find(order.begin(), order.end(), GetFocus());
   std::size_t index = 0;
   bool backwards = (GetKeyState(VK_SHIFT) & 0x8000) != 0;

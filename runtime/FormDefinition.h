@@ -38,25 +38,25 @@ struct EventBinding {
 };
 
 struct ControlDefinition {
-  std::uint32_t id = 0;                // unique within the window
-  const char* name = nullptr;                // the control's form name
+  std::uint32_t id = 0;        // unique within the window
+  const char* name = nullptr;  // the control's form name
   ControlKind kind = ControlKind::kButton;
-  const char* componentKindName = nullptr;   // kComponent: the registered kind's name; else null
-  std::uint32_t parentId = 0;          // 0: the window itself; else a tab container, whose
-                                   // child list gives the control's page
-  std::int32_t left = 0;               // from the parent's client corner, pixels
+  const char* componentKindName = nullptr;  // kComponent: the registered kind's name; else null
+  std::uint32_t parentId = 0;               // 0: the window itself; else a tab container, whose
+                                            // child list gives the control's page
+  std::int32_t left = 0;                    // from the parent's client corner, pixels
   std::int32_t top = 0;
   std::int32_t width = 0;
   std::int32_t height = 0;
-  const char* text = nullptr;                // caption or initial text
+  const char* text = nullptr;  // caption or initial text
   const char* comment = nullptr;
-  const char* tag = nullptr;                 // property 4
-  std::int32_t cursor = 0;             // property 7; 0 is the control's ordinary cursor
-  bool visible = false;                    // property 5
-  bool disabled = false;                   // property 6
+  const char* tag = nullptr;  // property 4
+  std::int32_t cursor = 0;    // property 7; 0 is the control's ordinary cursor
+  bool visible = false;       // property 5
+  bool disabled = false;      // property 6
   bool tabStop = false;
-  std::int32_t tabOrder = 0;           // lower numbers take the focus first
-  TextAlignment alignment = TextAlignment::kLeft;         // labels
+  std::int32_t tabOrder = 0;                       // lower numbers take the focus first
+  TextAlignment alignment = TextAlignment::kLeft;  // labels
   // Tab containers only: the children, one list in which a 0 ends every page
   // but the last; the page captions (their count is the number of pages); and
   // the page shown when the window opens.
@@ -72,12 +72,12 @@ struct WindowDefinition {
   std::uint32_t componentId = 0;  // the window's own component, named when loading
   const char* name = nullptr;
   const char* caption = nullptr;
-  std::int32_t left = 0;          // stored position, used only when not centred
+  std::int32_t left = 0;  // stored position, used only when not centred
   std::int32_t top = 0;
-  std::int32_t width = 0;         // outer size, frame and title bar included
+  std::int32_t width = 0;  // outer size, frame and title bar included
   std::int32_t height = 0;
-  bool centred = false;               // placed in the middle of the screen when created
-  const char* iconResource = nullptr;   // icon group resource name for the large and small icons
+  bool centred = false;                // placed in the middle of the screen when created
+  const char* iconResource = nullptr;  // icon group resource name for the large and small icons
   bool visible = false;
   bool disabled = false;
   bool tabStop = false;

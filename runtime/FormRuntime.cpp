@@ -17,7 +17,8 @@ namespace {
 // "运行时错误" (runtime error): the caption of the runtime's own message box.
 constexpr char kFatalCaption[] = "\xD4\xCB\xD0\xD0\xCA\xB1\xB4\xED\xCE\xF3";
 // "无法读取窗口定义" (the window definitions cannot be read)
-constexpr char kNoDefinitions[] = "\xCE\xDE\xB7\xA8\xB6\xC1\xC8\xA1\xB4\xB0\xBF\xDA\xB6\xA8\xD2\xE5";
+constexpr char kNoDefinitions[] =
+    "\xCE\xDE\xB7\xA8\xB6\xC1\xC8\xA1\xB4\xB0\xBF\xDA\xB6\xA8\xD2\xE5";
 // "内存不足" (out of memory)
 constexpr char kOutOfMemory[] = "\xC4\xDA\xB4\xE6\xB2\xBB\xD7\xE3";
 
@@ -25,7 +26,9 @@ constexpr char kOutOfMemory[] = "\xC4\xDA\xB4\xE6\xB2\xBB\xD7\xE3";
 // Libraries answer codes they do not know with -1; the answer is not used.
 constexpr std::int32_t kLibraryNotifyProgramEnding = 2;
 
-void OnOutOfMemory() { FatalRuntimeError(kOutOfMemory); }
+void OnOutOfMemory() {
+  FatalRuntimeError(kOutOfMemory);
+}
 
 // The folder of the executable: its full path cut after the last backslash,
 // which is kept so that a program in a drive's root gets that root ("C:\")
@@ -34,7 +37,8 @@ void SetCurrentDirectoryToModuleFolder() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return;
+    if (length == 0)
+      return;
     if (length < path.size()) {
       path.resize(length);
       break;
@@ -42,7 +46,8 @@ void SetCurrentDirectoryToModuleFolder() {
     path.resize(path.size() * 2);
   }
   std::size_t cut = path.find_last_of(L'\\');
-  if (cut == std::wstring::npos) return;
+  if (cut == std::wstring::npos)
+    return;
   path.resize(cut + 1);
   SetCurrentDirectoryW(path.c_str());
 }
@@ -51,7 +56,8 @@ void SetCurrentDirectoryToModuleFolder() {
 
 void InitializeRuntime(const RuntimeSetup& setup) {
   RuntimeState& state = Runtime();
-  if (state.initialized) return;
+  if (state.initialized)
+    return;
   state.initialized = true;
   state.heap = GetProcessHeap();
   std::set_new_handler(OnOutOfMemory);
@@ -61,9 +67,11 @@ void InitializeRuntime(const RuntimeSetup& setup) {
   }
   SetCurrentDirectoryToModuleFolder();
 
-  if (setup.windows == nullptr || setup.windowCount <= 0) FatalRuntimeError(kNoDefinitions);
+  if (setup.windows == nullptr || setup.windowCount <= 0)
+    FatalRuntimeError(kNoDefinitions);
   for (std::int32_t i = 0; i < setup.windowCount; ++i) {
-    if (setup.windows[i] == nullptr) FatalRuntimeError(kNoDefinitions);
+    if (setup.windows[i] == nullptr)
+      FatalRuntimeError(kNoDefinitions);
     state.windows.push_back(setup.windows[i]);
   }
 
@@ -74,7 +82,8 @@ void InitializeRuntime(const RuntimeSetup& setup) {
 
   for (std::int32_t i = 0; i < setup.componentCount; ++i) {
     const RegisteredComponentKind& registered = setup.components[i];
-    if (registered.kind == nullptr) continue;
+    if (registered.kind == nullptr)
+      continue;
     state.components.push_back(registered);
     if (registered.kind->libraryNotify != nullptr) {
       registered.kind->libraryNotify(kLibraryNotifyHostRoutine,
@@ -86,11 +95,13 @@ void InitializeRuntime(const RuntimeSetup& setup) {
 int RunMessageLoop() {
   RuntimeState& state = Runtime();
   state.started = true;
-  if (state.loaded.empty()) return 0;
+  if (state.loaded.empty())
+    return 0;
   MSG message;
   for (;;) {
     if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
+      if (message.message == WM_QUIT)
+        return static_cast<int>(message.wParam);
       if (!RouteKeyboardMessage(message)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
@@ -99,17 +110,21 @@ int RunMessageLoop() {
     }
     if (state.idleRoutine != nullptr) {
       state.idleRoutine();
-      if (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) continue;
+      if (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE))
+        continue;
     }
     WaitMessage();
   }
 }
 
-void SetIdleRoutine(void (*routine)()) { Runtime().idleRoutine = routine; }
+void SetIdleRoutine(void (*routine)()) {
+  Runtime().idleRoutine = routine;
+}
 
 void ShutDownRuntime() {
   RuntimeState& state = Runtime();
-  if (state.shutDown) return;
+  if (state.shutDown)
+    return;
   state.shutDown = true;
   for (const RegisteredComponentKind& registered : state.components) {
     if (registered.kind->libraryNotify != nullptr) {
@@ -155,7 +170,8 @@ HWND LoadedWindowHandle(std::uint32_t windowId) {
 
 HWND ControlHandle(std::uint32_t windowId, std::uint32_t controlId) {
   LoadedWindow* window = FindLoadedWindow(windowId);
-  if (window == nullptr) return nullptr;
+  if (window == nullptr)
+    return nullptr;
   LoadedControl* control = FindControl(*window, controlId);
   return control != nullptr ? control->handle : nullptr;
 }

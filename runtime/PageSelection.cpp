@@ -33,10 +33,13 @@ std::int32_t PageOfChild(const ControlDefinition& container, std::uint32_t child
 
 bool ShouldShow(const LoadedWindow& window, const LoadedControl& control) {
   const ControlDefinition& definition = *control.definition;
-  if (!control.visibleFlag || definition.kind == ControlKind::kComponent) return false;
-  if (definition.parentId == 0) return true;
+  if (!control.visibleFlag || definition.kind == ControlKind::kComponent)
+    return false;
+  if (definition.parentId == 0)
+    return true;
   for (const LoadedControl& parent : window.controls) {
-    if (parent.definition->id != definition.parentId) continue;
+    if (parent.definition->id != definition.parentId)
+      continue;
     return PageOfChild(*parent.definition, definition.id) == parent.currentPage;
   }
   return true;
@@ -64,9 +67,11 @@ void SelectPage(LoadedWindow& window, LoadedControl& container, std::int32_t pag
       continue;
     }
     LoadedControl* child = FindControl(window, id);
-    if (child == nullptr || child->handle == nullptr) continue;
+    if (child == nullptr || child->handle == nullptr)
+      continue;
     if (childPage == page) {
-      if (child->visibleFlag && !IsShown(child->handle)) ShowWindow(child->handle, SW_SHOWNA);
+      if (child->visibleFlag && !IsShown(child->handle))
+        ShowWindow(child->handle, SW_SHOWNA);
     } else if (IsShown(child->handle)) {
       RECT area;
       GetWindowRect(child->handle, &area);
@@ -75,7 +80,8 @@ void SelectPage(LoadedWindow& window, LoadedControl& container, std::int32_t pag
       uncovered.push_back(area);
     }
   }
-  if (focus != nullptr && GetFocus() != focus && IsWindow(focus)) SetFocus(focus);
+  if (focus != nullptr && GetFocus() != focus && IsWindow(focus))
+    SetFocus(focus);
   // The transparent container paints nothing: the area a hidden control
   // covered is repainted by the form and whatever lies over it there.
   for (const RECT& area : uncovered) {
@@ -86,13 +92,18 @@ void SelectPage(LoadedWindow& window, LoadedControl& container, std::int32_t pag
 }
 
 void SetBarPosition(LoadedControl& bar, std::int32_t position) {
-  if (position < 0) position = 0;
-  if (position > kMaxBarPosition) position = kMaxBarPosition;
+  if (position < 0)
+    position = 0;
+  if (position > kMaxBarPosition)
+    position = kMaxBarPosition;
   bar.barPosition = position;
   std::int32_t shown = position;
-  if (shown < kBarRangeLow) shown = kBarRangeLow;
-  if (shown > kBarRangeHigh) shown = kBarRangeHigh;
-  if (bar.handle == nullptr) return;
+  if (shown < kBarRangeLow)
+    shown = kBarRangeLow;
+  if (shown > kBarRangeHigh)
+    shown = kBarRangeHigh;
+  if (bar.handle == nullptr)
+    return;
   SendMessageW(bar.handle, PBM_SETPOS, static_cast<WPARAM>(shown), 0);
   UpdateWindow(bar.handle);
 }

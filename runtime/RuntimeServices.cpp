@@ -13,7 +13,8 @@ class FileHandle {
  public:
   explicit FileHandle(HANDLE handle) : handle_(handle) {}
   ~FileHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    if (handle_ != INVALID_HANDLE_VALUE)
+      CloseHandle(handle_);
   }
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;
@@ -27,27 +28,34 @@ class FileHandle {
 }  // namespace
 
 int ShowInformationBox(const AnsiText& text, std::uint32_t style, const AnsiText& caption) {
-  if ((style & MB_SYSTEMMODAL) == 0) style |= MB_TASKMODAL;
+  if ((style & MB_SYSTEMMODAL) == 0)
+    style |= MB_TASKMODAL;
   return MessageBoxW(nullptr, FormText(text.c_str()).c_str(), FormText(caption.c_str()).c_str(),
                      style);
 }
 
 AnsiText GetRuntimeSpecialFolder(std::int32_t type) {
-  if (type != kTemporaryFolder) return AnsiText();
+  if (type != kTemporaryFolder)
+    return AnsiText();
   char buffer[kTempPathBytes + 2] = {};
   DWORD length = GetTempPathA(kTempPathBytes, buffer);
-  if (length == 0 || length >= kTempPathBytes) return AnsiText();
+  if (length == 0 || length >= kTempPathBytes)
+    return AnsiText();
   AnsiText path(buffer, length);
-  if (path.back() != '\\') path += '\\';
+  if (path.back() != '\\')
+    path += '\\';
   return path;
 }
 
 bool WriteBytesToFile(const AnsiText& path, const std::uint8_t* bytes, std::uint32_t length) {
-  if (path.empty()) return false;
+  if (path.empty())
+    return false;
   FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) return false;
-  if (length == 0) return true;
+  if (!file.valid())
+    return false;
+  if (length == 0)
+    return true;
   DWORD written = 0;
   return WriteFile(file.get(), bytes, length, &written, nullptr) && written == length;
 }

@@ -16,15 +16,15 @@
 
 struct LoadedControl {
   const ControlDefinition* definition;
-  HWND handle;                            // null once destroyed
-  const RegisteredComponentKind* kind;    // kComponent only
-  ComponentWindow* componentObject;       // kComponent only; null once destroyed
-  bool visibleFlag;                       // property 5
-  bool disabledFlag;                      // property 6
-  std::int32_t cursor;                    // property 7
-  std::string tag;                        // property 4
-  std::int32_t barPosition;               // kProgressBar: property 13, 0 to 32767
-  std::int32_t currentPage;               // kTabContainer: property 12
+  HWND handle;                          // null once destroyed
+  const RegisteredComponentKind* kind;  // kComponent only
+  ComponentWindow* componentObject;     // kComponent only; null once destroyed
+  bool visibleFlag;                     // property 5
+  bool disabledFlag;                    // property 6
+  std::int32_t cursor;                  // property 7
+  std::string tag;                      // property 4
+  std::int32_t barPosition;             // kProgressBar: property 13, 0 to 32767
+  std::int32_t currentPage;             // kTabContainer: property 12
 };
 
 struct LoadedWindow {
@@ -36,10 +36,10 @@ struct LoadedWindow {
 };
 
 struct RuntimeState {
-  HANDLE heap = nullptr;        // the process heap: the runtime's own records live there
+  HANDLE heap = nullptr;  // the process heap: the runtime's own records live there
   bool initialized = false;
   bool oleInitialized = false;
-  bool started = false;         // the message loop was entered
+  bool started = false;  // the message loop was entered
   bool shutDown = false;
   bool inFatalError = false;
   HWND hiddenWindow = nullptr;  // the runtime's own hidden top-level window

@@ -21,21 +21,25 @@ LoadedWindow* WindowOf(HWND handle) {
 void ForgetLoadedWindow(LoadedWindow* window) {
   RuntimeState& state = Runtime();
   auto it = std::find(state.loaded.begin(), state.loaded.end(), window);
-  if (it == state.loaded.end()) return;
+  if (it == state.loaded.end())
+    return;
   state.loaded.erase(it);
   DeleteLoadedWindow(window);
-  if (state.started && state.loaded.empty()) PostQuitMessage(0);
+  if (state.started && state.loaded.empty())
+    PostQuitMessage(0);
 }
 
 LRESULT CALLBACK FormProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* window = static_cast<LoadedWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    auto* window =
+        static_cast<LoadedWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     window->handle = handle;
     SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
     return DefWindowProcW(handle, message, wParam, lParam);
   }
   LoadedWindow* window = WindowOf(handle);
-  if (window == nullptr) return DefWindowProcW(handle, message, wParam, lParam);
+  if (window == nullptr)
+    return DefWindowProcW(handle, message, wParam, lParam);
   switch (message) {
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
@@ -106,7 +110,8 @@ void PaintLabel(HWND handle) {
   SetTextColor(dc, RGB(0, 0, 0));
   UINT alignment = static_cast<UINT>(GetWindowLongPtrW(handle, kLabelAlignmentOffset));
   DrawTextW(dc, text.c_str(), length, &client, DT_SINGLELINE | DT_VCENTER | DT_NOCLIP | alignment);
-  if (oldFont != nullptr) SelectObject(dc, oldFont);
+  if (oldFont != nullptr)
+    SelectObject(dc, oldFont);
   EndPaint(handle, &paint);
 }
 
@@ -119,7 +124,8 @@ LRESULT CALLBACK LabelProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM
       return 1;
     case WM_SETFONT:
       SetWindowLongPtrW(handle, kLabelFontOffset, static_cast<LONG_PTR>(wParam));
-      if (LOWORD(lParam)) InvalidateRect(handle, nullptr, TRUE);
+      if (LOWORD(lParam))
+        InvalidateRect(handle, nullptr, TRUE);
       return 0;
     case WM_GETFONT:
       return GetWindowLongPtrW(handle, kLabelFontOffset);

@@ -28,30 +28,35 @@ const WindowDefinition* FindDefinition(std::uint32_t windowId, std::uint32_t com
 
 DWORD CommonChildStyle(const ControlDefinition& definition) {
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
-  if (definition.disabled) style |= WS_DISABLED;
-  if (definition.tabStop) style |= WS_TABSTOP;
+  if (definition.disabled)
+    style |= WS_DISABLED;
+  if (definition.tabStop)
+    style |= WS_TABSTOP;
   return style;
 }
 
 HWND CreateChild(DWORD extendedStyle, const wchar_t* className, const std::wstring& text,
                  DWORD style, const ControlDefinition& definition, HWND parent, int index) {
-  return CreateWindowExW(extendedStyle, className, text.c_str(), style, definition.left,
-                         definition.top, definition.width, definition.height, parent,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstChildIdentifier + index)),
-                         GetModuleHandleW(nullptr), nullptr);
+  return CreateWindowExW(
+      extendedStyle, className, text.c_str(), style, definition.left, definition.top,
+      definition.width, definition.height, parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstChildIdentifier + index)),
+      GetModuleHandleW(nullptr), nullptr);
 }
 
 // An edit box on one line shorter than a line of its font plus the two
 // system edges is made that tall.
 void GrowEditToOneLine(HWND edit, HFONT font, const ControlDefinition& definition) {
   HDC dc = GetDC(edit);
-  if (dc == nullptr) return;
+  if (dc == nullptr)
+    return;
   HGDIOBJ oldFont = SelectObject(dc, font);
   SIZE extent{};
   BOOL measured = GetTextExtentPoint32W(dc, kLineHeightCharacter, 1, &extent);
   SelectObject(dc, oldFont);
   ReleaseDC(edit, dc);
-  if (!measured) return;
+  if (!measured)
+    return;
   int needed = extent.cy + 2 * GetSystemMetrics(SM_CYEDGE);
   if (definition.height < needed) {
     SetWindowPos(edit, nullptr, 0, 0, definition.width, needed,
@@ -81,11 +86,12 @@ bool CreateControl(LoadedWindow& window, LoadedControl& control, HFONT font, int
     case ControlKind::kEditBox:
       handle = CreateChild(0, L"EDIT", text, style | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER,
                            definition, parent, index);
-      if (handle != nullptr) SendMessageW(handle, EM_LIMITTEXT, 0, 0);
+      if (handle != nullptr)
+        SendMessageW(handle, EM_LIMITTEXT, 0, 0);
       break;
     case ControlKind::kProgressBar:
-      handle = CreateChild(WS_EX_STATICEDGE, PROGRESS_CLASSW, text, style, definition, parent,
-                           index);
+      handle =
+          CreateChild(WS_EX_STATICEDGE, PROGRESS_CLASSW, text, style, definition, parent, index);
       if (handle != nullptr) {
         SendMessageW(handle, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
         SendMessageW(handle, PBM_SETPOS, 0, 0);
@@ -96,31 +102,37 @@ bool CreateControl(LoadedWindow& window, LoadedControl& control, HFONT font, int
                            definition, parent, index);
       break;
     case ControlKind::kComponent:
-      if (!CreateComponentControl(window, control, parent, style)) return false;
+      if (!CreateComponentControl(window, control, parent, style))
+        return false;
       handle = control.handle;
       break;
   }
-  if (handle == nullptr) return false;
+  if (handle == nullptr)
+    return false;
   control.handle = handle;
   if (definition.kind != ControlKind::kComponent) {
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
-  if (definition.kind == ControlKind::kEditBox) GrowEditToOneLine(handle, font, definition);
+  if (definition.kind == ControlKind::kEditBox)
+    GrowEditToOneLine(handle, font, definition);
   return true;
 }
 
 void SetIcons(HWND handle, const char* iconResource) {
-  if (iconResource == nullptr) return;
+  if (iconResource == nullptr)
+    return;
   HINSTANCE instance = GetModuleHandleW(nullptr);
   const std::wstring name = FormText(iconResource);
-  auto big = static_cast<HICON>(LoadImageW(instance, name.c_str(), IMAGE_ICON,
-                                           GetSystemMetrics(SM_CXICON),
-                                           GetSystemMetrics(SM_CYICON), LR_SHARED));
+  auto big =
+      static_cast<HICON>(LoadImageW(instance, name.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                    GetSystemMetrics(SM_CYICON), LR_SHARED));
   auto small = static_cast<HICON>(LoadImageW(instance, name.c_str(), IMAGE_ICON,
                                              GetSystemMetrics(SM_CXSMICON),
                                              GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-  if (big != nullptr) SendMessageW(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-  if (small != nullptr) SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+  if (big != nullptr)
+    SendMessageW(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  if (small != nullptr)
+    SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
 }
 
 LoadedControl* FindContainer(LoadedWindow& window, std::uint32_t id) {
@@ -134,8 +146,10 @@ LoadedControl* FindContainer(LoadedWindow& window, std::uint32_t id) {
 HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId) {
   RuntimeState& state = Runtime();
   const WindowDefinition* definition = FindDefinition(windowId, componentId);
-  if (definition == nullptr) return nullptr;
-  if (LoadedWindow* existing = FindLoadedWindow(windowId)) return existing->handle;
+  if (definition == nullptr)
+    return nullptr;
+  if (LoadedWindow* existing = FindLoadedWindow(windowId))
+    return existing->handle;
 
   LoadedWindow* window = NewLoadedWindow();
   window->definition = definition;
@@ -160,8 +174,8 @@ HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId) {
   }
   DWORD style = kFormStyle | (definition->disabled ? WS_DISABLED : 0);
   HWND handle = CreateWindowExW(0, kFormClassName, FormText(definition->caption).c_str(), style,
-                                left, top, definition->width, definition->height, nullptr,
-                                nullptr, GetModuleHandleW(nullptr), window);
+                                left, top, definition->width, definition->height, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), window);
   if (handle == nullptr) {
     DeleteLoadedWindow(window);
     return nullptr;
@@ -171,7 +185,8 @@ HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId) {
   // 2. Exactly the outer size asked for.
   RECT outer;
   GetWindowRect(handle, &outer);
-  if (outer.right - outer.left != definition->width || outer.bottom - outer.top != definition->height) {
+  if (outer.right - outer.left != definition->width ||
+      outer.bottom - outer.top != definition->height) {
     SetWindowPos(handle, nullptr, outer.left, outer.top, definition->width, definition->height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -188,9 +203,11 @@ HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId) {
 
   // 6. Controls of a container move into it, keeping their left and top.
   for (LoadedControl& control : window->controls) {
-    if (control.handle == nullptr || control.definition->parentId == 0) continue;
+    if (control.handle == nullptr || control.definition->parentId == 0)
+      continue;
     LoadedControl* container = FindContainer(*window, control.definition->parentId);
-    if (container == nullptr || container->handle == nullptr) continue;
+    if (container == nullptr || container->handle == nullptr)
+      continue;
     RECT area;
     GetWindowRect(control.handle, &area);
     MapWindowPoints(nullptr, handle, reinterpret_cast<POINT*>(&area), 2);
@@ -201,26 +218,29 @@ HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId) {
 
   // 7. Among siblings the first of the definition lies on top.
   for (auto it = window->controls.rbegin(); it != window->controls.rend(); ++it) {
-    if (it->handle == nullptr) continue;
+    if (it->handle == nullptr)
+      continue;
     SetWindowPos(it->handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 
   // 8. Visible ones shown without activation: visible flag, page 0 only.
   for (LoadedControl& control : window->controls) {
-    if (control.handle == nullptr) continue;
+    if (control.handle == nullptr)
+      continue;
     bool firstPage = true;
     if (control.definition->parentId != 0) {
       if (LoadedControl* container = FindContainer(*window, control.definition->parentId)) {
         firstPage = PageOfChild(*container->definition, control.definition->id) == 0;
       }
     }
-    bool show = control.visibleFlag && firstPage &&
-                control.definition->kind != ControlKind::kComponent;
+    bool show =
+        control.visibleFlag && firstPage && control.definition->kind != ControlKind::kComponent;
     ShowWindow(control.handle, show ? SW_SHOWNA : SW_HIDE);
   }
 
   // 9. The window shown normally, which activates it (and focuses a control).
-  if (definition->visible) ShowWindow(handle, SW_SHOW);
+  if (definition->visible)
+    ShowWindow(handle, SW_SHOW);
 
   // 10, 11. Each container's current page, the focus kept where it was.
   HWND focusBefore = GetFocus();

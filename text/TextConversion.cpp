@@ -48,7 +48,9 @@ AnsiText WideToAnsi(const ByteBlock& block, std::uint32_t codePage) {
   return AnsiText(buffer.c_str());
 }
 
-AnsiText WideToText(const ByteBlock& block) { return WideToAnsi(block, kGbkCodePage); }
+AnsiText WideToText(const ByteBlock& block) {
+  return WideToAnsi(block, kGbkCodePage);
+}
 
 ByteBlock WideTrimAtNul(const ByteBlock& block, bool addTerminator) {
   const std::size_t length = block.size();
@@ -82,4 +84,6 @@ std::wstring WideString(const ByteBlock& block) {
   return result;
 }
 
-std::wstring GbkToWideString(const AnsiText& text) { return WideString(TextToWide(text)); }
+std::wstring GbkToWideString(const AnsiText& text) {
+  return WideString(TextToWide(text));
+}

@@ -23,7 +23,8 @@ std::vector<std::wstring> Listing(const std::wstring& folder) {
   std::vector<std::wstring> entries;
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return entries;
+  if (search == INVALID_HANDLE_VALUE)
+    return entries;
   do {
     entries.push_back(std::wstring(found.cFileName) + L" " + std::to_wstring(found.nFileSizeLow) +
                       L" " + std::to_wstring(found.ftLastWriteTime.dwLowDateTime));
@@ -36,7 +37,8 @@ std::vector<std::wstring> Listing(const std::wstring& folder) {
 std::wstring TemporaryFolder() {
   wchar_t path[MAX_PATH] = {};
   DWORD length = GetTempPathW(MAX_PATH, path);
-  if (length > 0 && path[length - 1] == L'\\') path[length - 1] = L'\0';
+  if (length > 0 && path[length - 1] == L'\\')
+    path[length - 1] = L'\0';
   return path;
 }
 
@@ -50,10 +52,11 @@ TEST(InstallerProcess, ClosingTheWindowEndsWithZeroAndWritesNothing) {
   ChildRun run = RunChild(L"\"" + exe + L"\"", exeFolder, [&](DWORD processId) {
     HWND window = WaitForProcessWindow(processId, nullptr, L"Norvane");
     ASSERT_NE(window, nullptr);
-    HWND edit = FindWindowExW(FindWindowExW(window, nullptr, nullptr, nullptr), nullptr, L"Edit",
-                              nullptr);
+    HWND edit =
+        FindWindowExW(FindWindowExW(window, nullptr, nullptr, nullptr), nullptr, L"Edit", nullptr);
     for (HWND target : {edit, window}) {
-      if (target == nullptr) continue;
+      if (target == nullptr)
+        continue;
       PostMessageW(target, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
       PostMessageW(target, WM_CHAR, VK_ESCAPE, 0x00010001);
       PostMessageW(target, WM_KEYUP, VK_ESCAPE, 0xC0010001);

@@ -33,7 +33,8 @@ class InstallerWindow : public testing::Test {
     PumpPendingMessages();
   }
   void TearDown() override {
-    if (IsWindow(form)) DestroyWindow(form);
+    if (IsWindow(form))
+      DestroyWindow(form);
     PumpPendingMessages();
   }
   static HWND Control(std::uint32_t id) { return ControlHandle(kInstallerWindowId, id); }
@@ -43,7 +44,8 @@ class InstallerWindow : public testing::Test {
   static std::vector<std::uint32_t> ShownControls() {
     std::vector<std::uint32_t> shown;
     for (std::uint32_t id = kZipComponentId; id <= kFinishButtonId; ++id) {
-      if (id != kPageContainerId && Shown(id)) shown.push_back(id);
+      if (id != kPageContainerId && Shown(id))
+        shown.push_back(id);
     }
     return shown;
   }
@@ -127,28 +129,81 @@ TEST_F(InstallerWindow, BuildsTheControlsWithTheirStylesPlacesAndTexts) {
   const LONG common = WS_CHILD | WS_CLIPSIBLINGS;
   const LONG button = common | WS_TABSTOP | BS_CENTER | BS_VCENTER | BS_MULTILINE;
   const Case cases[] = {
-      {kFinishButtonId, L"Button", button, BS_DEFPUSHBUTTON | WS_DISABLED, 0, 0,
-       {111, 114, 263, 146}, L"\x5B89\x88C5\x5B8C\x6210"},
-      {kInstallButtonId, L"Button", button, BS_DEFPUSHBUTTON | WS_DISABLED, 0, 0,
-       {147, 152, 227, 184}, L"\x5B89\x88C5"},
-      {kBrowseButtonId, L"Button", button, BS_DEFPUSHBUTTON | WS_DISABLED, 0, 0,
-       {301, 103, 349, 127}, L"\x6D4F\x89C8"},
+      {kFinishButtonId,
+       L"Button",
+       button,
+       BS_DEFPUSHBUTTON | WS_DISABLED,
+       0,
+       0,
+       {111, 114, 263, 146},
+       L"\x5B89\x88C5\x5B8C\x6210"},
+      {kInstallButtonId,
+       L"Button",
+       button,
+       BS_DEFPUSHBUTTON | WS_DISABLED,
+       0,
+       0,
+       {147, 152, 227, 184},
+       L"\x5B89\x88C5"},
+      {kBrowseButtonId,
+       L"Button",
+       button,
+       BS_DEFPUSHBUTTON | WS_DISABLED,
+       0,
+       0,
+       {301, 103, 349, 127},
+       L"\x6D4F\x89C8"},
       // The edit control takes WS_BORDER out of its style at creation and
       // draws the thin border itself; WS_EX_CLIENTEDGE would be the 3-D one.
-      {kPathEditId, L"Edit", common | WS_TABSTOP | ES_AUTOHSCROLL,
+      {kPathEditId,
+       L"Edit",
+       common | WS_TABSTOP | ES_AUTOHSCROLL,
        ES_NOHIDESEL | ES_READONLY | ES_PASSWORD | ES_UPPERCASE | ES_LOWERCASE | ES_MULTILINE |
            ES_CENTER | ES_RIGHT | WS_DISABLED,
-       0, WS_EX_CLIENTEDGE, {79, 105, 293, 0}, L""},
-      {kPathLabelId, nullptr, common, WS_TABSTOP | WS_BORDER, 0, 0, {24, 105, 72, 125},
+       0,
+       WS_EX_CLIENTEDGE,
+       {79, 105, 293, 0},
+       L""},
+      {kPathLabelId,
+       nullptr,
+       common,
+       WS_TABSTOP | WS_BORDER,
+       0,
+       0,
+       {24, 105, 72, 125},
        L"\x5B89\x88C5\x8DEF\x5F84"},
-      {kTitleLabelId, nullptr, common, WS_TABSTOP | WS_BORDER, 0, 0, {147, 40, 227, 64},
+      {kTitleLabelId,
+       nullptr,
+       common,
+       WS_TABSTOP | WS_BORDER,
+       0,
+       0,
+       {147, 40, 227, 64},
        L"\x7A0B\x5E8F\x5B89\x88C5"},
-      {kInstallingLabelId, nullptr, common, WS_TABSTOP | WS_BORDER, 0, 0, {19, 128, 355, 148},
+      {kInstallingLabelId,
+       nullptr,
+       common,
+       WS_TABSTOP | WS_BORDER,
+       0,
+       0,
+       {19, 128, 355, 148},
        L"\x6B63\x5728\x5B89\x88C5..."},
-      {kProgressBarId, L"msctls_progress32", common, WS_TABSTOP | PBS_SMOOTH | PBS_VERTICAL,
-       WS_EX_STATICEDGE, 0, {19, 88, 355, 112}, L""},
-      {kPageContainerId, nullptr, common, WS_TABSTOP | WS_BORDER, WS_EX_TRANSPARENT, 0,
-       {8, 8, 366, 213}, L""},
+      {kProgressBarId,
+       L"msctls_progress32",
+       common,
+       WS_TABSTOP | PBS_SMOOTH | PBS_VERTICAL,
+       WS_EX_STATICEDGE,
+       0,
+       {19, 88, 355, 112},
+       L""},
+      {kPageContainerId,
+       nullptr,
+       common,
+       WS_TABSTOP | WS_BORDER,
+       WS_EX_TRANSPARENT,
+       0,
+       {8, 8, 366, 213},
+       L""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.id);
@@ -254,12 +309,17 @@ TEST_F(InstallerWindow, ExtractionProgressEventsMoveTheBarAndFinishAtExactly100)
     LRESULT shown;
     std::int32_t page;
   };
-  const Case cases[] = {{0, 0, 1}, {28, 28, 1}, {101, 100, 1}, {99, 99, 1}, {100, 100, 2},
-                        {100, 100, 2}};
+  const Case cases[] = {{0, 0, 1},   {28, 28, 1},   {101, 100, 1},
+                        {99, 99, 1}, {100, 100, 2}, {100, 100, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.percentage);
-    ControlEventRecord record{kInstallerWindowId, kZipComponentId, kExtractionProgressEvent, 1,
-                              {c.percentage, 0, 0, 0, 0}, 0, 0};
+    ControlEventRecord record{kInstallerWindowId,
+                              kZipComponentId,
+                              kExtractionProgressEvent,
+                              1,
+                              {c.percentage, 0, 0, 0, 0},
+                              0,
+                              0};
     EXPECT_EQ(RaiseEvent(record), 1);
     EXPECT_EQ(record.hasReturnValue, 0u) << "the handler gives no value";
     EXPECT_EQ(SendMessageW(Control(kProgressBarId), PBM_GETPOS, 0, 0), c.shown);
@@ -293,7 +353,8 @@ TEST_F(InstallerWindow, OnlyTheFourBindingsExist) {
     ControlEventRecord record{kInstallerWindowId, kZipComponentId, event, 1, {5}, 0, 0};
     EXPECT_EQ(RaiseEvent(record), 0) << event;
   }
-  for (std::uint32_t id : {kPathEditId, kProgressBarId, kPageContainerId, kInstallerWindowComponentId}) {
+  for (std::uint32_t id :
+       {kPathEditId, kProgressBarId, kPageContainerId, kInstallerWindowComponentId}) {
     ControlEventRecord record{kInstallerWindowId, id, 0, 0, {}, 0, 0};
     EXPECT_EQ(RaiseEvent(record), 0) << std::hex << id;
   }

@@ -67,8 +67,9 @@ TEST(ArchiveBytes, IsReadOnlyDataOfTheProgramImage) {
   EXPECT_EQ(region.Type, static_cast<DWORD>(MEM_IMAGE));
   EXPECT_EQ(region.Protect, static_cast<DWORD>(PAGE_READONLY));
   // The last byte of the archive lies in the image too.
-  ASSERT_NE(VirtualQuery(StoredBytes(ArchiveBytes) + ArchiveBytes.length - 1, &region, sizeof(region)),
-            0u);
+  ASSERT_NE(
+      VirtualQuery(StoredBytes(ArchiveBytes) + ArchiveBytes.length - 1, &region, sizeof(region)),
+      0u);
   EXPECT_EQ(region.AllocationBase, static_cast<void*>(GetModuleHandleA(nullptr)));
   EXPECT_EQ(region.Protect, static_cast<DWORD>(PAGE_READONLY));
 }
@@ -80,8 +81,8 @@ TEST(ArchiveBytes, WrittenOutInOneWriteIsTheArchiveByteForByte) {
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(file.Valid());
     DWORD written = 0;
-    ASSERT_TRUE(WriteFile(file.Get(), StoredBytes(ArchiveBytes), ArchiveBytes.length, &written,
-                          nullptr));
+    ASSERT_TRUE(
+        WriteFile(file.Get(), StoredBytes(ArchiveBytes), ArchiveBytes.length, &written, nullptr));
     EXPECT_EQ(written, ArchiveBytes.length);
   }
   const ByteBlock copy = ReadWholeFile(path);

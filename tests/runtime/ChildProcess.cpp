@@ -15,15 +15,18 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
   auto* search = reinterpret_cast<WindowSearch*>(parameter);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
-  if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
+  if (owner != search->processId || !IsWindowVisible(window))
+    return TRUE;
   if (search->className != nullptr) {
     wchar_t name[128] = {};
     GetClassNameW(window, name, 128);
-    if (std::wstring(name) != search->className) return TRUE;
+    if (std::wstring(name) != search->className)
+      return TRUE;
   }
   wchar_t title[512] = {};
   GetWindowTextW(window, title, 512);
-  if (std::wstring(title).find(*search->titlePart) == std::wstring::npos) return TRUE;
+  if (std::wstring(title).find(*search->titlePart) == std::wstring::npos)
+    return TRUE;
   search->found = window;
   return FALSE;
 }
@@ -52,7 +55,8 @@ ChildRun RunChild(const std::wstring& commandLine, const std::wstring& directory
     return run;
   }
   run.started = true;
-  if (whileRunning) whileRunning(process.dwProcessId);
+  if (whileRunning)
+    whileRunning(process.dwProcessId);
   if (WaitForSingleObject(process.hProcess, waitMilliseconds) == WAIT_OBJECT_0) {
     run.finished = true;
     GetExitCodeProcess(process.hProcess, &run.exitCode);
@@ -65,13 +69,14 @@ ChildRun RunChild(const std::wstring& commandLine, const std::wstring& directory
   return run;
 }
 
-HWND WaitForProcessWindow(DWORD processId, const wchar_t* className,
-                          const std::wstring& titlePart, DWORD waitMilliseconds) {
+HWND WaitForProcessWindow(DWORD processId, const wchar_t* className, const std::wstring& titlePart,
+                          DWORD waitMilliseconds) {
   const DWORD start = GetTickCount();
   do {
     WindowSearch search{processId, className, &titlePart, nullptr};
     EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr) return search.found;
+    if (search.found != nullptr)
+      return search.found;
     Sleep(50);
   } while (GetTickCount() - start < waitMilliseconds);
   return nullptr;
@@ -99,7 +104,8 @@ bool ChildRoleRequested(const wchar_t* role) {
   std::wstring wanted = std::wstring(L"--child-role=") + role;
   std::wstring line = GetCommandLineW();
   std::size_t at = line.find(wanted);
-  if (at == std::wstring::npos) return false;
+  if (at == std::wstring::npos)
+    return false;
   std::size_t end = at + wanted.size();
   return end == line.size() || line[end] == L' ' || line[end] == L'"';
 }

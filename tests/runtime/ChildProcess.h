@@ -22,8 +22,8 @@ ChildRun RunChild(const std::wstring& commandLine, const std::wstring& directory
 
 // A visible top-level window of the process, of the class (null: any) with a
 // title containing titlePart (empty: any); null when none appears in time.
-HWND WaitForProcessWindow(DWORD processId, const wchar_t* className,
-                          const std::wstring& titlePart, DWORD waitMilliseconds = 30000);
+HWND WaitForProcessWindow(DWORD processId, const wchar_t* className, const std::wstring& titlePart,
+                          DWORD waitMilliseconds = 30000);
 
 // The text of a window and of all its descendants, joined by newlines.
 std::wstring TextsOfWindow(HWND window);

@@ -23,7 +23,8 @@ class ComponentHost : public testing::Test {
     ASSERT_NE(form, nullptr);
   }
   void TearDown() override {
-    if (IsWindow(form)) DestroyWindow(form);
+    if (IsWindow(form))
+      DestroyWindow(form);
     PumpPendingMessages();
   }
   static std::int32_t Notify(std::int32_t code, std::uint32_t first, std::uint32_t second) {
@@ -48,7 +49,8 @@ TEST_F(ComponentHost, CreatesTheComponentWindowWithTheFourteenValues) {
   EXPECT_EQ(values[9], 27u);
   EXPECT_EQ(values[10], kTestWindowId);
   EXPECT_EQ(values[11], kComponent);
-  for (int unused : {0, 1, 4, 5, 12, 13}) EXPECT_EQ(values[unused], 0u) << unused;
+  for (int unused : {0, 1, 4, 5, 12, 13})
+    EXPECT_EQ(values[unused], 0u) << unused;
   // Interfaces 4, 5, 6 follow each creation; 5 gets the object.
   const std::vector<std::int32_t>& calls = TestLog().interfaceCalls;
   ASSERT_GE(calls.size(), 3u);
@@ -61,8 +63,8 @@ TEST_F(ComponentHost, CreatesTheComponentWindowWithTheFourteenValues) {
 }
 
 TEST_F(ComponentHost, FindsTheObjectOfALoadedComponentOnly) {
-  auto* object = reinterpret_cast<ComponentWindow*>(
-      Notify(kFindControlObject, kTestWindowId, kComponent));
+  auto* object =
+      reinterpret_cast<ComponentWindow*>(Notify(kFindControlObject, kTestWindowId, kComponent));
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(object->handle, ControlHandle(kTestWindowId, kComponent));
   EXPECT_EQ(Notify(kFindControlObject, kTestWindowId, kButtonA), 0);
@@ -86,7 +88,14 @@ TEST_F(ComponentHost, RaisesEventsToTheBoundHandlerAndWritesItsValueBack) {
       {kTestWindowId, kComponent, kValueEvent, 1, 1, 1, 1007, {7}},
       {kTestWindowId, kComponent, kValueEvent, 3, 1, 1, 1000 + 7 - 2 + 40, {7, -2, 40}},
       {kTestWindowId, kComponent, kValueEvent, 0, 1, 1, 1000, {}},
-      {kTestWindowId, kComponent, kValueEvent, 9, 1, 1, 1000 + 7 - 2 + 40 + 1 + 2, {7, -2, 40, 1, 2}},
+      {kTestWindowId,
+       kComponent,
+       kValueEvent,
+       9,
+       1,
+       1,
+       1000 + 7 - 2 + 40 + 1 + 2,
+       {7, -2, 40, 1, 2}},
       {kTestWindowId, kComponent, kValueEvent, -4, 1, 1, 1000, {}},
       {kTestWindowId, kComponent, kIntegerEvent, 1, 1, 0, 0, {}},
       {kTestWindowId, kComponent, kUnboundEvent, 1, 0, 0, 0, {}},

@@ -27,7 +27,8 @@ class LoadedTestWindow : public testing::Test {
     PumpPendingMessages();
   }
   void TearDown() override {
-    if (IsWindow(form)) DestroyWindow(form);
+    if (IsWindow(form))
+      DestroyWindow(form);
     PumpPendingMessages();
   }
   static HWND Control(std::uint32_t id) { return ControlHandle(kTestWindowId, id); }
@@ -51,9 +52,10 @@ TEST_F(LoadedTestWindow, PlacesEveryControlInItsParent) {
     int left, top, width;
   };
   const Case cases[] = {
-      {kButtonA, true, 10, 10, 60}, {kEdit, true, 10, 40, 120},  {kButtonC, true, 10, 70, 60},
-      {kButtonD, false, 200, 120, 60}, {kBar, true, 10, 10, 150}, {kLabel, true, 10, 70, 100},
-      {kContainer, false, 5, 6, 180},  {kComponent, false, 220, 20, 26},
+      {kButtonA, true, 10, 10, 60},   {kEdit, true, 10, 40, 120},
+      {kButtonC, true, 10, 70, 60},   {kButtonD, false, 200, 120, 60},
+      {kBar, true, 10, 10, 150},      {kLabel, true, 10, 70, 100},
+      {kContainer, false, 5, 6, 180}, {kComponent, false, 220, 20, 26},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.id);
@@ -135,8 +137,8 @@ TEST_F(LoadedTestWindow, PageWritesClampShowTheVisibleFlagAndLeaveTheFocus) {
     EXPECT_EQ(Shown(kBar), !first);
     EXPECT_EQ(Shown(kButtonE), !first);
     EXPECT_EQ(Shown(kLabel), !first);
-    EXPECT_FALSE(Shown(kButtonF));   // its visible flag is off
-    EXPECT_TRUE(Shown(kButtonD));    // not in the container
+    EXPECT_FALSE(Shown(kButtonF));  // its visible flag is off
+    EXPECT_TRUE(Shown(kButtonD));   // not in the container
     EXPECT_FALSE(Shown(kComponent));
     EXPECT_EQ(GetFocus(), Control(kEdit));  // even while the edit box is hidden
   }
@@ -163,8 +165,9 @@ TEST_F(LoadedTestWindow, BarPositionClampsAndShowsWithinTheRange) {
   struct Case {
     std::int32_t written, kept, shown;
   };
-  const Case cases[] = {{57, 57, 57}, {150, 150, 100}, {-5, 0, 0},     {100, 100, 100},
-                        {40000, 32767, 100}, {32767, 32767, 100}, {INT32_MIN, 0, 0}, {0, 0, 0}};
+  const Case cases[] = {
+      {57, 57, 57},        {150, 150, 100},     {-5, 0, 0},        {100, 100, 100},
+      {40000, 32767, 100}, {32767, 32767, 100}, {INT32_MIN, 0, 0}, {0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);
     Write(kBar, kBarPositionProperty, c.written);
@@ -309,8 +312,8 @@ TEST_F(LoadedTestWindow, TabMovesTheFocusInPickOrderAndShiftTabBack) {
 
 TEST_F(LoadedTestWindow, GivesTheFocusBackAfterDeactivation) {
   SetFocus(Control(kEdit));
-  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                               100, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100,
+                               100, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(other, nullptr);
   SetActiveWindow(other);
   PumpPendingMessages();

@@ -17,7 +17,7 @@
 namespace {
 
 // Exit codes the roles use to tell what they saw.
-constexpr DWORD kLoopEndedBase = 10;  // + the loop's answer; +100 if the kind was not told
+constexpr DWORD kLoopEndedBase = 10;   // + the loop's answer; +100 if the kind was not told
 constexpr DWORD kClosedByEscape = 50;  // added when Esc ended the loop
 constexpr DWORD kNoWindowLoop = 20;
 constexpr DWORD kDirectoryIsModuleFolder = 30;

@@ -13,9 +13,10 @@
 namespace {
 
 std::string ReadFileBytes(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return "<missing>";
+  HANDLE file =
+      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return "<missing>";
   std::string bytes(1 << 16, '\0');
   DWORD read = 0;
   ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
@@ -28,20 +29,22 @@ std::vector<std::string> Listing(const std::string& folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do names.push_back(found.cFileName); while (FindNextFileA(search, &found));
+  if (search == INVALID_HANDLE_VALUE)
+    return names;
+  do
+    names.push_back(found.cFileName);
+  while (FindNextFileA(search, &found));
   FindClose(search);
   return names;
 }
 
 class ScratchFolder : public testing::Test {
  protected:
-  void SetUp() override {
-    CreateDirectoryA(folder.c_str(), nullptr);
-  }
+  void SetUp() override { CreateDirectoryA(folder.c_str(), nullptr); }
   void TearDown() override {
     for (const std::string& name : Listing(folder)) {
-      if (name != "." && name != "..") DeleteFileA((folder + "\\" + name).c_str());
+      if (name != "." && name != "..")
+        DeleteFileA((folder + "\\" + name).c_str());
     }
     RemoveDirectoryA(folder.c_str());
   }
@@ -51,7 +54,8 @@ class ScratchFolder : public testing::Test {
 TEST_F(ScratchFolder, WritesTheWholeBlockCreatingOrTruncating) {
   const std::string path = folder + "\\out.bin";
   ByteBlock block(5000);
-  for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(i * 7);
+  for (std::size_t i = 0; i < block.size(); ++i)
+    block[i] = static_cast<std::uint8_t>(i * 7);
   ASSERT_TRUE(WriteByteBlockToFile(path, block));
   EXPECT_EQ(ReadFileBytes(path), std::string(block.begin(), block.end()));
   // An existing longer file is cut to the new block.
@@ -74,8 +78,8 @@ TEST_F(ScratchFolder, WritesAStoredBlockStraightFromItsImage) {
 TEST_F(ScratchFolder, FailsWithoutWritingWhenItCannotOpen) {
   const std::string held = folder + "\\held.bin";
   ASSERT_TRUE(WriteByteBlockToFile(held, ByteBlock{'o', 'l', 'd'}));
-  HANDLE other = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             0, nullptr);
+  HANDLE other =
+      CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(other, INVALID_HANDLE_VALUE);
   struct Case {
     std::string path;
@@ -141,7 +145,8 @@ BoxObservation* observation = nullptr;
 
 void CALLBACK InspectBox(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND box = FindWindowW(L"#32770", nullptr);
-  if (box == nullptr) return;
+  if (box == nullptr)
+    return;
   KillTimer(nullptr, timer);
   observation->seen = true;
   observation->otherEnabled = IsWindowEnabled(observation->other) != FALSE;
@@ -151,8 +156,8 @@ void CALLBACK InspectBox(HWND, UINT, UINT_PTR timer, DWORD) {
 
 TEST(InformationBox, IsTaskModalAndShowsTheGbkTextsAsWide) {
   BoxObservation seen;
-  seen.other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                               100, 100, nullptr, nullptr, nullptr, nullptr);
+  seen.other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100,
+                               100, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(seen.other, nullptr);
   observation = &seen;
   SetTimer(nullptr, 0, 100, InspectBox);

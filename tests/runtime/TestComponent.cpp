@@ -12,7 +12,8 @@ struct TestComponentObject {
 
 LRESULT CALLBACK ComponentProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* object = static_cast<TestComponentObject*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    auto* object =
+        static_cast<TestComponentObject*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
   }
   if (message == WM_NCDESTROY) {
@@ -31,7 +32,8 @@ LRESULT CALLBACK ComponentProcedure(HWND handle, UINT message, WPARAM wParam, LP
 
 std::int32_t __stdcall LibraryNotify(std::int32_t code, std::uint32_t firstValue, std::uint32_t) {
   TestLog().libraryCodes.push_back(code);
-  if (code != kLibraryNotifyHostRoutine) return -1;
+  if (code != kLibraryNotifyHostRoutine)
+    return -1;
   TestLog().host = reinterpret_cast<HostNotifyRoutine>(firstValue);
   return 0;
 }
@@ -41,9 +43,10 @@ ComponentWindow* __stdcall CreateComponentWindow(
     std::uint32_t v6, std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height,
     std::uint32_t windowId, std::uint32_t controlId, std::uint32_t v13, std::uint32_t v14) {
   TestComponentLog& log = TestLog();
-  const std::uint32_t values[14] = {v1, v2, style, parent, v5, v6, x, y, width, height,
-                                    windowId, controlId, v13, v14};
-  for (int i = 0; i < 14; ++i) log.creationValues[i] = values[i];
+  const std::uint32_t values[14] = {v1, v2,    style,  parent,   v5,        v6,  x,
+                                    y,  width, height, windowId, controlId, v13, v14};
+  for (int i = 0; i < 14; ++i)
+    log.creationValues[i] = values[i];
   ++log.creations;
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
@@ -52,10 +55,10 @@ ComponentWindow* __stdcall CreateComponentWindow(
   windowClass.lpszClassName = kClassName;
   RegisterClassExW(&windowClass);
   auto* object = new TestComponentObject{{nullptr}, windowId, controlId};
-  object->base.handle = CreateWindowExW(
-      0, kClassName, L"", style | WS_CHILD | WS_CLIPSIBLINGS, static_cast<int>(x),
-      static_cast<int>(y), static_cast<int>(width), static_cast<int>(height),
-      reinterpret_cast<HWND>(parent), nullptr, GetModuleHandleW(nullptr), object);
+  object->base.handle =
+      CreateWindowExW(0, kClassName, L"", style | WS_CHILD | WS_CLIPSIBLINGS, static_cast<int>(x),
+                      static_cast<int>(y), static_cast<int>(width), static_cast<int>(height),
+                      reinterpret_cast<HWND>(parent), nullptr, GetModuleHandleW(nullptr), object);
   if (object->base.handle == nullptr) {
     delete object;
     return nullptr;
@@ -65,7 +68,8 @@ ComponentWindow* __stdcall CreateComponentWindow(
 
 std::int32_t __stdcall Interface4(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t* out) {
   TestLog().interfaceCalls.push_back(4);
-  if (out != nullptr) *out = 0;
+  if (out != nullptr)
+    *out = 0;
   return 0;
 }
 std::int32_t __stdcall Interface5(std::uint32_t object) {
@@ -80,15 +84,21 @@ std::int32_t __stdcall Interface6(std::uint32_t, std::uint32_t, std::uint32_t) {
 
 InterfaceRoutine __stdcall GetInterface(std::int32_t number) {
   switch (number) {
-    case 1: return reinterpret_cast<InterfaceRoutine>(&CreateComponentWindow);
-    case 4: return reinterpret_cast<InterfaceRoutine>(&Interface4);
-    case 5: return reinterpret_cast<InterfaceRoutine>(&Interface5);
-    case 6: return reinterpret_cast<InterfaceRoutine>(&Interface6);
-    default: return nullptr;
+    case 1:
+      return reinterpret_cast<InterfaceRoutine>(&CreateComponentWindow);
+    case 4:
+      return reinterpret_cast<InterfaceRoutine>(&Interface4);
+    case 5:
+      return reinterpret_cast<InterfaceRoutine>(&Interface5);
+    case 6:
+      return reinterpret_cast<InterfaceRoutine>(&Interface6);
+    default:
+      return nullptr;
   }
 }
 
-void __stdcall RecordOperation(ArgumentCell* result, std::int32_t count, const ArgumentCell* cells) {
+void __stdcall RecordOperation(ArgumentCell* result, std::int32_t count,
+                               const ArgumentCell* cells) {
   TestComponentLog& log = TestLog();
   log.argumentCount = count;
   log.cells.assign(cells, cells + count);

@@ -12,16 +12,16 @@
 
 inline constexpr std::uint32_t kTestWindowId = 0x100;
 inline constexpr std::uint32_t kTestWindowComponentId = 0x101;
-inline constexpr std::uint32_t kButtonA = 0x201;     // page 0, tab order 1, click bound
-inline constexpr std::uint32_t kEdit = 0x202;        // page 0, tab order 0, 8 pixels tall
-inline constexpr std::uint32_t kButtonC = 0x203;     // page 0, tab order 0
-inline constexpr std::uint32_t kButtonD = 0x204;     // on the window, disabled
-inline constexpr std::uint32_t kBar = 0x205;         // page 1
-inline constexpr std::uint32_t kButtonE = 0x206;     // page 1
-inline constexpr std::uint32_t kLabel = 0x207;       // page 1
-inline constexpr std::uint32_t kButtonF = 0x208;     // page 1, visible flag off
-inline constexpr std::uint32_t kContainer = 0x209;   // two pages
-inline constexpr std::uint32_t kComponent = 0x20A;   // the test component
+inline constexpr std::uint32_t kButtonA = 0x201;    // page 0, tab order 1, click bound
+inline constexpr std::uint32_t kEdit = 0x202;       // page 0, tab order 0, 8 pixels tall
+inline constexpr std::uint32_t kButtonC = 0x203;    // page 0, tab order 0
+inline constexpr std::uint32_t kButtonD = 0x204;    // on the window, disabled
+inline constexpr std::uint32_t kBar = 0x205;        // page 1
+inline constexpr std::uint32_t kButtonE = 0x206;    // page 1
+inline constexpr std::uint32_t kLabel = 0x207;      // page 1
+inline constexpr std::uint32_t kButtonF = 0x208;    // page 1, visible flag off
+inline constexpr std::uint32_t kContainer = 0x209;  // two pages
+inline constexpr std::uint32_t kComponent = 0x20A;  // the test component
 inline constexpr char kTestKindName[] = "TestKind";
 
 inline constexpr std::int32_t kValueEvent = 1;    // handler gives sum of arguments + 1000

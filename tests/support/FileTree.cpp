@@ -97,7 +97,9 @@ ScratchDirectory::ScratchDirectory(const std::string& name) : path(AbsolutePath(
   CreateDirectoryA(path.c_str(), nullptr);
 }
 
-ScratchDirectory::~ScratchDirectory() { RemoveTree(path); }
+ScratchDirectory::~ScratchDirectory() {
+  RemoveTree(path);
+}
 
 FileTreeSnapshot SnapshotTree(const std::string& root, const std::string& skip) {
   FileTreeSnapshot snapshot;
@@ -105,9 +107,13 @@ FileTreeSnapshot SnapshotTree(const std::string& root, const std::string& skip) 
   return snapshot;
 }
 
-DWORD AttributesOf(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+DWORD AttributesOf(const std::string& path) {
+  return GetFileAttributesA(path.c_str());
+}
 
-bool PathExists(const std::string& path) { return AttributesOf(path) != INVALID_FILE_ATTRIBUTES; }
+bool PathExists(const std::string& path) {
+  return AttributesOf(path) != INVALID_FILE_ATTRIBUTES;
+}
 
 std::vector<std::string> NamesIn(const std::string& directory) {
   std::vector<std::string> names;

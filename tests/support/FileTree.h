@@ -39,7 +39,7 @@ class ScratchDirectory {
 struct FileTreeEntry {
   bool isDirectory = false;
   DWORD attributes = 0;
-  ByteBlock content{};        // files only
+  ByteBlock content{};          // files only
   ULONGLONG lastWriteTime = 0;  // files only
 
   bool operator==(const FileTreeEntry&) const = default;

@@ -147,7 +147,9 @@ ByteBlock ReadFixtureFile(const std::string& path) {
   return bytes;
 }
 
-ByteBlock FixtureBytes(std::string_view text) { return ByteBlock(text.begin(), text.end()); }
+ByteBlock FixtureBytes(std::string_view text) {
+  return ByteBlock(text.begin(), text.end());
+}
 
 ByteBlock FixtureNoise(std::size_t length, std::uint32_t seed) {
   ByteBlock bytes(length);

@@ -18,7 +18,8 @@ struct ToolRun {
 std::string UnpackPath() {
   std::string path = "Z:" NORVANE_UNPACK_EXE;
   for (char& c : path) {
-    if (c == '/') c = '\\';
+    if (c == '/')
+      c = '\\';
   }
   return path;
 }
@@ -53,7 +54,8 @@ ToolRun RunUnpack(const std::string& arguments) {
   DWORD got = 0;
   while (ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0) {
     for (DWORD i = 0; i < got; ++i) {
-      if (buffer[i] != '\r') run.output.push_back(buffer[i]);
+      if (buffer[i] != '\r')
+        run.output.push_back(buffer[i]);
     }
   }
   CloseHandle(readEnd);
@@ -63,7 +65,6 @@ ToolRun RunUnpack(const std::string& arguments) {
   CloseHandle(process.hProcess);
   return run;
 }
-
 
 class UnpackTool : public ::testing::Test {
  protected:
@@ -81,13 +82,13 @@ class UnpackTool : public ::testing::Test {
   void TearDown() override { RemoveScratch(); }
 
   static void RemoveScratch() {
-    for (const char* file : {"\\out\\top\\a.txt", "\\out\\top\\b.txt",
-                             "\\\xB0\xB2\xD7\xB0\\top\\a.txt", "\\\xB0\xB2\xD7\xB0\\top\\b.txt",
-                             "\\three.zip", "\\junk.zip"}) {
+    for (const char* file :
+         {"\\out\\top\\a.txt", "\\out\\top\\b.txt", "\\\xB0\xB2\xD7\xB0\\top\\a.txt",
+          "\\\xB0\xB2\xD7\xB0\\top\\b.txt", "\\three.zip", "\\junk.zip"}) {
       DeleteFileA((std::string(kScratch) + file).c_str());
     }
-    for (const char* directory : {"\\out\\top", "\\out", "\\\xB0\xB2\xD7\xB0\\top",
-                                  "\\\xB0\xB2\xD7\xB0", ""}) {
+    for (const char* directory :
+         {"\\out\\top", "\\out", "\\\xB0\xB2\xD7\xB0\\top", "\\\xB0\xB2\xD7\xB0", ""}) {
       RemoveDirectoryA((std::string(kScratch) + directory).c_str());
     }
   }
@@ -104,8 +105,8 @@ TEST_F(UnpackTool, PrintsEveryPercentageThenTheResult) {
   };
   const std::string scratch = kScratch;
   const Case cases[] = {
-      {"complete", " " + scratch + "\\three.zip " + scratch + "\\out",
-       "0\n33\n66\n100\nresult 1\n", 0},
+      {"complete", " " + scratch + "\\three.zip " + scratch + "\\out", "0\n33\n66\n100\nresult 1\n",
+       0},
       // 安装 as the destination: the command line is taken in the ANSI code page.
       {"GBK destination", " " + scratch + "\\three.zip " + scratch + "\\\xB0\xB2\xD7\xB0",
        "0\n33\n66\n100\nresult 1\n", 0},

@@ -130,7 +130,9 @@ void WatchProgress(std::int32_t percentage, void* context) {
   }
 }
 
-double KiB(SIZE_T bytes) { return static_cast<double>(bytes) / 1024.0; }
+double KiB(SIZE_T bytes) {
+  return static_cast<double>(bytes) / 1024.0;
+}
 
 }  // namespace
 
@@ -229,19 +231,22 @@ int main(int argc, char** argv) {
               Median(stdioFloorTimes) * 1000.0, extractMedian / Median(stdioFloorTimes));
   std::printf("floor plus one plain file per entry written: %.2f ms\n",
               Median(writeFloorTimes) * 1000.0);
-  std::printf("reader alone: Open+CountEntries %.2f ms; a GetEntryInfo walk %.2f ms; "
-              "GetEntryInfo+ExtractEntry of every entry %.2f ms; SetFileAttributesA on every "
-              "file %.2f ms\n",
-              Median(countTimes) * 1000.0, Median(infoTimes) * 1000.0,
-              Median(readerExtractTimes) * 1000.0, Median(attributeTimes) * 1000.0);
+  std::printf(
+      "reader alone: Open+CountEntries %.2f ms; a GetEntryInfo walk %.2f ms; "
+      "GetEntryInfo+ExtractEntry of every entry %.2f ms; SetFileAttributesA on every "
+      "file %.2f ms\n",
+      Median(countTimes) * 1000.0, Median(infoTimes) * 1000.0, Median(readerExtractTimes) * 1000.0,
+      Median(attributeTimes) * 1000.0);
   std::printf("private memory before extraction: %.0f KiB\n", KiB(PrivateBytes(before)));
-  std::printf("private memory at the peak of the extraction, sampled at every event: %.0f KiB "
-              "(growth %.0f KiB)\n",
-              KiB(watch.peakPrivate), KiB(watch.peakPrivate - PrivateBytes(before)));
-  std::printf("private memory after extraction: %.0f KiB; process peak so far: %.0f KiB "
-              "(growth %.0f KiB)\n",
-              KiB(PrivateBytes(after)), KiB(after.PeakPagefileUsage),
-              KiB(after.PeakPagefileUsage - before.PeakPagefileUsage));
+  std::printf(
+      "private memory at the peak of the extraction, sampled at every event: %.0f KiB "
+      "(growth %.0f KiB)\n",
+      KiB(watch.peakPrivate), KiB(watch.peakPrivate - PrivateBytes(before)));
+  std::printf(
+      "private memory after extraction: %.0f KiB; process peak so far: %.0f KiB "
+      "(growth %.0f KiB)\n",
+      KiB(PrivateBytes(after)), KiB(after.PeakPagefileUsage),
+      KiB(after.PeakPagefileUsage - before.PeakPagefileUsage));
   if (options.installerPath != nullptr) {
     const long long installerSize = FileSize(options.installerPath);
     std::printf("installer: %lld bytes, less the archive: %lld bytes\n", installerSize,

@@ -36,8 +36,7 @@ unzFile OpenArchive(const char* archivePath, FloorInput input, HandleFileFunctio
 
 }  // namespace
 
-FloorRun InflateEveryEntry(const char* archivePath, FloorInput input,
-                           const char* writeDirectory) {
+FloorRun InflateEveryEntry(const char* archivePath, FloorInput input, const char* writeDirectory) {
   FloorRun run;
   HandleFileFunctions file;
   unzFile archive = OpenArchive(archivePath, input, file);

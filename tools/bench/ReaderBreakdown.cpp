@@ -50,7 +50,8 @@ ReaderBreakdown MeasureReader(const std::string& archivePath, const std::string&
     for (std::int32_t index = 0; ok && reader.GetEntryInfo(index, info); ++index) {
       std::string path = target + "\\" + info.entryName;
       for (char& c : path) {
-        if (c == '/') c = '\\';
+        if (c == '/')
+          c = '\\';
       }
       if ((info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         ok = EnsureDirectoryPath(path);

@@ -69,8 +69,8 @@ struct CentralEntry {
   std::string extra;
 };
 
-std::string FindEntryFault(const ArchiveData& archive, const CentralEntry& entry,
-                           std::size_t index, std::uint64_t centralOffset) {
+std::string FindEntryFault(const ArchiveData& archive, const CentralEntry& entry, std::size_t index,
+                           std::uint64_t centralOffset) {
   const CentralFileHeader& central = entry.header;
   const std::string label = EntryLabel(index, entry.name);
   std::vector<ExtraBlock> centralBlocks;
@@ -83,8 +83,8 @@ std::string FindEntryFault(const ArchiveData& archive, const CentralEntry& entry
     return label + ": size: the entry uses ZIP64 fields, which are not supported";
   }
   if (central.diskNumberStart != 0) {
-    return label + ": volumes: the entry starts on disk " + std::to_string(central.diskNumberStart) +
-           ", not on disk 0";
+    return label + ": volumes: the entry starts on disk " +
+           std::to_string(central.diskNumberStart) + ", not on disk 0";
   }
   if ((central.flags & (kFlagEncrypted | kFlagStrongEncryption)) != 0) {
     return label + ": encryption: the entry is encrypted (flags " + Hex(central.flags) +
@@ -170,8 +170,7 @@ std::string FindArchiveFault(const ArchiveData& archive) {
   if (endOffset >= 20) {
     std::memcpy(&locatorSignature, archive.data() + endOffset - 20, sizeof(locatorSignature));
   }
-  if (locatorSignature == kZip64LocatorSignature ||
-      end.centralDirectorySize == kZip64Marker32 ||
+  if (locatorSignature == kZip64LocatorSignature || end.centralDirectorySize == kZip64Marker32 ||
       end.centralDirectoryOffset == kZip64Marker32) {
     return "archive: size: the archive has ZIP64 records, which are not supported";
   }
@@ -224,8 +223,9 @@ std::string FindArchiveFault(const ArchiveData& archive) {
       return entryFault;
     }
     const CentralFileHeader& header = entries[index].header;
-    mainProgramFound = mainProgramFound || (entries[index].name == kMainProgramName &&
-                                            (header.externalAttributes & kDosDirectoryAttribute) == 0);
+    mainProgramFound =
+        mainProgramFound || (entries[index].name == kMainProgramName &&
+                             (header.externalAttributes & kDosDirectoryAttribute) == 0);
   }
   if (!mainProgramFound) {
     return "archive: top folder: no file entry \"Norvane/Norvane.exe\", the program the "

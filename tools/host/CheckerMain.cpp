@@ -24,10 +24,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "norvane-check-archive: %s: cannot be read\n", path.c_str());
     return 1;
   }
-  std::printf("norvane-check-archive: %s: %llu bytes, %u entries (%u directories, %u files), "
-              "%llu bytes unpacked\n",
-              path.c_str(), static_cast<unsigned long long>(figures.archiveSize),
-              figures.entryCount, figures.directoryCount, figures.entryCount - figures.directoryCount,
-              static_cast<unsigned long long>(figures.unpackedSize));
+  std::printf(
+      "norvane-check-archive: %s: %llu bytes, %u entries (%u directories, %u files), "
+      "%llu bytes unpacked\n",
+      path.c_str(), static_cast<unsigned long long>(figures.archiveSize), figures.entryCount,
+      figures.directoryCount, figures.entryCount - figures.directoryCount,
+      static_cast<unsigned long long>(figures.unpackedSize));
   return 0;
 }

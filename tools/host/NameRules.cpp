@@ -117,8 +117,9 @@ std::string FindNameFault(const std::string& name) {
     return "names: " + std::to_string(name.size()) + " bytes, more than " +
            std::to_string(kMaximumNameLength);
   }
-  const bool driveLetter = name.size() >= 2 && name[1] == ':' &&
-                           ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+  const bool driveLetter =
+      name.size() >= 2 && name[1] == ':' &&
+      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
   if (IsSeparator(static_cast<unsigned char>(name[0])) || driveLetter) {
     return "names: not a relative path";
   }

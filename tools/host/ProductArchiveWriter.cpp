@@ -25,11 +25,12 @@ constexpr std::int64_t DaysFromCivil(std::int64_t year, std::int64_t month, std:
   return era * 146097 + dayOfEra - 719468;  // days since 1970-01-01
 }
 
-constexpr std::uint32_t kDosDateTime = ((kYear - 1980) << 25) | (kMonth << 21) | (kDay << 16) |
-                                       (kHour << 11) | (kMinute << 5);
+constexpr std::uint32_t kDosDateTime =
+    ((kYear - 1980) << 25) | (kMonth << 21) | (kDay << 16) | (kHour << 11) | (kMinute << 5);
 constexpr std::int64_t kUnixSeconds =
     DaysFromCivil(kYear, kMonth, kDay) * 86400 + (kHour - kUtcOffsetHours) * 3600 + kMinute * 60;
-constexpr std::uint64_t kNtfsTime = static_cast<std::uint64_t>(kUnixSeconds + 11644473600ll) * 10000000ull;
+constexpr std::uint64_t kNtfsTime =
+    static_cast<std::uint64_t>(kUnixSeconds + 11644473600ll) * 10000000ull;
 static_assert(kNtfsTime == 134180982000000000ull, "2026-03-16 01:30:00 UTC");
 
 constexpr std::uint16_t kVersionMadeBy = 0x001F;
@@ -46,9 +47,9 @@ void AppendValue(std::string& bytes, Value value) {
 std::string UnicodePathBlock(const ProductEntry& entry) {
   std::string data;
   AppendValue<std::uint8_t>(data, 1);
-  AppendValue<std::uint32_t>(
-      data, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(entry.gbkName.data()),
-                                              static_cast<uInt>(entry.gbkName.size()))));
+  AppendValue<std::uint32_t>(data, static_cast<std::uint32_t>(crc32(
+                                       0, reinterpret_cast<const Bytef*>(entry.gbkName.data()),
+                                       static_cast<uInt>(entry.gbkName.size()))));
   data += entry.utf8Name;
   return data;
 }
@@ -84,10 +85,9 @@ bool AddEntry(zipFile zip, const ProductEntry& entry) {
                               kVersionMadeBy, 0, 0) != ZIP_OK) {
     return false;
   }
-  const bool written =
-      entry.content.empty() ||
-      zipWriteInFileInZip(zip, entry.content.data(), static_cast<unsigned>(entry.content.size())) ==
-          ZIP_OK;
+  const bool written = entry.content.empty() ||
+                       zipWriteInFileInZip(zip, entry.content.data(),
+                                           static_cast<unsigned>(entry.content.size())) == ZIP_OK;
   return zipCloseFileInZip(zip) == ZIP_OK && written;
 }
 

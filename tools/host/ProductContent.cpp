@@ -39,39 +39,49 @@ class ContentRandom {
 };
 
 const std::array kEnglishWords = {
-    "the", "of", "and", "to", "a", "in", "is", "for", "that", "with", "on", "as", "be", "by",
-    "this", "are", "or", "it", "from", "at", "an", "can", "your", "you", "when", "which", "each",
-    "file", "folder", "window", "setting", "option", "value", "project", "report", "data",
-    "record", "user", "system", "program", "module", "service", "plugin", "codec", "audio",
-    "video", "stream", "filter", "channel", "sample", "frame", "buffer", "format", "export",
-    "import", "template", "default", "custom", "theme", "skin", "button", "label", "menu",
-    "toolbar", "dialog", "message", "error", "warning", "status", "progress", "update", "version",
-    "release", "change", "fixed", "added", "removed", "improved", "faster", "memory", "disk",
-    "network", "server", "client", "request", "response", "timeout", "retry", "connection",
-    "install", "directory", "path", "name", "type", "size", "length", "count", "index", "table",
-    "column", "row", "field", "key", "list", "item", "entry", "group", "node", "tree", "view",
-    "open", "close", "save", "load", "read", "write", "create", "delete", "copy", "move", "select",
-    "press", "choose", "enter", "start", "stop", "pause", "resume", "show", "hide", "enable",
-    "disable", "check", "verify", "convert", "encode", "decode", "compress", "measure", "display",
-    "print", "page", "section", "chapter", "example", "note", "see", "also", "must", "should",
-    "may", "not", "only", "all", "any", "new", "old", "first", "last", "next", "previous", "main",
-    "other", "more", "less", "same", "different", "large", "small", "high", "low", "current"};
+    "the",      "of",       "and",     "to",      "a",          "in",        "is",
+    "for",      "that",     "with",    "on",      "as",         "be",        "by",
+    "this",     "are",      "or",      "it",      "from",       "at",        "an",
+    "can",      "your",     "you",     "when",    "which",      "each",      "file",
+    "folder",   "window",   "setting", "option",  "value",      "project",   "report",
+    "data",     "record",   "user",    "system",  "program",    "module",    "service",
+    "plugin",   "codec",    "audio",   "video",   "stream",     "filter",    "channel",
+    "sample",   "frame",    "buffer",  "format",  "export",     "import",    "template",
+    "default",  "custom",   "theme",   "skin",    "button",     "label",     "menu",
+    "toolbar",  "dialog",   "message", "error",   "warning",    "status",    "progress",
+    "update",   "version",  "release", "change",  "fixed",      "added",     "removed",
+    "improved", "faster",   "memory",  "disk",    "network",    "server",    "client",
+    "request",  "response", "timeout", "retry",   "connection", "install",   "directory",
+    "path",     "name",     "type",    "size",    "length",     "count",     "index",
+    "table",    "column",   "row",     "field",   "key",        "list",      "item",
+    "entry",    "group",    "node",    "tree",    "view",       "open",      "close",
+    "save",     "load",     "read",    "write",   "create",     "delete",    "copy",
+    "move",     "select",   "press",   "choose",  "enter",      "start",     "stop",
+    "pause",    "resume",   "show",    "hide",    "enable",     "disable",   "check",
+    "verify",   "convert",  "encode",  "decode",  "compress",   "measure",   "display",
+    "print",    "page",     "section", "chapter", "example",    "note",      "see",
+    "also",     "must",     "should",  "may",     "not",        "only",      "all",
+    "any",      "new",      "old",     "first",   "last",       "next",      "previous",
+    "main",     "other",    "more",    "less",    "same",       "different", "large",
+    "small",    "high",     "low",     "current"};
 
 // UTF-8 here, GBK in the product.
 const std::array kChineseWordsUtf8 = {
-    "的", "是", "在", "和", "了", "与", "或", "将", "可以", "用户", "程序", "文件", "文件夹",
-    "窗口", "设置", "选项", "数值", "项目", "报告", "数据", "记录", "系统", "模块", "服务",
-    "插件", "音频", "视频", "格式", "导出", "导入", "模板", "默认", "自定义", "主题", "皮肤",
-    "按钮", "标签", "菜单", "工具栏", "对话框", "消息", "错误", "警告", "状态", "进度", "更新",
-    "版本", "发布", "修复", "新增", "删除", "改进", "更快", "内存", "磁盘", "网络", "服务器",
-    "客户端", "请求", "响应", "超时", "连接", "安装", "目录", "路径", "名称", "类型", "大小",
-    "长度", "数量", "表格", "列", "行", "字段", "列表", "条目", "分组", "节点", "视图", "打开",
-    "关闭", "保存", "加载", "读取", "写入", "创建", "复制", "移动", "选择", "按下", "输入",
-    "开始", "停止", "暂停", "继续", "显示", "隐藏", "启用", "禁用", "检查", "验证", "转换",
-    "编码", "解码", "压缩", "测量", "打印", "页面", "章节", "示例", "注意", "参见", "必须",
-    "应该", "不", "所有", "新的", "第一", "最后", "下一个", "上一个", "主要", "其他", "更多",
-    "相同", "不同", "当前", "如果", "然后", "因为", "所以", "通过", "使用", "需要", "支持",
-    "功能", "界面", "操作", "步骤", "完成", "成功", "失败", "提示", "帮助", "说明", "配置"};
+    "的",     "是",   "在",     "和",   "了",   "与",   "或",     "将",     "可以",   "用户",
+    "程序",   "文件", "文件夹", "窗口", "设置", "选项", "数值",   "项目",   "报告",   "数据",
+    "记录",   "系统", "模块",   "服务", "插件", "音频", "视频",   "格式",   "导出",   "导入",
+    "模板",   "默认", "自定义", "主题", "皮肤", "按钮", "标签",   "菜单",   "工具栏", "对话框",
+    "消息",   "错误", "警告",   "状态", "进度", "更新", "版本",   "发布",   "修复",   "新增",
+    "删除",   "改进", "更快",   "内存", "磁盘", "网络", "服务器", "客户端", "请求",   "响应",
+    "超时",   "连接", "安装",   "目录", "路径", "名称", "类型",   "大小",   "长度",   "数量",
+    "表格",   "列",   "行",     "字段", "列表", "条目", "分组",   "节点",   "视图",   "打开",
+    "关闭",   "保存", "加载",   "读取", "写入", "创建", "复制",   "移动",   "选择",   "按下",
+    "输入",   "开始", "停止",   "暂停", "继续", "显示", "隐藏",   "启用",   "禁用",   "检查",
+    "验证",   "转换", "编码",   "解码", "压缩", "测量", "打印",   "页面",   "章节",   "示例",
+    "注意",   "参见", "必须",   "应该", "不",   "所有", "新的",   "第一",   "最后",   "下一个",
+    "上一个", "主要", "其他",   "更多", "相同", "不同", "当前",   "如果",   "然后",   "因为",
+    "所以",   "通过", "使用",   "需要", "支持", "功能", "界面",   "操作",   "步骤",   "完成",
+    "成功",   "失败", "提示",   "帮助", "说明", "配置"};
 
 const std::vector<std::string>& ChineseWords() {
   static const std::vector<std::string> words = [] {
@@ -169,7 +179,8 @@ void AppendMarkupText(std::string& text, ContentRandom& random, std::uint32_t si
   text += "<?xml version=\"1.0\" encoding=\"GBK\"?>\r\n<document>\r\n";
   std::uint32_t id = 1;
   while (text.size() < size) {
-    text += "  <section id=\"" + std::to_string(id++) + "\" name=\"" + EnglishWord(random) + "\">\r\n";
+    text +=
+        "  <section id=\"" + std::to_string(id++) + "\" name=\"" + EnglishWord(random) + "\">\r\n";
     const std::uint32_t items = 2 + random.Below(8);
     for (std::uint32_t i = 0; i < items; ++i) {
       const std::string group = EnglishWord(random);
@@ -196,8 +207,8 @@ void AppendTableText(std::string& text, ContentRandom& random, std::uint32_t siz
     const std::uint32_t seconds = 1 + random.Below(30);
     const std::uint32_t tenths = random.Below(10);
     text += std::to_string(row++) + "," + std::to_string(a) + "," + std::to_string(b) + "," +
-            std::to_string(product) + "," + std::to_string(seconds) + "." +
-            std::to_string(tenths) + "," + (correct ? right : wrong) + "\r\n";
+            std::to_string(product) + "," + std::to_string(seconds) + "." + std::to_string(tenths) +
+            "," + (correct ? right : wrong) + "\r\n";
   }
 }
 
@@ -272,12 +283,14 @@ void AppendMedia(std::string& bytes, ContentRandom& random, std::uint32_t size,
                  const std::string& utf8Name) {
   auto endsWith = [&](const char* suffix) {
     const std::string s = suffix;
-    return utf8Name.size() >= s.size() && utf8Name.compare(utf8Name.size() - s.size(), s.size(), s) == 0;
+    return utf8Name.size() >= s.size() &&
+           utf8Name.compare(utf8Name.size() - s.size(), s.size(), s) == 0;
   };
   if (endsWith(".png")) {
     bytes += std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
   } else if (endsWith(".wav")) {
-    bytes += std::string("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x02\0\x44\xAC\0\0\x10\xB1\x02\0\x04\0\x10\0data", 40);
+    bytes += std::string(
+        "RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x02\0\x44\xAC\0\0\x10\xB1\x02\0\x04\0\x10\0data", 40);
   }
   while (bytes.size() < size) {
     const std::uint64_t value = random.Next();

@@ -11,12 +11,12 @@
 struct CatalogEntry {
   std::uint64_t centralRecordOffset;  // offset of the central file header
   CentralFileHeader central;
-  std::string name;                   // the central name, GBK bytes
+  std::string name;  // the central name, GBK bytes
   std::string centralExtra;
   LocalFileHeader local;
   std::string localName;
   std::string localExtra;
-  std::uint64_t dataOffset;           // offset of the entry's data
+  std::uint64_t dataOffset;  // offset of the entry's data
 };
 
 struct ArchiveCatalog {

@@ -24,7 +24,7 @@ constexpr std::uint16_t kNtfsExtraId = 0x000A;         // NTFS times
 constexpr std::uint16_t kUnicodePathExtraId = 0x7075;  // Info-ZIP Unicode Path
 constexpr std::uint16_t kZip64ExtraId = 0x0001;        // ZIP64 sizes and offsets
 
-constexpr std::uint16_t kFlagEncrypted = 0x0001;        // traditional encryption
+constexpr std::uint16_t kFlagEncrypted = 0x0001;  // traditional encryption
 constexpr std::uint16_t kFlagStrongEncryption = 0x0040;
 constexpr std::uint16_t kFlagDataDescriptor = 0x0008;
 

@@ -45,8 +45,8 @@ bool ComponentSession::Open() {
   if (!EnsureParentClass(module)) {
     return false;
   }
-  parent = CreateWindowExA(0, kParentClassName, "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
-                           nullptr, module, nullptr);
+  parent = CreateWindowExA(0, kParentClassName, "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                           module, nullptr);
   if (parent == nullptr) {
     return false;
   }
@@ -81,7 +81,8 @@ std::int32_t __stdcall ComponentSession::HostRoutine(std::int32_t code, std::uin
     case kFindControlObject:
       if (firstValue == kSessionWindowId && secondValue == kSessionControlId &&
           session->componentObject != nullptr) {
-        return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(session->componentObject));
+        return static_cast<std::int32_t>(
+            reinterpret_cast<std::uintptr_t>(session->componentObject));
       }
       return 0;
     case kRaiseControlEvent: {

@@ -6,9 +6,9 @@
 
 void ComponentFixture::SetUp() {
   // The host link is set once per process, as a host does at start-up.
-  static const bool linked = LibraryNotify(kLibraryNotifyHostRoutine,
-                                           reinterpret_cast<std::uint32_t>(&FakeHostRoutine),
-                                           0) == 0;
+  static const bool linked =
+      LibraryNotify(kLibraryNotifyHostRoutine, reinterpret_cast<std::uint32_t>(&FakeHostRoutine),
+                    0) == 0;
   ASSERT_TRUE(linked);
   host.Clear();
   parent = CreateHiddenParent();
@@ -26,7 +26,8 @@ void ComponentFixture::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   scratch = std::string("scratch-") + info->test_suite_name() + "-" + info->name();
   for (char& c : scratch) {
-    if (c == '/') c = '_';
+    if (c == '/')
+      c = '_';
   }
   RemoveTree(scratch);
   ASSERT_TRUE(CreateDirectoryA(scratch.c_str(), nullptr));

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::int32_t __stdcall OtherHostRoutine(std::int32_t, std::uint32_t, std::uint32_t) { return 55; }
+std::int32_t __stdcall OtherHostRoutine(std::int32_t, std::uint32_t, std::uint32_t) {
+  return 55;
+}
 
 using ComponentProtocol = ComponentFixture;
 
@@ -83,10 +85,9 @@ TEST_F(ComponentProtocol, WindowAsCreated) {
 TEST_F(ComponentProtocol, CreationUsesStylePositionSizeAndIds) {
   auto create = reinterpret_cast<CreateComponentWindowRoutine>(GetComponentInterface(1));
   // The ignored values carry garbage; the used ones are the 3rd, 4th, 7th to 12th.
-  ComponentWindow* created =
-      create(0xAAAAAAAA, 0xBBBBBBBB, WS_VISIBLE | WS_DISABLED,
-             reinterpret_cast<std::uint32_t>(parent), 0xCCCCCCCC, 0xDDDDDDDD, 11, 13, 57, 31, 21,
-             22, 0xEEEEEEEE, 0xFFFFFFFF);
+  ComponentWindow* created = create(0xAAAAAAAA, 0xBBBBBBBB, WS_VISIBLE | WS_DISABLED,
+                                    reinterpret_cast<std::uint32_t>(parent), 0xCCCCCCCC, 0xDDDDDDDD,
+                                    11, 13, 57, 31, 21, 22, 0xEEEEEEEE, 0xFFFFFFFF);
   ASSERT_NE(created, nullptr);
   auto* object = reinterpret_cast<ZipComponentWindow*>(created);
   EXPECT_EQ(object->windowId, 21u);

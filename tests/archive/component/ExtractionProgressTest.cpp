@@ -14,10 +14,10 @@ namespace {
 
 using Percentages = std::vector<std::int32_t>;
 
-const Percentages kFiftyNineEntries = {
-    0,  1,  3,  5,  6,  8,  10, 11, 13, 15, 16, 18, 20, 22, 23, 25, 27, 28, 30, 32,
-    33, 35, 37, 38, 40, 42, 44, 45, 47, 49, 50, 52, 54, 55, 57, 59, 61, 62, 64, 66,
-    67, 69, 71, 72, 74, 76, 77, 79, 81, 83, 84, 86, 88, 89, 91, 93, 94, 96, 98, 100};
+const Percentages kFiftyNineEntries = {0,  1,  3,  5,  6,  8,  10, 11, 13, 15, 16, 18, 20, 22, 23,
+                                       25, 27, 28, 30, 32, 33, 35, 37, 38, 40, 42, 44, 45, 47, 49,
+                                       50, 52, 54, 55, 57, 59, 61, 62, 64, 66, 67, 69, 71, 72, 74,
+                                       76, 77, 79, 81, 83, 84, 86, 88, 89, 91, 93, 94, 96, 98, 100};
 
 TEST(ExtractionPercentage, DividesFirstThenTruncates) {
   struct Case {
@@ -25,12 +25,18 @@ TEST(ExtractionPercentage, DividesFirstThenTruncates) {
     std::int32_t percentage;
   };
   const Case cases[] = {
-      {0, 0, 0},           {7, 0, 0},
-      {0xFFFFFFFF, 0, 0},  {0, 1, 0},
-      {1, 1, 100},         {29, 100, 28},
-      {57, 100, 56},       {58, 100, 57},
-      {30, 100, 30},       {100, 100, 100},
-      {1, 3, 33},          {2, 3, 66},
+      {0, 0, 0},
+      {7, 0, 0},
+      {0xFFFFFFFF, 0, 0},
+      {0, 1, 0},
+      {1, 1, 100},
+      {29, 100, 28},
+      {57, 100, 56},
+      {58, 100, 57},
+      {30, 100, 30},
+      {100, 100, 100},
+      {1, 3, 33},
+      {2, 3, 66},
       {0xFFFFFFFF, 0xFFFFFFFF, 100},
       {0x7FFFFFFF, 0xFFFFFFFF, 49},
       {0xFFFFFFFE, 0xFFFFFFFF, 99},
@@ -195,8 +201,8 @@ TEST_F(ExtractArchiveEvents, ControlNotFoundRaisesNothingButExtracts) {
 
 // A window object whose handle names no window: no event, and so no stop.
 TEST_F(ExtractArchiveEvents, WindowGoneBeforeAReportRaisesNothing) {
-  HWND gone = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 1, 1, parent, nullptr, nullptr,
-                              nullptr);
+  HWND gone =
+      CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 1, 1, parent, nullptr, nullptr, nullptr);
   ASSERT_TRUE(DestroyWindow(gone));
   ZipComponentWindow stale{{gone}, kWindowId, kControlId};
   host.controlObject = &stale;
@@ -303,12 +309,12 @@ TEST_F(ExtractArchiveEvents, AbsentArgumentAnswersMinusOneWithoutEvents) {
 }
 
 TEST_F(ExtractArchiveEvents, FailingEntryStillEndsWithOneHundred) {
-  const std::string archive = WriteArchive(
-      "dots.zip", BuildZip({{.name = "a.txt", .data = FixtureBytes("a")},
-                            {.name = "b.txt", .data = FixtureBytes("b")},
-                            {.name = "sub/../c.txt", .data = FixtureBytes("c")},
-                            {.name = "d.txt", .data = FixtureBytes("d")}})
-                      .bytes);
+  const std::string archive =
+      WriteArchive("dots.zip", BuildZip({{.name = "a.txt", .data = FixtureBytes("a")},
+                                         {.name = "b.txt", .data = FixtureBytes("b")},
+                                         {.name = "sub/../c.txt", .data = FixtureBytes("c")},
+                                         {.name = "d.txt", .data = FixtureBytes("d")}})
+                                   .bytes);
   host.handler = [](ControlEventRecord&) {};
   const std::string destination = scratch + "\\out";
   ExtractCall call = CallFor(archive.c_str(), destination.c_str());

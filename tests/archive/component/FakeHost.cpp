@@ -10,7 +10,9 @@ std::vector<std::int32_t> FakeHost::Percentages() const {
   return values;
 }
 
-void FakeHost::Clear() { *this = FakeHost{}; }
+void FakeHost::Clear() {
+  *this = FakeHost{};
+}
 
 FakeHost& TheFakeHost() {
   static FakeHost host;
@@ -51,7 +53,6 @@ HWND CreateHiddenParent() {
   return CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 400, 300,
                          nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
-
 
 ExtractCall::ExtractCall(std::uint32_t windowId, std::uint32_t controlId, const char* archivePath,
                          const char* destination) {

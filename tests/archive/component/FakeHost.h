@@ -42,7 +42,6 @@ std::int32_t __stdcall FakeHostRoutine(std::int32_t code, std::uint32_t firstVal
 // A top-level window that is never shown, as a parent for component windows.
 HWND CreateHiddenParent();
 
-
 // Cells as a host builds them for ExtractArchive: the control reference and
 // two text addresses (null for an absent argument).
 struct ExtractCall {

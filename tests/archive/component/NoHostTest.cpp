@@ -20,8 +20,7 @@ TEST(NoHostRoutine, HostNotifyAnswersZeroAndExtractionStillRuns) {
   HWND parent = CreateHiddenParent();
   ASSERT_NE(parent, nullptr);
   auto create = reinterpret_cast<CreateComponentWindowRoutine>(GetComponentInterface(1));
-  ASSERT_NE(create(0, 0, 0, reinterpret_cast<std::uint32_t>(parent), 0, 0, 0, 0, 5, 5, 1, 2, 0,
-                   0),
+  ASSERT_NE(create(0, 0, 0, reinterpret_cast<std::uint32_t>(parent), 0, 0, 0, 0, 5, 5, 1, 2, 0, 0),
             nullptr);
 
   const std::string scratch = "scratch-nohost";

@@ -7,7 +7,9 @@ namespace {
 
 using ProductArchive = ComponentFixture;
 
-std::string ProductArchivePath() { return NORVANE_PRODUCT_ARCHIVE_PATH; }
+std::string ProductArchivePath() {
+  return NORVANE_PRODUCT_ARCHIVE_PATH;
+}
 
 TEST_F(ProductArchive, RaisesTheSixtyPercentagesAndUnpacksTheProduct) {
   const std::vector<std::int32_t> expected = {

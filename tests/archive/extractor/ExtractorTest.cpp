@@ -30,8 +30,8 @@ ZipFixtureEntry Directory(const std::string& name) {
 
 ZipFixtureEntry File(const std::string& name, const std::string& text, std::uint16_t method = 8,
                      std::uint32_t attributes = kArchive) {
-  return {.name = name, .data = FixtureBytes(text), .method = method,
-          .externalAttributes = attributes};
+  return {
+      .name = name, .data = FixtureBytes(text), .method = method, .externalAttributes = attributes};
 }
 
 std::string ContentOf(const std::string& path) {
@@ -126,8 +126,10 @@ TEST_F(ExtractorTest, StopOnRequestEndsAfterTheEntryInHandWithoutAFinalReport) {
   const std::vector<Case> cases = {
       {0, {{0, 6}}, {"top"}, {"top\\a.txt"}},
       {1, {{0, 6}, {1, 6}}, {"top\\a.txt"}, {"top\\sub"}},
-      {5, {{0, 6}, {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}},
-       {"top\\" + kProductGbk + "\\" + kReadmeGbk}, {}},
+      {5,
+       {{0, 6}, {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}},
+       {"top\\" + kProductGbk + "\\" + kReadmeGbk},
+       {}},
       // A request made during the final report is never looked at.
       {6, CompletedReports(6), {"top\\sub\\b.bin"}, {}},
   };
@@ -149,8 +151,7 @@ TEST_F(ExtractorTest, StopOnRequestEndsAfterTheEntryInHandWithoutAFinalReport) {
 
 TEST_F(ExtractorTest, FailedStepsReportZeroOfZeroOnce) {
   ASSERT_TRUE(WriteFixtureFile(scratch / "plain.txt", FixtureBytes(std::string(64, 'p'))));
-  ASSERT_TRUE(WriteFixtureFile(scratch / "end-record-only.zip",
-                               BuildZip({}).bytes));
+  ASSERT_TRUE(WriteFixtureFile(scratch / "end-record-only.zip", BuildZip({}).bytes));
   ASSERT_TRUE(WriteFixtureFile(scratch / "empty-first-name.zip",
                                BuildZip({File("", "tiny", 0), File("a.txt", "a")}).bytes));
   ByteBlock noEndRecord = BuildZip({File("a.txt", "abc")}).bytes;
@@ -228,7 +229,7 @@ TEST_F(ExtractorTest, DestinationFormsGetExactlyOneSeparator) {
   // Only the four destinations and the archive: no name glued to its
   // destination (as "目录昞top" would be without the lead-byte rule).
   EXPECT_EQ(NamesIn(scratch.Path()), (std::vector<std::string>{"archive.zip", "forward", "plain",
-                                                                 "slashed", kDirectoryGbk}));
+                                                               "slashed", kDirectoryGbk}));
   EXPECT_EQ(NamesIn(scratch / kDirectoryGbk), std::vector<std::string>{"top"});
 }
 
@@ -244,7 +245,8 @@ TEST_F(ExtractorTest, FailedEntriesEndWithTheTotalAndResultZero) {
       // A listed entry whose local header does not match is a failure, not
       // the end of the archive: the walk stops half way.
       {"unreadable local header at index 2",
-       {Directory("top/"), File("top/a.txt", "a"),
+       {Directory("top/"),
+        File("top/a.txt", "a"),
         {.name = "top/b.txt", .data = FixtureBytes("b"), .localSignature = 0x04034B51},
         File("top/c.txt", "c")},
        {{0, 2}, {1, 2}, {2, 2}},
@@ -288,8 +290,8 @@ TEST_F(ExtractorTest, DirectoryEntryOverAFileCountsAsDoneAndTheFileBelowFails) {
   CreateDirectoryA(destination.c_str(), nullptr);
   CreateDirectoryA((destination + "\\top").c_str(), nullptr);
   ASSERT_TRUE(WriteFixtureFile(destination + "\\top\\sub", FixtureBytes("a file")));
-  const std::string archive = WriteArchive(
-      {Directory("top/"), Directory("top/sub/"), File("top/sub/x.txt", "x"), File("top/y.txt", "y")});
+  const std::string archive = WriteArchive({Directory("top/"), Directory("top/sub/"),
+                                            File("top/sub/x.txt", "x"), File("top/y.txt", "y")});
 
   const ExtractionRun run = RunExtraction(archive, destination);
 
@@ -321,7 +323,7 @@ TEST_F(ExtractorTest, EveryFileEndsWithExactlyNormalAttributes) {
     std::uint32_t externalAttributes;
   };
   const std::vector<Case> cases = {
-      {"none.txt", 0x0},                          // upper half 0: read-only by the mapping
+      {"none.txt", 0x0},  // upper half 0: read-only by the mapping
       {"readonly.txt", 0x01},
       {"hidden.txt", 0x02},
       {"system.txt", 0x04},
@@ -382,8 +384,8 @@ TEST_F(ExtractorTest, ProductArchiveExtractsWhole) {
   ASSERT_TRUE(tree.contains("Norvane\\Norvane.exe"));
   for (const auto& [path, entry] : tree) {
     if (!entry.isDirectory) {
-      EXPECT_EQ(entry.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                                    FILE_ATTRIBUTE_SYSTEM),
+      EXPECT_EQ(entry.attributes &
+                    (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
                 0u)
           << path;
     }

@@ -26,10 +26,10 @@ TEST(TargetPathTest, LastCharacterFollowsTheLeadByteRule) {
       {"C:\\dir/", false},
       {"\\", true},
       {"", false},
-      {"C:\\" + kTrail5C, false},          // the 0x5C is a second byte
+      {"C:\\" + kTrail5C, false},  // the 0x5C is a second byte
       {"C:\\" + kTrail5C + "\\", true},
-      {"C:\\a\x95", false},                // a lone lead byte at the end
-      {"C:\\\x80\\", true},                // 0x80 is no lead byte in code page 936
+      {"C:\\a\x95", false},  // a lone lead byte at the end
+      {"C:\\\x80\\", true},  // 0x80 is no lead byte in code page 936
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EndsWithBackslashCharacter(c.text), c.endsWithBackslash) << c.text;
@@ -63,13 +63,13 @@ TEST(TargetPathTest, ComponentsSplitAtCharacterBoundaries) {
 }
 
 TEST(TargetPathTest, UnsafeComponents) {
-  const std::vector<std::string> unsafe = {
-      "..", "...", ". .", ".. ", " ..", ". . .",
-      "CON", "con", "CoN.txt", "CON  ", "CON .txt", "CON.", "NUL.tar.gz", "AUX", "PRN",
-      "COM1", "com9.log", "LPT1", "lpt9"};
-  const std::vector<std::string> safe = {
-      "", ".", ". ", " ", "a..", "..a", ".a.", "CONX", "XCON", "CO", "COM0", "COM10", "LPT",
-      "LPT0", ".CON", "CON_", "a b", kTrail5C + ".."};
+  const std::vector<std::string> unsafe = {"..",       "...",      ". .",        ".. ",     " ..",
+                                           ". . .",    "CON",      "con",        "CoN.txt", "CON  ",
+                                           "CON .txt", "CON.",     "NUL.tar.gz", "AUX",     "PRN",
+                                           "COM1",     "com9.log", "LPT1",       "lpt9"};
+  const std::vector<std::string> safe = {"",    ".",    ". ",   " ",    "a..",  "..a",
+                                         ".a.", "CONX", "XCON", "CO",   "COM0", "COM10",
+                                         "LPT", "LPT0", ".CON", "CON_", "a b",  kTrail5C + ".."};
   for (const std::string& component : unsafe) {
     EXPECT_TRUE(IsUnsafeComponent(component)) << "[" << component << "]";
   }
@@ -85,9 +85,9 @@ class MakeTargetPathTest : public testing::Test {
 };
 
 TEST_F(MakeTargetPathTest, NamesThatLeaveTheDestinationFail) {
-  const std::vector<std::string> failing = {
-      "../x", "a/../x", "..\\x", "a\\..\\..\\x", ".. /x", ".../x", "a/CON", "a/nul.txt/b",
-      "COM1/", "a/b/.."};
+  const std::vector<std::string> failing = {"../x",  "a/../x", "..\\x", "a\\..\\..\\x",
+                                            ".. /x", ".../x",  "a/CON", "a/nul.txt/b",
+                                            "COM1/", "a/b/.."};
   for (const std::string& name : failing) {
     AnsiText target = "unchanged";
     EXPECT_FALSE(MakeTargetPath(destination, name, target)) << name;

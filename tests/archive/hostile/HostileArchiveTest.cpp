@@ -29,8 +29,8 @@ ZipFixtureEntry Directory(const std::string& name) {
 }
 
 ZipFixtureEntry File(const std::string& name, const std::string& text, std::uint16_t method = 8) {
-  return {.name = name, .data = FixtureBytes(text), .method = method,
-          .externalAttributes = kArchive};
+  return {
+      .name = name, .data = FixtureBytes(text), .method = method, .externalAttributes = kArchive};
 }
 
 // The destination's tree as relative path to content, kIsDirectory for a
@@ -40,8 +40,8 @@ using SimpleTree = std::map<std::string, std::string>;
 SimpleTree SimpleTreeOf(const std::string& root) {
   SimpleTree tree;
   for (const auto& [path, entry] : SnapshotTree(root)) {
-    tree[path] = entry.isDirectory ? kIsDirectory
-                                   : std::string(entry.content.begin(), entry.content.end());
+    tree[path] =
+        entry.isDirectory ? kIsDirectory : std::string(entry.content.begin(), entry.content.end());
   }
   return tree;
 }
@@ -199,66 +199,82 @@ std::vector<HostileCase> HostileCases(const std::string& destination) {
   const std::size_t room = 260 - destination.size() - 1;
   failsAtTwo("260 bytes with the destination", File("ok/deep/" + std::string(room - 8, 'n'), "x"));
 
-  failsAtTwo("stored, sizes below the data",
-             {.name = "ok/liar.bin", .data = FixtureBytes("hello world"), .method = 0,
-              .compressedSize = 5, .uncompressedSize = 5});
-  failsAtTwo("stored, sizes beyond the data",
-             {.name = "ok/liar.bin", .data = FixtureBytes("hello world"), .method = 0,
-              .compressedSize = 40, .uncompressedSize = 40});
+  failsAtTwo("stored, sizes below the data", {.name = "ok/liar.bin",
+                                              .data = FixtureBytes("hello world"),
+                                              .method = 0,
+                                              .compressedSize = 5,
+                                              .uncompressedSize = 5});
+  failsAtTwo("stored, sizes beyond the data", {.name = "ok/liar.bin",
+                                               .data = FixtureBytes("hello world"),
+                                               .method = 0,
+                                               .compressedSize = 40,
+                                               .uncompressedSize = 40});
   failsAtTwo("stored, compressed and uncompressed sizes differ",
-             {.name = "ok/liar.bin", .data = FixtureBytes("hello world"), .method = 0,
+             {.name = "ok/liar.bin",
+              .data = FixtureBytes("hello world"),
+              .method = 0,
               .uncompressedSize = 5});
-  failsAtTwo("CRC mismatch",
-             {.name = "ok/bad.txt", .data = FixtureBytes("bad data"), .method = 8,
-              .crc = 0x12345678});
+  failsAtTwo(
+      "CRC mismatch",
+      {.name = "ok/bad.txt", .data = FixtureBytes("bad data"), .method = 8, .crc = 0x12345678});
   failsAtTwo("encrypted entry",
              {.name = "ok/secret.txt", .data = FixtureBytes("secret"), .method = 0, .flags = 1});
 
   // Listed in the central directory but unreadable: the walk fails there.
   const std::vector<ProgressReport> failedAtTwoOfTwo = {{0, 2}, {1, 2}, {2, 2}};
   cases.push_back({"local size differs from the central one",
-                   BuildZip(Around({.name = "ok/liar.bin", .data = FixtureBytes("hello"),
-                                    .method = 0, .localUncompressedSize = 4}))
+                   BuildZip(Around({.name = "ok/liar.bin",
+                                    .data = FixtureBytes("hello"),
+                                    .method = 0,
+                                    .localUncompressedSize = 4}))
                        .bytes,
                    0, failedAtTwoOfTwo, kBeforeHostile});
-  cases.push_back({"method 99",
-                   BuildZip(Around(File("ok/odd.bin", "odd", 99))).bytes, 0, failedAtTwoOfTwo,
-                   kBeforeHostile});
+  cases.push_back({"method 99", BuildZip(Around(File("ok/odd.bin", "odd", 99))).bytes, 0,
+                   failedAtTwoOfTwo, kBeforeHostile});
   ZipFixture corruptCentral = BuildZip(Around(File("ok/third.txt", "third")));
   PutLe32(corruptCentral.bytes, corruptCentral.centralRecordOffsets[2], 0x02014B51);
   cases.push_back({"central record signature broken", corruptCentral.bytes, 0, failedAtTwoOfTwo,
                    kBeforeHostile});
-  cases.push_back({"end record declares more entries than listed",
-                   BuildZip(Around(File("ok/third.txt", "third")),
-                            {.entriesOnDisk = 6, .totalEntries = 6})
-                       .bytes,
-                   0, CompletedReports(4),
-                   With(kBeforeHostile, {{"ok\\third.txt", "third"}, {"ok\\after.txt", "after"}})});
+  cases.push_back(
+      {"end record declares more entries than listed",
+       BuildZip(Around(File("ok/third.txt", "third")), {.entriesOnDisk = 6, .totalEntries = 6})
+           .bytes,
+       0, CompletedReports(4),
+       With(kBeforeHostile, {{"ok\\third.txt", "third"}, {"ok\\after.txt", "after"}})});
 
   // Truncated files lose their end record: the archive cannot be opened.
   const ZipFixture whole = BuildZip(Around(File("ok/third.txt", "third third third")));
-  cases.push_back({"cut inside a local header", Cut(whole.bytes, whole.localHeaderOffsets[1] + 10),
-                   0, {{0, 0}}, {}});
+  cases.push_back({"cut inside a local header",
+                   Cut(whole.bytes, whole.localHeaderOffsets[1] + 10),
+                   0,
+                   {{0, 0}},
+                   {}});
   cases.push_back({"cut inside data", Cut(whole.bytes, whole.dataOffsets[2] + 3), 0, {{0, 0}}, {}});
   cases.push_back({"cut inside the central directory",
-                   Cut(whole.bytes, whole.centralRecordOffsets[1] + 20), 0, {{0, 0}}, {}});
+                   Cut(whole.bytes, whole.centralRecordOffsets[1] + 20),
+                   0,
+                   {{0, 0}},
+                   {}});
   // A hole in an entry's data with the directory still found: the entry's
   // data runs into the next header, and the entry after it no longer lines up.
-  cases.push_back({"hole inside data", Hole(whole, whole.dataOffsets[2] + 2, 3), 0,
-                   {{0, 3}, {1, 3}, {3, 3}}, kBeforeHostile});
-
-  cases.push_back({"directory entry whose path is a file",
-                   BuildZip({Directory("ok/"), File("ok/first.txt", "first"),
-                             Directory("ok/blocker/"), File("ok/blocker/x.txt", "x"),
-                             File("ok/after.txt", "after")})
-                       .bytes,
+  cases.push_back({"hole inside data",
+                   Hole(whole, whole.dataOffsets[2] + 2, 3),
                    0,
-                   {{0, 5}, {1, 5}, {2, 5}, {5, 5}},
-                   With(kBeforeHostile, {{"ok\\blocker", "keep me"}}),
-                   [](const std::string& dest) {
-                     CreateDirectoryA((dest + "\\ok").c_str(), nullptr);
-                     WriteFixtureFile(dest + "\\ok\\blocker", FixtureBytes("keep me"));
-                   }});
+                   {{0, 3}, {1, 3}, {3, 3}},
+                   kBeforeHostile});
+
+  cases.push_back(
+      {"directory entry whose path is a file",
+       BuildZip({Directory("ok/"), File("ok/first.txt", "first"), Directory("ok/blocker/"),
+                 File("ok/blocker/x.txt", "x"), File("ok/after.txt", "after")})
+           .bytes,
+       0,
+       {{0, 5}, {1, 5}, {2, 5}, {5, 5}},
+       With(kBeforeHostile, {{"ok\\blocker", "keep me"}}),
+       [](const std::string& dest) {
+         CreateDirectoryA((dest + "\\ok").c_str(), nullptr);
+         WriteFixtureFile(dest + "\\ok\\blocker", FixtureBytes("keep me"));
+       }});
   return cases;
 }
 

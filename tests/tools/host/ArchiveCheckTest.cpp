@@ -82,10 +82,14 @@ TEST(ArchiveCheck, NamesTheEntryAndTheRuleOfEachFault) {
       {"bytes before the first local header", [](TestArchive& model) { model.prefix = "SFX!"; },
        nullptr, "entry 1: start: "},
       {"a first entry with an empty name",
-       [](TestArchive& model) { model.entries.insert(model.entries.begin(), {"", "x", 0, 0, 0x20, "", ""}); }, nullptr,
-       "entry 1: start: "},
+       [](TestArchive& model) {
+         model.entries.insert(model.entries.begin(), {"", "x", 0, 0, 0x20, "", ""});
+       },
+       nullptr, "entry 1: start: "},
       {"a first name of 32768 bytes", nullptr,
-       [](ArchiveData& archive) { PatchLocal(archive, 0, [](LocalFileHeader& h) { h.nameLength = 32768; }); },
+       [](ArchiveData& archive) {
+         PatchLocal(archive, 0, [](LocalFileHeader& h) { h.nameLength = 32768; });
+       },
        "entry 1: start: "},
       {"bytes after the end record", [](TestArchive& model) { model.trailer = "junk"; }, nullptr,
        "archive: end: 4 bytes follow the end record"},
@@ -119,7 +123,9 @@ TEST(ArchiveCheck, NamesTheEntryAndTheRuleOfEachFault) {
        [](TestArchive& model) { model.entries[1].localExtra = Zip64Block(); }, nullptr,
        "entry 2 \"Norvane/Norvane.exe\": size: "},
       {"a malformed central extra field",
-       [](TestArchive& model) { model.entries[1].centralExtra = std::string("\x75\x70\x09\x00xx", 6); },
+       [](TestArchive& model) {
+         model.entries[1].centralExtra = std::string("\x75\x70\x09\x00xx", 6);
+       },
        nullptr, "entry 2 \"Norvane/Norvane.exe\": central directory: "},
       {"an entry on disk 1", nullptr,
        [](ArchiveData& archive) {
@@ -146,12 +152,11 @@ TEST(ArchiveCheck, NamesTheEntryAndTheRuleOfEachFault) {
        "entry 3 \"Norvane/../x\": names: a component is the parent directory"},
       {"a parent component behind a backslash", WithFile("Norvane/a\\..\\..\\x"), nullptr,
        "entry 3 \"Norvane/a\\..\\..\\x\": names: a component is the parent directory"},
-      {"a parent component behind a lead byte without trail byte",
-       WithFile("Norvane/\x81/../../x"), nullptr, "entry 3 \"Norvane/\\x81/../../x\": names: a component is the parent"},
+      {"a parent component behind a lead byte without trail byte", WithFile("Norvane/\x81/../../x"),
+       nullptr, "entry 3 \"Norvane/\\x81/../../x\": names: a component is the parent"},
       {"a parent component first", WithFile("../Norvane/x"), nullptr,
        "entry 3 \"../Norvane/x\": names: a component is the parent directory"},
-      {"another top folder", WithFile("Other/x"), nullptr,
-       "entry 3 \"Other/x\": top folder: "},
+      {"another top folder", WithFile("Other/x"), nullptr, "entry 3 \"Other/x\": top folder: "},
       {"the top folder in other case", WithFile("norvane/x"), nullptr,
        "entry 3 \"norvane/x\": top folder: "},
       {"a file named like the top folder", WithFile("Norvane"), nullptr,
@@ -177,7 +182,9 @@ TEST(ArchiveCheck, NamesTheEntryAndTheRuleOfEachFault) {
        },
        "entry 2 \"Norvane/Norvane.exe\": local header: the local name \"Xorvane/Norvane.exe\""},
       {"a local method that differs", nullptr,
-       [](ArchiveData& archive) { PatchLocal(archive, 1, [](LocalFileHeader& h) { h.method = 8; }); },
+       [](ArchiveData& archive) {
+         PatchLocal(archive, 1, [](LocalFileHeader& h) { h.method = 8; });
+       },
        "entry 2 \"Norvane/Norvane.exe\": local header: "},
       {"a local size that differs", nullptr,
        [](ArchiveData& archive) {
@@ -199,15 +206,14 @@ TEST(ArchiveCheck, NamesTheEntryAndTheRuleOfEachFault) {
          PatchCentral(archive, 0, [](CentralFileHeader& h) { h.localHeaderOffset = 38; });
        },
        "entry 1 \"Norvane/\": start: "},
-      {"a Chinese name with a device component",
-       WithFile("Norvane/\xCE\xC4\xB5\xB5/CON"), nullptr,
+      {"a Chinese name with a device component", WithFile("Norvane/\xCE\xC4\xB5\xB5/CON"), nullptr,
        "entry 3 \"Norvane/文档/CON\": Windows file name: the component \"CON\" is a reserved"},
   };
   for (const ArchiveCase& archiveCase : cases) {
     const std::string fault = Fault(archiveCase);
     EXPECT_EQ(fault.rfind(archiveCase.expected, 0), 0u)
-        << archiveCase.what << "\n  got: " << fault << "\n  expected it to start with: "
-        << archiveCase.expected;
+        << archiveCase.what << "\n  got: " << fault
+        << "\n  expected it to start with: " << archiveCase.expected;
   }
 }
 
@@ -230,7 +236,9 @@ TEST(ArchiveCheck, RefusesNamesWindowsCannotCreate) {
       {"Norvane/readme.", "\"readme.\" ends in a dot"},
       {"Norvane/x ", "\"x \" ends in a space"},
       {"Norvane/dir /x", "\"dir \" ends in a space"},
-      {"Norvane/a\x01" "b", "holds the control character 0x01"},
+      {"Norvane/a\x01"
+       "b",
+       "holds the control character 0x01"},
       {"Norvane/tab\there", "holds the control character 0x09"},
       {"Norvane/x\x1F", "holds the control character 0x1F"},
       {"Norvane/a<b", "holds the character '<'"},
@@ -261,7 +269,8 @@ TEST(ArchiveCheck, ChecksTheFileItIsGiven) {
   const std::string path = "check-file-test.zip";
   {
     std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+    file.write(reinterpret_cast<const char*>(archive.data()),
+               static_cast<std::streamsize>(archive.size()));
   }
   EXPECT_EQ(FindArchiveFileFault(path), "");
   std::remove(path.c_str());

@@ -33,7 +33,9 @@ TEST(NameRules, ReadsTrailBytesAsPartOfTheirCharacter) {
   EXPECT_EQ(FindNameFault("Norvane/\x81\x7C\x81\x5C.txt"), "");
   EXPECT_NE(FindNameFault("Norvane/a|b"), "");
   // A device name hidden behind a trail backslash is still one component.
-  EXPECT_EQ(FindNameFault("Norvane/\x81\x5C" "CON"), "");
+  EXPECT_EQ(FindNameFault("Norvane/\x81\x5C"
+                          "CON"),
+            "");
   EXPECT_NE(FindNameFault("Norvane/\x81/CON"), "");
 }
 

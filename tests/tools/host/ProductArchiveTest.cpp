@@ -188,8 +188,9 @@ TEST_F(ProductArchive, CarriesTheExtraFields) {
 
     std::string utf8;
     ASSERT_TRUE(GbkToUtf8(entry.name, utf8));
-    const std::uint32_t nameCrc = static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(entry.name.data()), static_cast<uInt>(entry.name.size())));
+    const std::uint32_t nameCrc =
+        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(entry.name.data()),
+                                         static_cast<uInt>(entry.name.size())));
     std::string expected(1, '\x01');
     expected.append(reinterpret_cast<const char*>(&nameCrc), 4);
     expected += utf8;
@@ -206,8 +207,9 @@ TEST_F(ProductArchive, UnpacksIntactWithTheProgramInPlace) {
     SCOPED_TRACE(DisplayName(entry.name));
     const std::string content = Inflate(archive_, entry.dataOffset, entry.central.compressedSize,
                                         entry.central.uncompressedSize);
-    EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size())),
-              entry.central.crc32);
+    EXPECT_EQ(
+        crc32(0, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size())),
+        entry.central.crc32);
     if (entry.name == "Norvane/Norvane.exe") {
       EXPECT_EQ(content, std::string(kProgramBytes, sizeof(kProgramBytes)));
     }
