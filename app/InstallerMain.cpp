@@ -2,9 +2,13 @@
 
 #include <iterator>
 
+#include <windows.h>
+
+#include "app/InstallerCommandLine.h"
 #include "app/InstallerDefinition.h"
 #include "app/InstallerIdentifiers.h"
 #include "archive/ZipComponent.h"
+#include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
 
 void StartInstallerRuntime() {
@@ -20,8 +24,11 @@ void StartInstallerRuntime() {
 }
 
 std::int32_t InstallerMain() {
+  const InstallerOptions options = ParseInstallerCommandLine(GetCommandLineA());
   StartInstallerRuntime();
-  LoadWindow(kInstallerWindowId, kInstallerWindowComponentId);
+  const HWND window = LoadWindow(kInstallerWindowId, kInstallerWindowComponentId);
+  if (window != nullptr && options.hasDirectory)
+    WriteTextProperty(kInstallerWindowId, kPathEditId, kEditTextProperty, options.directory);
   RunMessageLoop();
   ShutDownRuntime();
   return 0;

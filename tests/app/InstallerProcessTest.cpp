@@ -77,4 +77,35 @@ TEST(InstallerProcess, ClosingTheWindowEndsWithZeroAndWritesNothing) {
   EXPECT_EQ(Listing(TemporaryFolder()), tempBefore);
 }
 
+// /D= without /S: the window opens as always, with the path in the box.
+TEST(InstallerProcess, DirectoryOnTheCommandLineFillsThePathBox) {
+  const std::wstring exe = SetupExecutable();
+  const std::wstring exeFolder = FolderOf(exe);
+  const std::vector<std::wstring> exeBefore = Listing(exeFolder);
+  const std::vector<std::wstring> tempBefore = Listing(TemporaryFolder());
+  // "C:\中文 目录\x y"
+  const std::wstring directory = L"C:\\\u4E2D\u6587 \u76EE\u5F55\\x y";
+  std::wstring boxText = L"garbage";
+  ChildRun run = RunChild(L"\"" + exe + L"\" /D=" + directory, exeFolder, [&](DWORD processId) {
+    HWND window = WaitForProcessWindow(processId, nullptr, L"Norvane");
+    ASSERT_NE(window, nullptr);
+    HWND edit =
+        FindWindowExW(FindWindowExW(window, nullptr, nullptr, nullptr), nullptr, L"Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    // GetWindowTextW does not ask another process's window for its text;
+    // WM_GETTEXT does, once the installer's loop takes it.
+    wchar_t text[MAX_PATH] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(edit, WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+                        10000, &copied);
+    boxText = text;
+    PostMessageW(window, WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(boxText, directory);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_EQ(Listing(exeFolder), exeBefore);
+  EXPECT_EQ(Listing(TemporaryFolder()), tempBefore);
+}
+
 }  // namespace

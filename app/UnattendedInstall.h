@@ -1,0 +1,38 @@
+#pragma once
+// An installation without a window (/S): what the install button and the
+// finish button do, run in a row, ending in an exit code instead of a page.
+// The steps come as functions, so that the order and the stops can be
+// checked apart from the files they write.
+
+#include <cstdint>
+
+#include "text/ByteBlock.h"
+
+struct UnattendedInstallSteps {
+  // The archive copy's path in the temporary directory.
+  AnsiText (*temporaryArchivePath)();
+  // Writes the archive copy to path; false when it was not written.
+  bool (*writeArchiveCopy)(const AnsiText& path);
+  // Unpacks the archive file under directory; ExtractArchive's answer
+  // (1 a completed walk, 0 or -1 a failure).
+  std::int32_t (*extractArchive)(const AnsiText& archivePath, const AnsiText& directory);
+  // Writes the desktop shortcut to the program installed under directory;
+  // false when no shortcut could be written.
+  bool (*createShortcut)(const AnsiText& directory);
+};
+
+inline constexpr std::int32_t kUnattendedInstalled = 0;
+inline constexpr std::int32_t kUnattendedFailed = 1;
+
+// Installs into directory, exactly as typed (not trimmed, relative to the
+// current directory when relative). Each failure ends the run at once, with
+// kUnattendedFailed, and nothing after it is done: an empty directory (nothing
+// at all is done), an archive copy not written, an answer of the extraction
+// other than 1 (no shortcut is written), a shortcut that could not be
+// written. kUnattendedInstalled when every step succeeded.
+std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedInstallSteps& steps);
+
+// The installer's own steps: the archive copy path and write that the
+// install button uses, the ZIP component's extractor, and the finish
+// button's shortcut.
+const UnattendedInstallSteps& InstallerUnattendedSteps();

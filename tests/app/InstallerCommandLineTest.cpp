@@ -1,0 +1,70 @@
+// The installer's command line: /S, /D= to the end of the line, everything
+// else ignored.
+#include <gtest/gtest.h>
+
+#include "app/InstallerCommandLine.h"
+
+namespace {
+
+struct CommandLineCase {
+  const char* line;
+  bool silent;
+  bool hasDirectory;
+  const char* directory;
+};
+
+const CommandLineCase kCases[] = {
+    {"NorvaneSetup.exe", false, false, ""},
+    {"NorvaneSetup.exe ", false, false, ""},
+    {"NorvaneSetup.exe /S /D=C:\\Norvane", true, true, "C:\\Norvane"},
+    {"NorvaneSetup.exe /D=C:\\Norvane", false, true, "C:\\Norvane"},
+    {"NorvaneSetup.exe /S", true, false, ""},
+    {"NorvaneSetup.exe /S /D=", true, true, ""},
+    // The rest of the line: spaces and GBK characters kept, and the space at
+    // the end too. "C:\Program Files\诺文 软件 "
+    {"NorvaneSetup.exe /S /D=C:\\Program Files\\\xC5\xB5\xCE\xC4 \xC8\xED\xBC\xFE ", true, true,
+     "C:\\Program Files\\\xC5\xB5\xCE\xC4 \xC8\xED\xBC\xFE "},
+    // /D= must come last: what follows it is path, not a switch.
+    {"NorvaneSetup.exe /D=C:\\Norvane /S", false, true, "C:\\Norvane /S"},
+    {"NorvaneSetup.exe /D=C:\\a /D=C:\\b", false, true, "C:\\a /D=C:\\b"},
+    // Quotes are not taken off: they are part of the path.
+    {"NorvaneSetup.exe /S /D=\"C:\\a b\"", true, true, "\"C:\\a b\""},
+    // Unknown switches and words are ignored; case matters.
+    {"NorvaneSetup.exe /s /D=C:\\a", false, true, "C:\\a"},
+    {"NorvaneSetup.exe /SILENT /NCRC foo /S /D=C:\\a", true, true, "C:\\a"},
+    {"NorvaneSetup.exe /d=C:\\a /S", true, false, ""},
+    {"NorvaneSetup.exe X/D=C:\\a", false, false, ""},
+    {"NorvaneSetup.exe /S/D=C:\\a", false, false, ""},
+    {"NorvaneSetup.exe \"/S\"", false, false, ""},
+    // Tabs separate as spaces do.
+    {"NorvaneSetup.exe\t/S\t/D=C:\\a", true, true, "C:\\a"},
+    // The program's name: quoted (spaces and switch-like text inside it do
+    // not count), unquoted, with GBK characters, unterminated.
+    {"\"C:\\x /S\\NorvaneSetup.exe\"", false, false, ""},
+    {"\"C:\\Program Files\\NorvaneSetup.exe\" /S /D=D:\\n", true, true, "D:\\n"},
+    {"\"NorvaneSetup.exe\"/S /D=D:\\n", true, true, "D:\\n"},
+    {"\"C:\\a /S /D=C:\\b", false, false, ""},
+    // "D:\安装\Setup.exe /S /D=D:\软件"
+    {"D:\\\xB0\xB2\xD7\xB0\\Setup.exe /S /D=D:\\\xC8\xED\xBC\xFE", true, true,
+     "D:\\\xC8\xED\xBC\xFE"},
+    {"/D=C:\\a", false, false, ""},
+    {"", false, false, ""},
+};
+
+TEST(InstallerCommandLine, Cases) {
+  for (const CommandLineCase& c : kCases) {
+    const InstallerOptions options = ParseInstallerCommandLine(c.line);
+    EXPECT_EQ(options.silent, c.silent) << c.line;
+    EXPECT_EQ(options.hasDirectory, c.hasDirectory) << c.line;
+    EXPECT_EQ(options.directory, c.directory) << c.line;
+  }
+}
+
+TEST(InstallerCommandLine, NullIsTheEmptyLine) {
+  const InstallerOptions options = ParseInstallerCommandLine(nullptr);
+  EXPECT_FALSE(options.silent);
+  EXPECT_FALSE(options.hasDirectory);
+  EXPECT_EQ(options.directory, "");
+}
+
+}  // namespace

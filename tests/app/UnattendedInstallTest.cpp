@@ -1,0 +1,85 @@
+// The order of an unattended installation's steps, and where each failure
+// stops it, with steps that record their calls.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/UnattendedInstall.h"
+
+namespace {
+
+struct Outcomes {
+  bool written = true;
+  std::int32_t extraction = 1;
+  bool shortcut = true;
+};
+
+Outcomes outcomes;
+std::string calls;
+
+AnsiText FakeArchivePath() {
+  calls += "path;";
+  return "T:\\Norvane.zip";
+}
+
+bool FakeWrite(const AnsiText& path) {
+  calls += "write " + path + ";";
+  return outcomes.written;
+}
+
+std::int32_t FakeExtract(const AnsiText& archivePath, const AnsiText& directory) {
+  calls += "extract " + archivePath + " " + directory + ";";
+  return outcomes.extraction;
+}
+
+bool FakeShortcut(const AnsiText& directory) {
+  calls += "shortcut " + directory + ";";
+  return outcomes.shortcut;
+}
+
+const UnattendedInstallSteps kFakeSteps = {&FakeArchivePath, &FakeWrite, &FakeExtract,
+                                           &FakeShortcut};
+
+struct UnattendedCase {
+  const char* directory;
+  Outcomes outcomes;
+  std::int32_t exitCode;
+  const char* calls;
+};
+
+const char kAllSteps[] = "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;shortcut D:\\n;";
+
+const UnattendedCase kCases[] = {
+    {"D:\\n", {}, kUnattendedInstalled, kAllSteps},
+    // The directory goes on as it is: only the empty text is refused.
+    {" ",
+     {},
+     kUnattendedInstalled,
+     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip  ;shortcut  ;"},
+    {"", {}, kUnattendedFailed, ""},
+    {"D:\\n", {false, 1, true}, kUnattendedFailed, "path;write T:\\Norvane.zip;"},
+    {"D:\\n",
+     {true, 0, true},
+     kUnattendedFailed,
+     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;"},
+    {"D:\\n",
+     {true, -1, true},
+     kUnattendedFailed,
+     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;"},
+    {"D:\\n",
+     {true, 2, true},
+     kUnattendedFailed,
+     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;"},
+    {"D:\\n", {true, 1, false}, kUnattendedFailed, kAllSteps},
+};
+
+TEST(UnattendedInstall, StepsAndStops) {
+  for (const UnattendedCase& c : kCases) {
+    outcomes = c.outcomes;
+    calls.clear();
+    EXPECT_EQ(RunUnattendedInstall(c.directory, kFakeSteps), c.exitCode) << c.calls;
+    EXPECT_EQ(calls, c.calls);
+  }
+}
+
+}  // namespace
