@@ -7,9 +7,9 @@
 #include <string>
 
 #include "runtime/ComponentHost.h"
-#include "runtime/FocusRule.h"
-#include "runtime/RuntimeState.h"
-#include "runtime/WindowClasses.h"
+#include "runtime/internal/FocusRule.h"
+#include "runtime/internal/RuntimeState.h"
+#include "runtime/internal/WindowClasses.h"
 #include "text/TextConversion.h"
 
 namespace {

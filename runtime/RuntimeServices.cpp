@@ -1,6 +1,6 @@
 #include "runtime/RuntimeServices.h"
 
-#include "runtime/RuntimeState.h"
+#include "runtime/internal/RuntimeState.h"
 
 namespace {
 

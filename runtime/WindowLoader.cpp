@@ -5,9 +5,10 @@
 
 #include "runtime/ComponentHost.h"
 #include "runtime/FormRuntime.h"
-#include "runtime/PageSelection.h"
-#include "runtime/RuntimeState.h"
-#include "runtime/WindowClasses.h"
+#include "runtime/internal/ComponentControl.h"
+#include "runtime/internal/PageSelection.h"
+#include "runtime/internal/RuntimeState.h"
+#include "runtime/internal/WindowClasses.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "app/InstallerDefinition.h"
 #include "app/InstallerIdentifiers.h"
 #include "app/InstallerMain.h"
+#include "protocol/ZipKind.h"
 #include "runtime/ComponentHost.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "runtime/ControlProperties.h"
-#include "runtime/FocusRule.h"
 #include "runtime/FormRuntime.h"
+#include "runtime/internal/FocusRule.h"
 #include "tests/runtime/ChildProcess.h"
 #include "tests/runtime/TestComponent.h"
 #include "tests/runtime/TestWindow.h"
