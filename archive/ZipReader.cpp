@@ -7,6 +7,7 @@
 
 #include "archive/EntryTimes.h"
 #include "archive/HandleFileFunctions.h"
+#include "text/DbcsPath.h"
 
 namespace {
 
@@ -41,13 +42,8 @@ std::uint32_t AttributesFromExternal(std::uint32_t external) {
 // True when the last character of path (not merely its last byte) is a
 // separator: a GBK character such as "\x81\x5C" ends in 0x5C but names a file.
 bool EndsInSeparator(const AnsiText& path) {
-  bool separator = false;
-  for (std::size_t i = 0; i < path.size();) {
-    const bool lead = IsDBCSLeadByte(static_cast<BYTE>(path[i])) != FALSE && i + 1 < path.size();
-    separator = !lead && (path[i] == '\\' || path[i] == '/');
-    i += lead ? 2 : 1;
-  }
-  return separator;
+  return LastCharacterIs(path, '\\', CodePageRule::kProcessAnsi) ||
+         LastCharacterIs(path, '/', CodePageRule::kProcessAnsi);
 }
 
 // Removes a file this reader created and could not fill, clearing the
@@ -232,7 +228,7 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
   if (!GetEntryInfo(index, info) || !state->Seek(index)) {
     return false;
   }
-  if (targetPath.size() >= MAX_PATH) {
+  if (ReachesAnsiPathLimit(targetPath)) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return false;
   }
