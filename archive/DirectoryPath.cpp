@@ -79,10 +79,10 @@ bool CreateDirectoryRecursive(const AnsiText& path) {
   return CreateDirectoryA(path.c_str(), nullptr) != FALSE;
 }
 
-HANDLE CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sharing, DWORD disposition,
-                             DWORD attributes) {
+UniqueHandle CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sharing,
+                                   DWORD disposition, DWORD attributes) {
   if (TooLong(path)) {
-    return INVALID_HANDLE_VALUE;
+    return UniqueHandle();
   }
   if (disposition == CREATE_ALWAYS) {
     const std::size_t separator = LastBackslashBefore(path, path.size());
@@ -90,5 +90,6 @@ HANDLE CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sharing, 
       CreateDirectoryRecursive(path.substr(0, separator));
     }
   }
-  return CreateFileA(path.c_str(), access, sharing, nullptr, disposition, attributes, nullptr);
+  return UniqueHandle(
+      CreateFileA(path.c_str(), access, sharing, nullptr, disposition, attributes, nullptr));
 }

@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include "text/ByteBlock.h"
+#include "win/UniqueHandle.h"
 
 // Every backslash-ended prefix of path (with a backslash appended unless its
 // last character is one) that does not exist is created, from the first:
@@ -25,6 +26,7 @@ bool EnsureDirectoryPath(const AnsiText& path);
 // such as "C:".
 bool CreateDirectoryRecursive(const AnsiText& path);
 // CreateFileA, after creating the parent directories when disposition is
-// CREATE_ALWAYS (their outcome is not looked at).
-HANDLE CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sharing, DWORD disposition,
-                             DWORD attributes);
+// CREATE_ALWAYS (their outcome is not looked at); no handle on failure, with
+// CreateFileA's last error.
+UniqueHandle CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sharing,
+                                   DWORD disposition, DWORD attributes);

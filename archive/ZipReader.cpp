@@ -97,17 +97,18 @@ struct ZipReader::State {
   }
 };
 
+ZipReader::ZipReader() = default;
+
 ZipReader::~ZipReader() {
   Close();
 }
 
 bool ZipReader::Open(const AnsiText& archivePath) {
   Close();
-  auto* opened = new State;
+  auto opened = std::make_unique<State>();
   opened->file.handle = CreateFileWithParents(archivePath, GENERIC_READ, FILE_SHARE_READ,
                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-  if (opened->file.handle == INVALID_HANDLE_VALUE) {
-    delete opened;
+  if (!opened->file.handle.Valid()) {
     return false;
   }
   // minizip takes the handle through the open function and closes it through
@@ -120,16 +121,12 @@ bool ZipReader::Open(const AnsiText& archivePath) {
     opened->archive = nullptr;
   }
   if (opened->archive == nullptr) {
-    if (opened->file.handle != INVALID_HANDLE_VALUE) {
-      CloseHandle(opened->file.handle);
-    }
-    delete opened;
     return false;
   }
   opened->entryCount = global.number_entry > static_cast<ZPOS64_T>(INT_MAX)
                            ? INT_MAX
                            : static_cast<std::int32_t>(global.number_entry);
-  state = opened;
+  state = std::move(opened);
   return true;
 }
 
@@ -242,9 +239,9 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
     return false;
   }
 
-  HANDLE target =
+  UniqueHandle target =
       CreateFileWithParents(targetPath, GENERIC_WRITE, 0, CREATE_ALWAYS, info.attributes);
-  if (target == INVALID_HANDLE_VALUE) {
+  if (!target.Valid()) {
     return false;
   }
   bool failed = unzOpenCurrentFile(state->archive) != UNZ_OK;
@@ -257,7 +254,7 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
       break;
     }
     DWORD put = 0;
-    if (!WriteFile(target, state->buffer, static_cast<DWORD>(got), &put, nullptr) ||
+    if (!WriteFile(target.Get(), state->buffer, static_cast<DWORD>(got), &put, nullptr) ||
         put != static_cast<DWORD>(got)) {
       failed = true;
       break;
@@ -277,10 +274,10 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
     SetLastError(ERROR_HANDLE_EOF);
     failed = true;
   }
-  if (!failed && GetFileType(target) == FILE_TYPE_DISK) {
-    SetFileTime(target, &info.creationTime, &info.lastAccessTime, &info.lastWriteTime);
+  if (!failed && GetFileType(target.Get()) == FILE_TYPE_DISK) {
+    SetFileTime(target.Get(), &info.creationTime, &info.lastAccessTime, &info.lastWriteTime);
   }
-  CloseHandle(target);
+  target.Reset();
   if (failed) {
     DeletePartialFile(targetPath);
     return false;
@@ -296,6 +293,5 @@ void ZipReader::Close() {
   if (state->archive != nullptr) {
     unzClose(state->archive);
   }
-  delete state;
-  state = nullptr;
+  state.reset();
 }

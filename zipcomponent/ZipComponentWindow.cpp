@@ -1,7 +1,9 @@
 #include "zipcomponent/ZipComponentWindow.h"
 
+#include <memory>
 #include <new>
 
+#include "win/GdiScopes.h"
 #include "zipcomponent/HostLink.h"
 
 // The module the component is linked into: its window class and its
@@ -26,57 +28,39 @@ ZipComponentWindow* ObjectOf(HWND window) {
   return reinterpret_cast<ZipComponentWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
+// The window owned its object; the host hears of the control's end first.
 void OnComponentWindowDestroyed(ZipComponentWindow* object) {
-  HostNotify(kControlDestroyed, object->windowId, object->controlId);
-  delete object;
+  const std::unique_ptr<ZipComponentWindow> owned(object);
+  HostNotify(kControlDestroyed, owned->windowId, owned->controlId);
 }
 
-class PaintScope {
- public:
-  explicit PaintScope(HWND window) : window(window), dc(BeginPaint(window, &paint)) {}
-  ~PaintScope() { EndPaint(window, &paint); }
-  PaintScope(const PaintScope&) = delete;
-  PaintScope& operator=(const PaintScope&) = delete;
-  HDC Dc() const { return dc; }
-
- private:
-  HWND window;
-  PAINTSTRUCT paint{};
-  HDC dc;
-};
-
 void PaintCentredBitmap(HDC dc, const RECT& client) {
-  HBITMAP bitmap = LoadBitmapA(ComponentModule(), MAKEINTRESOURCEA(kComponentBitmapResource));
-  if (bitmap == nullptr) {
+  const GdiObject<HBITMAP> bitmap(
+      LoadBitmapA(ComponentModule(), MAKEINTRESOURCEA(kComponentBitmapResource)));
+  if (!bitmap) {
     return;
   }
   BITMAP info{};
-  HDC memoryDc = CreateCompatibleDC(dc);
-  if (memoryDc != nullptr && GetObjectA(bitmap, sizeof(info), &info) != 0) {
-    HGDIOBJ previous = SelectObject(memoryDc, bitmap);
+  const MemoryDc memoryDc(dc);
+  if (memoryDc && GetObjectA(bitmap.Get(), sizeof(info), &info) != 0) {
+    const SelectedObject selected(memoryDc.Get(), bitmap.Get());
     // Both halves truncate toward zero, also when the bitmap is the larger.
     const int left = (client.right - info.bmWidth) / 2;
     const int top = (client.bottom - info.bmHeight) / 2;
-    BitBlt(dc, left, top, info.bmWidth, info.bmHeight, memoryDc, 0, 0, SRCCOPY);
-    SelectObject(memoryDc, previous);
+    BitBlt(dc, left, top, info.bmWidth, info.bmHeight, memoryDc.Get(), 0, 0, SRCCOPY);
   }
-  if (memoryDc != nullptr) {
-    DeleteDC(memoryDc);
-  }
-  DeleteObject(bitmap);
 }
 
 void Paint(HWND window) {
-  PaintScope scope(window);
+  const PaintScope scope(window);
   if (scope.Dc() == nullptr) {
     return;
   }
   RECT client{};
   GetClientRect(window, &client);
-  HBRUSH background = CreateSolidBrush(kComponentBackground);
-  if (background != nullptr) {
-    FillRect(scope.Dc(), &client, background);
-    DeleteObject(background);
+  const GdiObject<HBRUSH> background(CreateSolidBrush(kComponentBackground));
+  if (background) {
+    FillRect(scope.Dc(), &client, background.Get());
   }
   PaintCentredBitmap(scope.Dc(), client);
 }
@@ -131,25 +115,24 @@ ComponentWindow* __stdcall CreateComponentWindow(std::uint32_t, std::uint32_t, s
                                                  std::uint32_t width, std::uint32_t height,
                                                  std::uint32_t windowId, std::uint32_t controlId,
                                                  std::uint32_t, std::uint32_t) {
-  auto* object = new (std::nothrow) ZipComponentWindow{};
+  std::unique_ptr<ZipComponentWindow> object(new (std::nothrow) ZipComponentWindow{});
   if (object == nullptr) {
     return nullptr;
   }
   object->windowId = windowId;
   object->controlId = controlId;
   if (!EnsureWindowClass()) {
-    delete object;
     return nullptr;
   }
-  objectInCreation = object;
+  objectInCreation = object.get();
   HWND window = CreateWindowExA(0, kWindowClassName, nullptr, style | kComponentWindowStyleBits,
                                 static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
                                 static_cast<int>(height), reinterpret_cast<HWND>(parent), nullptr,
-                                ComponentModule(), object);
+                                ComponentModule(), object.get());
   objectInCreation = nullptr;
   if (window == nullptr) {
-    delete object;
     return nullptr;
   }
-  return &object->base;
+  // From here the window owns its object (see WM_NCDESTROY).
+  return &object.release()->base;
 }

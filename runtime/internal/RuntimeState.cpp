@@ -95,8 +95,8 @@ std::wstring FormText(const char* gbkText) {
 HFONT FormFont() {
   RuntimeState& state = Runtime();
   auto stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  if (state.formFont != nullptr)
-    return state.formFont;
+  if (state.formFont)
+    return state.formFont.Get();
   LOGFONTW description{};
   if (GetObjectW(stock, sizeof(description), &description) == 0 ||
       description.lfCharSet == GB2312_CHARSET) {
@@ -104,6 +104,6 @@ HFONT FormFont() {
   }
   description.lfCharSet = GB2312_CHARSET;
   description.lfFaceName[0] = L'\0';
-  state.formFont = CreateFontIndirectW(&description);
-  return state.formFont != nullptr ? state.formFont : stock;
+  state.formFont.Reset(CreateFontIndirectW(&description));
+  return state.formFont ? state.formFont.Get() : stock;
 }

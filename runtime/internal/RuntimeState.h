@@ -6,12 +6,15 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "protocol/HostProtocol.h"
 #include "runtime/FormDefinition.h"
 #include "runtime/RegisteredComponentKind.h"
+#include "win/ComScopes.h"
+#include "win/GdiScopes.h"
 
 struct LoadedControl {
   const ControlDefinition* definition;
@@ -37,12 +40,12 @@ struct LoadedWindow {
 struct RuntimeState {
   HANDLE heap = nullptr;  // the process heap: the runtime's own records live there
   bool initialized = false;
-  bool oleInitialized = false;
-  bool started = false;  // the message loop was entered
+  std::optional<OleInitialization> ole;  // from start-up to shut-down
+  bool started = false;                  // the message loop was entered
   bool shutDown = false;
   bool inFatalError = false;
   HWND hiddenWindow = nullptr;  // the runtime's own hidden top-level window
-  HFONT formFont = nullptr;     // made by FormFont when the stock font will not do
+  GdiObject<HFONT> formFont;    // made by FormFont when the stock font will not do
   std::vector<const WindowDefinition*> windows;
   std::vector<RegisteredComponentKind> components;
   std::vector<LoadedWindow*> loaded;

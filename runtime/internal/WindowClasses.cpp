@@ -6,6 +6,7 @@
 #include "runtime/internal/EventDelivery.h"
 #include "runtime/internal/FocusRule.h"
 #include "runtime/internal/RuntimeState.h"
+#include "win/GdiScopes.h"
 
 namespace {
 
@@ -84,9 +85,7 @@ LRESULT CALLBACK ContainerProcedure(HWND handle, UINT message, WPARAM wParam, LP
     case WM_GETFONT:
       return GetWindowLongPtrW(handle, kContainerFontOffset);
     case WM_PAINT: {
-      PAINTSTRUCT paint;
-      BeginPaint(handle, &paint);
-      EndPaint(handle, &paint);
+      const PaintScope paint(handle);
       return 0;
     }
     default:
@@ -97,8 +96,8 @@ LRESULT CALLBACK ContainerProcedure(HWND handle, UINT message, WPARAM wParam, LP
 // A label fills its whole rectangle with the 3-D face colour and draws its
 // text in black on one line, vertically centred, unclipped.
 void PaintLabel(HWND handle) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(handle, &paint);
+  const PaintScope paint(handle);
+  HDC dc = paint.Dc();
   RECT client;
   GetClientRect(handle, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
@@ -106,14 +105,11 @@ void PaintLabel(HWND handle) {
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   length = GetWindowTextW(handle, text.data(), length + 1);
   auto font = reinterpret_cast<HFONT>(GetWindowLongPtrW(handle, kLabelFontOffset));
-  HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
+  const SelectedObject selected(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));
   UINT alignment = static_cast<UINT>(GetWindowLongPtrW(handle, kLabelAlignmentOffset));
   DrawTextW(dc, text.c_str(), length, &client, DT_SINGLELINE | DT_VCENTER | DT_NOCLIP | alignment);
-  if (oldFont != nullptr)
-    SelectObject(dc, oldFont);
-  EndPaint(handle, &paint);
 }
 
 LRESULT CALLBACK LabelProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {

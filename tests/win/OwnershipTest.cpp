@@ -2,11 +2,13 @@
 // every path, and a move hands the ownership over.
 #include <windows.h>
 
+#include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
 
 #include "win/ComScopes.h"
+#include "win/FindHandle.h"
 #include "win/GdiScopes.h"
 #include "win/UniqueHandle.h"
 
@@ -15,6 +17,10 @@ namespace {
 bool IsOpenHandle(HANDLE handle) {
   DWORD flags = 0;
   return GetHandleInformation(handle, &flags) != FALSE;
+}
+
+std::string AnsiPattern(const char* folder) {
+  return std::string(folder) + "*";
 }
 
 HANDLE NewEvent() {
@@ -74,6 +80,32 @@ TEST(UniqueHandleTest, ResetKeepsTheLastError) {
   handle.Reset();
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_FALSE(handle.Valid());
+}
+
+TEST(FindHandleTest, ClosesTheSearchAndHoldsNothingOnFailure) {
+  char folder[MAX_PATH] = {};
+  ASSERT_NE(GetTempPathA(MAX_PATH, folder), 0u);
+  WIN32_FIND_DATAA found{};
+  FindHandle search(FindFirstFileA((AnsiPattern(folder)).c_str(), &found));
+  ASSERT_TRUE(search);
+  FindHandle moved(std::move(search));
+  EXPECT_FALSE(search);
+  EXPECT_TRUE(moved);
+  moved.Reset();
+  EXPECT_FALSE(moved);
+  const FindHandle none(FindFirstFileA("Z:\\no such folder\\*", &found));
+  EXPECT_FALSE(none);
+}
+
+TEST(GdiScopesTest, AMemoryDcIsDeletedOnce) {
+  HDC raw = nullptr;
+  {
+    const MemoryDc dc(nullptr);
+    ASSERT_TRUE(dc);
+    raw = dc.Get();
+    EXPECT_EQ(GetObjectType(raw), static_cast<DWORD>(OBJ_MEMDC));
+  }
+  EXPECT_EQ(GetObjectType(raw), 0u);
 }
 
 TEST(GdiScopesTest, AnOwnedObjectIsDeletedOnce) {
