@@ -50,15 +50,15 @@ InterfaceRoutine __stdcall GetComponentInterface(std::int32_t interfaceNumber) {
       CreateComponentWindowRoutine routine = &CreateComponentWindow;
       return AsInterfaceRoutine(routine);
     }
-    case 4: {
+    case kStoredSettingsInterface: {
       Interface4Routine routine = &AnswerInterface4;
       return AsInterfaceRoutine(routine);
     }
-    case 5: {
+    case kObjectPlacedInterface: {
       Interface5Routine routine = &AnswerInterface5;
       return AsInterfaceRoutine(routine);
     }
-    case 6: {
+    case kFormBuiltInterface: {
       Interface6Routine routine = &AnswerInterface6;
       return AsInterfaceRoutine(routine);
     }
