@@ -7,9 +7,10 @@
 #include "app/InstallerCommandLine.h"
 #include "app/InstallerDefinition.h"
 #include "app/InstallerIdentifiers.h"
-#include "archive/ZipComponent.h"
+#include "protocol/ZipKind.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
+#include "zipcomponent/ZipComponent.h"
 
 void StartInstallerRuntime() {
   const WindowDefinition* windows[] = {&InstallerWindowDefinition()};
