@@ -27,12 +27,16 @@ constexpr std::uint16_t kZip64ExtraId = 0x0001;        // ZIP64 sizes and offset
 constexpr std::uint16_t kFlagEncrypted = 0x0001;  // traditional encryption
 constexpr std::uint16_t kFlagStrongEncryption = 0x0040;
 constexpr std::uint16_t kFlagDataDescriptor = 0x0008;
+constexpr std::uint16_t kFlagUtf8Names = 0x0800;  // name and comment marked UTF-8
 
 constexpr std::uint16_t kMethodStored = 0;
 constexpr std::uint16_t kMethodDeflate = 8;
 
 constexpr std::uint32_t kDosDirectoryAttribute = 0x10;
 constexpr std::uint32_t kDosArchiveAttribute = 0x20;
+// The directory type of a Unix mode kept in the upper half of the external
+// attributes (S_IFDIR << 16).
+constexpr std::uint32_t kUnixDirectoryAttribute = 0x40000000;
 
 #pragma pack(push, 1)
 
