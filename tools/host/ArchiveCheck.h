@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/host/ZipFormat.h"
+#include "tools/host/ArchiveData.h"
 
 // True when the installer makes a directory of the entry: its external
 // attributes carry the MS-DOS directory bit (0x10) or the Unix directory type

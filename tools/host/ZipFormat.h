@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-static_assert(std::endian::native == std::endian::little, "ZIP records are little-endian");
+#include "tools/host/ArchiveData.h"
 
-using ArchiveData = std::vector<std::uint8_t>;
+static_assert(std::endian::native == std::endian::little, "ZIP records are little-endian");
 
 constexpr std::uint32_t kLocalHeaderSignature = 0x04034B50;    // "PK\3\4"
 constexpr std::uint32_t kCentralHeaderSignature = 0x02014B50;  // "PK\1\2"
