@@ -7,6 +7,7 @@
 
 #include "archive/EntryTimes.h"
 #include "archive/HandleFileFunctions.h"
+#include "text/DbcsPath.h"
 
 namespace {
 
@@ -41,13 +42,8 @@ std::uint32_t AttributesFromExternal(std::uint32_t external) {
 // True when the last character of path (not merely its last byte) is a
 // separator: a GBK character such as "\x81\x5C" ends in 0x5C but names a file.
 bool EndsInSeparator(const AnsiText& path) {
-  bool separator = false;
-  for (std::size_t i = 0; i < path.size();) {
-    const bool lead = IsDBCSLeadByte(static_cast<BYTE>(path[i])) != FALSE && i + 1 < path.size();
-    separator = !lead && (path[i] == '\\' || path[i] == '/');
-    i += lead ? 2 : 1;
-  }
-  return separator;
+  return LastCharacterIs(path, '\\', CodePageRule::kProcessAnsi) ||
+         LastCharacterIs(path, '/', CodePageRule::kProcessAnsi);
 }
 
 // Removes a file this reader created and could not fill, clearing the
@@ -101,17 +97,18 @@ struct ZipReader::State {
   }
 };
 
+ZipReader::ZipReader() = default;
+
 ZipReader::~ZipReader() {
   Close();
 }
 
 bool ZipReader::Open(const AnsiText& archivePath) {
   Close();
-  auto* opened = new State;
+  auto opened = std::make_unique<State>();
   opened->file.handle = CreateFileWithParents(archivePath, GENERIC_READ, FILE_SHARE_READ,
                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-  if (opened->file.handle == INVALID_HANDLE_VALUE) {
-    delete opened;
+  if (!opened->file.handle.Valid()) {
     return false;
   }
   // minizip takes the handle through the open function and closes it through
@@ -124,16 +121,12 @@ bool ZipReader::Open(const AnsiText& archivePath) {
     opened->archive = nullptr;
   }
   if (opened->archive == nullptr) {
-    if (opened->file.handle != INVALID_HANDLE_VALUE) {
-      CloseHandle(opened->file.handle);
-    }
-    delete opened;
     return false;
   }
   opened->entryCount = global.number_entry > static_cast<ZPOS64_T>(INT_MAX)
                            ? INT_MAX
                            : static_cast<std::int32_t>(global.number_entry);
-  state = opened;
+  state = std::move(opened);
   return true;
 }
 
@@ -232,7 +225,7 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
   if (!GetEntryInfo(index, info) || !state->Seek(index)) {
     return false;
   }
-  if (targetPath.size() >= MAX_PATH) {
+  if (ReachesAnsiPathLimit(targetPath)) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return false;
   }
@@ -246,9 +239,9 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
     return false;
   }
 
-  HANDLE target =
+  UniqueHandle target =
       CreateFileWithParents(targetPath, GENERIC_WRITE, 0, CREATE_ALWAYS, info.attributes);
-  if (target == INVALID_HANDLE_VALUE) {
+  if (!target.Valid()) {
     return false;
   }
   bool failed = unzOpenCurrentFile(state->archive) != UNZ_OK;
@@ -261,7 +254,7 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
       break;
     }
     DWORD put = 0;
-    if (!WriteFile(target, state->buffer, static_cast<DWORD>(got), &put, nullptr) ||
+    if (!WriteFile(target.Get(), state->buffer, static_cast<DWORD>(got), &put, nullptr) ||
         put != static_cast<DWORD>(got)) {
       failed = true;
       break;
@@ -281,10 +274,10 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
     SetLastError(ERROR_HANDLE_EOF);
     failed = true;
   }
-  if (!failed && GetFileType(target) == FILE_TYPE_DISK) {
-    SetFileTime(target, &info.creationTime, &info.lastAccessTime, &info.lastWriteTime);
+  if (!failed && GetFileType(target.Get()) == FILE_TYPE_DISK) {
+    SetFileTime(target.Get(), &info.creationTime, &info.lastAccessTime, &info.lastWriteTime);
   }
-  CloseHandle(target);
+  target.Reset();
   if (failed) {
     DeletePartialFile(targetPath);
     return false;
@@ -300,6 +293,5 @@ void ZipReader::Close() {
   if (state->archive != nullptr) {
     unzClose(state->archive);
   }
-  delete state;
-  state = nullptr;
+  state.reset();
 }

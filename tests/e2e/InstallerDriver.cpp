@@ -84,22 +84,6 @@ HWND FindTopLevel(DWORD processId, const wchar_t* className, const wchar_t* exac
   return search.found;
 }
 
-// A memory DC compatible with the screen, deleted once.
-class MemoryDc {
- public:
-  MemoryDc() : dc_(CreateCompatibleDC(nullptr)) {}
-  ~MemoryDc() {
-    if (dc_ != nullptr)
-      DeleteDC(dc_);
-  }
-  MemoryDc(const MemoryDc&) = delete;
-  MemoryDc& operator=(const MemoryDc&) = delete;
-  HDC Get() const { return dc_; }
-
- private:
-  HDC dc_;
-};
-
 // A top-down 32-bit image: what a DIB section holds.
 struct Pixels {
   int width = 0;
@@ -124,7 +108,7 @@ Pixels CaptureScreen(const RECT& area) {
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   WindowDc screen(nullptr);
-  MemoryDc memory;
+  MemoryDc memory(nullptr);
   GdiObject<HBITMAP> bitmap(
       CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!screen || memory.Get() == nullptr || bitmap.Get() == nullptr)
@@ -158,7 +142,7 @@ Pixels RenderIcon(HICON icon, int width, int height, COLORREF background) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  MemoryDc memory;
+  MemoryDc memory(nullptr);
   GdiObject<HBITMAP> bitmap(
       CreateDIBSection(memory.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (memory.Get() == nullptr || bitmap.Get() == nullptr)
