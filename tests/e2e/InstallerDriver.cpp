@@ -377,7 +377,7 @@ InstallOutcome InstallerDriver::WaitForInstallOutcome(DWORD waitMilliseconds) {
   InstallOutcome outcome;
   const DWORD start = GetTickCount();
   for (;;) {
-    if (HasMessageBox()) {
+    if (HasDialog()) {
       outcome.box = WaitForMessageBox(waitMilliseconds);
       outcome.timedOut = !outcome.box.has_value();
       return outcome;
@@ -387,7 +387,7 @@ InstallOutcome InstallerDriver::WaitForInstallOutcome(DWORD waitMilliseconds) {
     // installer's thread answers again, which it does from its loop or from
     // the box's modal loop.
     if (VisiblePage() == Page::kFinished && Responsive(waitMilliseconds)) {
-      if (HasMessageBox()) {
+      if (HasDialog()) {
         outcome.box = WaitForMessageBox(waitMilliseconds);
         outcome.timedOut = !outcome.box.has_value();
       } else {
@@ -449,22 +449,38 @@ bool InstallerDriver::Responsive(DWORD waitMilliseconds) const {
          SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, waitMilliseconds, &answer) != 0;
 }
 
-bool InstallerDriver::HasMessageBox() const {
+bool InstallerDriver::HasDialog() const {
   return FindTopLevel(processId, kDialogClass, nullptr, false) != nullptr;
 }
 
-std::optional<MessageBoxView> InstallerDriver::WaitForMessageBox(DWORD waitMilliseconds) const {
-  HWND box = nullptr;
-  // The modal loop shows the box once its queue first runs empty; the
-  // box's own painting is done when its thread answers a sent message.
-  const bool shown = WaitUntil(
+HWND InstallerDriver::WaitForDialog(DWORD waitMilliseconds) const {
+  HWND dialog = nullptr;
+  // A modal loop shows its dialog once the queue first runs empty.
+  WaitUntil(
       [&] {
-        box = FindTopLevel(processId, kDialogClass, nullptr, true);
-        return box != nullptr;
+        dialog = FindTopLevel(processId, kDialogClass, nullptr, true);
+        return dialog != nullptr;
       },
       waitMilliseconds);
-  if (!shown)
+  return dialog;
+}
+
+bool InstallerDriver::PressDialogButton(HWND dialog, const wchar_t* text) const {
+  for (HWND child : Descendants(dialog)) {
+    if (SameClass(ClassOf(child), L"Button") && IsWindowVisible(child) &&
+        (text == nullptr || TextOf(child) == text)) {
+      return PostMessageW(child, BM_CLICK, 0, 0) != FALSE;
+    }
+  }
+  return false;
+}
+
+std::optional<MessageBoxView> InstallerDriver::WaitForMessageBox(DWORD waitMilliseconds) const {
+  HWND box = WaitForDialog(waitMilliseconds);
+  if (box == nullptr)
     return std::nullopt;
+  // Painted once its thread answers a sent message; the icon is read from
+  // the screen.
   DWORD_PTR answer = 0;
   SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_NORMAL, waitMilliseconds, &answer);
   RedrawWindow(box, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -473,14 +489,7 @@ std::optional<MessageBoxView> InstallerDriver::WaitForMessageBox(DWORD waitMilli
 }
 
 bool InstallerDriver::DismissMessageBox(const MessageBoxView& box, DWORD waitMilliseconds) const {
-  HWND button = nullptr;
-  for (HWND child : Descendants(box.handle)) {
-    if (SameClass(ClassOf(child), L"Button") && IsWindowVisible(child)) {
-      button = child;
-      break;
-    }
-  }
-  if (button == nullptr || !PostMessageW(button, BM_CLICK, 0, 0))
+  if (!PressDialogButton(box.handle))
     return false;
   return WaitUntil([&] { return !IsWindow(box.handle); }, waitMilliseconds);
 }

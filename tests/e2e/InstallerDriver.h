@@ -127,10 +127,17 @@ class InstallerDriver {
   // message loop or a modal loop, not busy in a handler).
   bool Responsive(DWORD waitMilliseconds = 10000) const;
 
-  // A message box (class #32770) of the installer's process, once visible.
+  // A dialog (class #32770: a message box, the folder picker) of the
+  // installer's process: any, or once visible (null at the deadline).
+  bool HasDialog() const;
+  HWND WaitForDialog(DWORD waitMilliseconds = 10000) const;
+  // A dialog's button by its text (null: its first visible button), pressed
+  // with BM_CLICK; returns at once.
+  bool PressDialogButton(HWND dialog, const wchar_t* text = nullptr) const;
+
+  // A message box, read once visible and painted.
   std::optional<MessageBoxView> WaitForMessageBox(DWORD waitMilliseconds = 10000) const;
-  bool HasMessageBox() const;
-  // Presses the box's first button and waits until the box is gone.
+  // Presses the box's button and waits until the box is gone.
   bool DismissMessageBox(const MessageBoxView& box, DWORD waitMilliseconds = 10000) const;
 
   // Stops and resumes the installer's GUI thread, to look at the screen

@@ -500,7 +500,17 @@ TEST_F(InstallerFault, TheDiskFillsUpWhileUnpacking) {
   ASSERT_TRUE(PathExists(drive + "\\")) << "no small drive " << drive;
   const std::string destination = drive + "\\Norvane installed";
   RunFault(destination, "");
-  std::cout << "disk full: left " << Summary(destination) << "\n";
+  // What arrived is whole: the file that did not fit is not left behind
+  // half written.
+  const FileTreeSnapshot left = SnapshotTree(destination);
+  for (const ProductEntry& entry : Product()) {
+    auto found = left.find(entry.path);
+    if (found != left.end() && !entry.isDirectory) {
+      EXPECT_TRUE(found->second.content == entry.content) << entry.path;
+    }
+  }
+  EXPECT_LT(left.size(), Product().size());
+  std::cout << "disk full: left " << Summary(destination) << ", each file whole\n";
   RemoveTree(destination);
 }
 
@@ -509,15 +519,37 @@ TEST_F(InstallerFault, AProductFileIsHeldOpenByAnotherProcess) {
   StartInstaller();
   InstallInto(destination);
   CloseAndExpectZero();
+  const ByteBlock stale = {'s', 't', 'a', 'l', 'e'};
+  for (const ProductEntry& entry : Product()) {
+    if (!entry.isDirectory) {
+      ASSERT_TRUE(WriteFileBytes(destination + "\\" + entry.path, "stale"));
+    }
+  }
   // The driver is another process than the installer: its handle without
   // sharing stops the installer's writing of that one file.
-  const std::string held = destination + "\\Norvane\\bin\\NorvaneCore.dll";
-  HANDLE file = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::string heldEntry = "Norvane\\bin\\NorvaneCore.dll";
+  HANDLE file = CreateFileA((destination + "\\" + heldEntry).c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   RunFault(destination, "held");
   CloseHandle(file);
-  std::cout << "held product file: left " << Summary(destination) << "\n";
+  // The walk goes in archive order and stops at the held file: the files
+  // before it are replaced, it and the ones after it are left as they were.
+  bool beforeHeld = true;
+  std::size_t replaced = 0, untouched = 0;
+  for (const ProductEntry& entry : Product()) {
+    if (entry.isDirectory)
+      continue;
+    SCOPED_TRACE(entry.path);
+    if (entry.path == heldEntry)
+      beforeHeld = false;
+    const ByteBlock now = ReadFileBytes(destination + "\\" + entry.path);
+    EXPECT_TRUE(now == (beforeHeld ? entry.content : stale));
+    ++(beforeHeld ? replaced : untouched);
+  }
+  EXPECT_FALSE(beforeHeld) << "the held file is not in the product";
+  std::cout << "held product file: " << replaced << " files before it replaced, it and "
+            << untouched - 1 << " after it left as they were\n";
 }
 
 TEST_F(InstallerFault, TheArchiveCopyCannotBeWrittenSoNothingIsUnpacked) {
