@@ -112,9 +112,9 @@ class InstallerDriver {
   bool Press(const wchar_t* buttonText) const;
   // Waits until the installer either shows the finished page and is back in
   // its message loop, or shows a message box.
-  InstallOutcome WaitForInstallOutcome(DWORD waitMilliseconds = 60000);
+  InstallOutcome WaitForInstallOutcome(DWORD waitMilliseconds = 30000);
   // Presses "安装", then WaitForInstallOutcome.
-  InstallOutcome PressInstallAndWait(DWORD waitMilliseconds = 60000);
+  InstallOutcome PressInstallAndWait(DWORD waitMilliseconds = 30000);
 
   // The visible controls, in window order (the container, which has neither
   // text nor look of its own, left out), and the page they make.

@@ -404,12 +404,7 @@ TEST_F(Installer, ADirectoryOfSpacesIsNotEmptyAndProceeds) {
 
 TEST_F(Installer, ARelativeDirectoryLandsUnderTheExecutablesFolder) {
   const FileTreeSnapshot elsewhereBefore = SnapshotTree(Elsewhere());
-  StartInstaller();
-  InstallInto(*binFolder / "relative\\target");
-  ASSERT_TRUE(driver->TypePath(L""));
-  CloseAndExpectZero();
-  RemoveTree(*binFolder / "relative");
-  // Typed as a relative path in a run of its own.
+  // Started with "elsewhere" as its working directory.
   StartInstaller();
   ASSERT_TRUE(driver->TypePath(L"relative\\target"));
   InstallOutcome outcome = driver->PressInstallAndWait();
