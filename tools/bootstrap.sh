@@ -14,6 +14,7 @@ packages=(
   googletest
   wine wine32 xvfb xauth x11-utils imagemagick
   fonts-wqy-microhei fonts-wine locales
+  zip 7zip libarchive-tools
 )
 
 have_all() {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tests/zipcomponent/ComponentFixture.h"
+#include "win/GdiScopes.h"
 #include "zipcomponent/HostLink.h"
 #include "zipcomponent/ZipComponent.h"
 #include "zipcomponent/ZipComponentWindow.h"
@@ -102,13 +103,46 @@ TEST_F(ComponentProtocol, CreationUsesStylePositionSizeAndIds) {
   EXPECT_EQ(bounds.top, 13);
   EXPECT_EQ(bounds.right - bounds.left, 57);
   EXPECT_EQ(bounds.bottom - bounds.top, 31);
-  // Painting it (fill, no bitmap 104 in this module) must simply work.
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  InvalidateRect(window, nullptr, TRUE);
-  SendMessageA(window, WM_PAINT, 0, 0);
   EXPECT_TRUE(DestroyWindow(window));
   using Pair = std::pair<std::uint32_t, std::uint32_t>;
   EXPECT_EQ(host.destroyed, (std::vector<Pair>{{21, 22}}));
+}
+
+// Without bitmap 104 in this module, painting fills the client area with
+// the component's background colour: read back at its corners and centre.
+TEST_F(ComponentProtocol, PaintingFillsTheBackgroundColour) {
+  SetWindowPos(parent, HWND_TOP, 40, 40, 200, 120, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  auto create = reinterpret_cast<CreateComponentWindowRoutine>(GetComponentInterface(1));
+  ComponentWindow* created = create(0, 0, WS_VISIBLE, reinterpret_cast<std::uint32_t>(parent), 0, 0,
+                                    10, 10, 60, 40, 21, 22, 0, 0);
+  ASSERT_NE(created, nullptr);
+  HWND window = reinterpret_cast<ZipComponentWindow*>(created)->base.handle;
+  UpdateWindow(window);
+  RECT client{};
+  GetClientRect(window, &client);
+  ASSERT_GT(client.right, 2);
+  ASSERT_GT(client.bottom, 2);
+  {
+    // Red first, so that only the component's own painting (and not the
+    // button face of a parent) can bring the colour back.
+    WindowDc dc(window);
+    ASSERT_TRUE(dc);
+    GdiObject<HBRUSH> red(CreateSolidBrush(RGB(255, 0, 0)));
+    FillRect(dc.Get(), &client, red.Get());
+    ASSERT_EQ(GetPixel(dc.Get(), client.right / 2, client.bottom / 2), RGB(255, 0, 0));
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    const POINT points[] = {{0, 0},
+                            {client.right - 1, 0},
+                            {client.right / 2, client.bottom / 2},
+                            {0, client.bottom - 1},
+                            {client.right - 1, client.bottom - 1}};
+    for (const POINT& point : points) {
+      EXPECT_EQ(GetPixel(dc.Get(), point.x, point.y), kComponentBackground)
+          << point.x << "," << point.y;
+    }
+  }
+  EXPECT_TRUE(DestroyWindow(window));
 }
 
 TEST_F(ComponentProtocol, CreationThatFailsAnswersNoneAndTellsTheHostNothing) {
