@@ -252,10 +252,14 @@ class Installer : public testing::Test {
     if (!outcome.box)
       return;
     EXPECT_EQ(driver->VisiblePage(), Page::kDirectory);
+    // Task-modal without an owner: the installer window takes no input
+    // while the box is open.
+    EXPECT_FALSE(IsWindowEnabled(driver->Window()));
     if (screenshot != nullptr)
       Screenshot(outcome.box->handle, screenshot);
     ASSERT_TRUE(driver->DismissMessageBox(*outcome.box));
     ASSERT_TRUE(driver->Responsive());
+    EXPECT_TRUE(IsWindowEnabled(driver->Window()));
     EXPECT_EQ(driver->VisiblePage(), Page::kDirectory);
     EXPECT_EQ(driver->BarPosition(), 0);
     EXPECT_EQ(driver->PathText(), typed);
@@ -364,9 +368,11 @@ TEST_F(Installer, AnEmptyDirectoryAsksForOneAndStaysOnPageZero) {
   ExpectBox(outcome.box, kChooseDirectory, BoxIcon::kInformation);
   ASSERT_TRUE(outcome.box.has_value());
   EXPECT_EQ(driver->VisiblePage(), Page::kDirectory);
+  EXPECT_FALSE(IsWindowEnabled(driver->Window())) << "the box is not task-modal";
   Screenshot(outcome.box->handle, "box-choose-directory");
   ASSERT_TRUE(driver->DismissMessageBox(*outcome.box));
   ASSERT_TRUE(driver->Responsive());
+  EXPECT_TRUE(IsWindowEnabled(driver->Window()));
   EXPECT_EQ(driver->VisiblePage(), Page::kDirectory);
   EXPECT_EQ(driver->BarPosition(), 0);
   EXPECT_EQ(driver->PathText(), L"");
