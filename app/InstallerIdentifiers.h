@@ -24,3 +24,7 @@ enum InstallPage : std::int32_t {
   kProgressPage = 1,
   kFinishedPage = 2,
 };
+
+// The ZIP component's operation ExtractArchive (archive path, destination):
+// its kind's only operation, by its place in the kind's table.
+inline constexpr std::int32_t kExtractArchiveOperation = 0;

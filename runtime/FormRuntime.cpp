@@ -150,6 +150,13 @@ void FatalRuntimeError(const char* gbkMessage) {
   RuntimeState& state = Runtime();
   if (!state.inFatalError) {
     state.inFatalError = true;
+    // A message box ends at once when the thread's queue holds a quit
+    // message (the last window closed while a handler still ran, say), and
+    // the user would never see why the program ended: it is taken out
+    // first. The exit code stays -1 whatever the quit message carried.
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
     MessageBoxW(nullptr, FormText(gbkMessage).c_str(), FormText(kFatalCaption).c_str(),
                 MB_OK | MB_ICONERROR | MB_TASKMODAL);
     ShutDownRuntime();

@@ -29,7 +29,8 @@ ALLOWED = {
     # The form runtime knows nothing of the ZIP component, of archives or of
     # the shell: only the protocol's host side.
     "runtime": BOTTOM | {"protocol"},
-    "app": BOTTOM | {"protocol", "archive", "shell", "zipcomponent", "runtime"},
+    # The installer writes the payload's archive out itself.
+    "app": BOTTOM | {"protocol", "archive", "shell", "zipcomponent", "runtime", "payload"},
     "payload": BOTTOM,
 }
 ALLOWED["tools"] = set(ALLOWED) | {"tools"}

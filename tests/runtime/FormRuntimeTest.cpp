@@ -323,6 +323,38 @@ TEST_F(LoadedTestWindow, GivesTheFocusBackAfterDeactivation) {
   DestroyWindow(other);
 }
 
+// The remembered control gets the focus back only while it is shown and
+// enabled: a button that its page no longer shows must not take keyboard
+// input, so the pick is made again.
+TEST_F(LoadedTestWindow, PicksAgainWhenTheRememberedControlCannotTakeTheFocus) {
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100,
+                               100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  struct Case {
+    std::uint32_t focused;
+    std::int32_t page;
+    std::uint32_t disabled;  // 0: none
+    std::uint32_t expected;
+  };
+  const Case cases[] = {
+      {kButtonA, 1, 0, kButtonE},      // hidden by the page write
+      {kButtonC, 0, kButtonC, kEdit},  // disabled by property 6
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.focused);
+    SetFocus(Control(c.focused));
+    SetActiveWindow(other);
+    PumpPendingMessages();
+    Write(kContainer, kCurrentPageProperty, c.page);
+    if (c.disabled != 0)
+      Write(c.disabled, kDisabledProperty, 1);
+    SetActiveWindow(form);
+    PumpPendingMessages();
+    EXPECT_EQ(GetFocus(), Control(c.expected));
+  }
+  DestroyWindow(other);
+}
+
 TEST_F(LoadedTestWindow, LoadingAgainGivesTheSameWindowAndWrongNamesNone) {
   EXPECT_EQ(LoadWindow(kTestWindowId, kTestWindowComponentId), form);
   EXPECT_EQ(LoadWindow(kTestWindowId, kTestWindowComponentId + 1), nullptr);
