@@ -2,8 +2,11 @@
 
 #include <unzip.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "archive/EntryTimes.h"
 #include "archive/HandleFileFunctions.h"
@@ -14,6 +17,9 @@ namespace {
 // chunk.
 constexpr unsigned kChunkSize = 16384;
 constexpr std::uint16_t kEncryptedFlag = 0x0001;  // general-purpose bit 0
+// CountEntries keeps the records of at most this many entries (about 300 KB)
+// for the walk that follows it; entries past it are read again there.
+constexpr std::size_t kCountedRecordLimit = 1024;
 
 // External attributes to a FILE_ATTRIBUTE_* mask, whatever made the archive:
 // the low half as DOS attributes, the high half as a Unix mode (0x40000000
@@ -62,6 +68,12 @@ void DeletePartialFile(const AnsiText& path) {
 
 }  // namespace
 
+// An entry's record with the general-purpose flags of its central record.
+struct EntryRecord {
+  ArchiveEntryInfo info;
+  std::uint32_t flags;
+};
+
 struct ZipReader::State {
   HandleFileFunctions file;
   unzFile archive = nullptr;
@@ -71,6 +83,11 @@ struct ZipReader::State {
   std::int32_t cachedIndex = -1;  // index of `cached`, -1 when none
   ArchiveEntryInfo cached{};
   std::uint32_t cachedFlags = 0;  // general-purpose flags of the cached entry
+  // The records CountEntries produced, by index from 0: GetEntryInfo answers
+  // them without reading the central record, the local header and its extra
+  // field a second time. The archive cannot change while it is open (no
+  // write sharing), so they stay true until Close.
+  std::vector<EntryRecord> counted;
   std::uint8_t buffer[kChunkSize];
 
   void CloseEntry() {
@@ -150,6 +167,14 @@ bool ZipReader::GetEntryInfo(std::int32_t index, ArchiveEntryInfo& info) {
     info = state->cached;
     return true;
   }
+  if (static_cast<std::size_t>(index) < state->counted.size()) {
+    const EntryRecord& record = state->counted[static_cast<std::size_t>(index)];
+    state->cached = record.info;
+    state->cachedIndex = index;
+    state->cachedFlags = record.flags;
+    info = record.info;
+    return true;
+  }
   if (!state->Seek(index)) {
     return false;
   }
@@ -212,9 +237,15 @@ std::int32_t ZipReader::CountEntries() {
   }
   std::int32_t count = 0;
   ArchiveEntryInfo info;
+  std::vector<EntryRecord> counted;
+  counted.reserve(std::min(static_cast<std::size_t>(state->entryCount), kCountedRecordLimit));
   while (GetEntryInfo(count, info)) {
+    if (counted.size() < kCountedRecordLimit) {
+      counted.push_back({info, state->cachedFlags});
+    }
     ++count;
   }
+  state->counted = std::move(counted);
   return count;
 }
 

@@ -46,7 +46,9 @@ class ZipReader {
   // and for a name of 260 bytes or more or one holding a zero byte (it would
   // not fit entryName whole). info is written only on success.
   bool GetEntryInfo(std::int32_t index, ArchiveEntryInfo& info);
-  // The first index whose information cannot be read; -1 on an error.
+  // The first index whose information cannot be read; -1 on an error. The
+  // records read on the way answer the GetEntryInfo calls that follow
+  // without reading the archive again.
   std::int32_t CountEntries();
   // The number of entries the central directory declares; -1 when closed.
   std::int32_t DirectoryEntryCount() const;
