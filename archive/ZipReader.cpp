@@ -66,6 +66,26 @@ void DeletePartialFile(const AnsiText& path) {
   SetLastError(error);
 }
 
+// Gives the file its entry's times and the attributes it is to keep in one
+// call on its open handle, as SetFileTime and then SetFileAttributesA by path
+// would. Under Wine the call by path costs three server round trips (open,
+// the handle's Unix file descriptor, close), about 0.3 ms a file; this one
+// none. A time of zero leaves that time alone, as it does for SetFileTime.
+bool SetTimesAndAttributes(HANDLE file, const ArchiveEntryInfo& info, std::uint32_t attributes) {
+  const auto time = [](const FILETIME& t) {
+    LARGE_INTEGER value;
+    value.LowPart = t.dwLowDateTime;
+    value.HighPart = static_cast<LONG>(t.dwHighDateTime);
+    return value;
+  };
+  FILE_BASIC_INFO basic{};
+  basic.CreationTime = time(info.creationTime);
+  basic.LastAccessTime = time(info.lastAccessTime);
+  basic.LastWriteTime = time(info.lastWriteTime);
+  basic.FileAttributes = attributes;
+  return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != FALSE;
+}
+
 }  // namespace
 
 // An entry's record with the general-purpose flags of its central record.
@@ -249,7 +269,8 @@ std::int32_t ZipReader::CountEntries() {
   return count;
 }
 
-bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
+bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath,
+                             std::uint32_t finishedAttributes) {
   if (state == nullptr) {
     return false;
   }
@@ -269,6 +290,9 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
   }
   if (EndsInSeparator(targetPath) || (info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     CreateDirectoryRecursive(targetPath);
+    if (finishedAttributes != 0) {
+      SetFileAttributesA(targetPath.c_str(), finishedAttributes);
+    }
     return true;
   }
   // No password is ever given: minizip would hand out the encrypted bytes.
@@ -312,13 +336,21 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
     SetLastError(ERROR_HANDLE_EOF);
     failed = true;
   }
+  bool attributesGiven = false;
   if (!failed && GetFileType(target) == FILE_TYPE_DISK) {
-    SetFileTime(target, &info.creationTime, &info.lastAccessTime, &info.lastWriteTime);
+    attributesGiven =
+        finishedAttributes != 0 && SetTimesAndAttributes(target, info, finishedAttributes);
+    if (!attributesGiven) {
+      SetFileTime(target, &info.creationTime, &info.lastAccessTime, &info.lastWriteTime);
+    }
   }
   CloseHandle(target);
   if (failed) {
     DeletePartialFile(targetPath);
     return false;
+  }
+  if (finishedAttributes != 0 && !attributesGiven) {
+    SetFileAttributesA(targetPath.c_str(), finishedAttributes);
   }
   return true;
 }

@@ -60,7 +60,13 @@ class ZipReader {
   // and data that is not whole and intact: a read or write error, fewer
   // bytes than the declared size, a CRC-32 mismatch. A file that fails after
   // it was created is deleted again.
-  bool ExtractEntry(std::int32_t index, const AnsiText& targetPath);
+  //
+  // With finishedAttributes (nonzero), a file written whole is left with
+  // those attributes instead, given through its handle together with the
+  // times (or by path when the handle refuses them), and a directory made
+  // here gets them by path: the walk's FILE_ATTRIBUTE_NORMAL.
+  bool ExtractEntry(std::int32_t index, const AnsiText& targetPath,
+                    std::uint32_t finishedAttributes = 0);
   // Closes an open entry and the archive; harmless when closed.
   void Close();
 
