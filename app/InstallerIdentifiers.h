@@ -24,6 +24,3 @@ enum InstallPage : std::int32_t {
   kProgressPage = 1,
   kFinishedPage = 2,
 };
-
-// The ZIP component's event ExtractionProgress: one integer, the percentage.
-inline constexpr std::int32_t kExtractionProgressEvent = 1;

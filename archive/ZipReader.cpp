@@ -10,6 +10,7 @@
 
 #include "archive/EntryTimes.h"
 #include "archive/HandleFileFunctions.h"
+#include "text/DbcsPath.h"
 
 namespace {
 
@@ -47,13 +48,8 @@ std::uint32_t AttributesFromExternal(std::uint32_t external) {
 // True when the last character of path (not merely its last byte) is a
 // separator: a GBK character such as "\x81\x5C" ends in 0x5C but names a file.
 bool EndsInSeparator(const AnsiText& path) {
-  bool separator = false;
-  for (std::size_t i = 0; i < path.size();) {
-    const bool lead = IsDBCSLeadByte(static_cast<BYTE>(path[i])) != FALSE && i + 1 < path.size();
-    separator = !lead && (path[i] == '\\' || path[i] == '/');
-    i += lead ? 2 : 1;
-  }
-  return separator;
+  return LastCharacterIs(path, '\\', CodePageRule::kProcessAnsi) ||
+         LastCharacterIs(path, '/', CodePageRule::kProcessAnsi);
 }
 
 // Removes a file this reader created and could not fill, clearing the
@@ -86,13 +82,13 @@ bool SetTimesAndAttributes(HANDLE file, const ArchiveEntryInfo& info, std::uint3
   return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != FALSE;
 }
 
-}  // namespace
-
 // An entry's record with the general-purpose flags of its central record.
 struct EntryRecord {
   ArchiveEntryInfo info;
   std::uint32_t flags;
 };
+
+}  // namespace
 
 struct ZipReader::State {
   HandleFileFunctions file;
@@ -138,17 +134,18 @@ struct ZipReader::State {
   }
 };
 
+ZipReader::ZipReader() = default;
+
 ZipReader::~ZipReader() {
   Close();
 }
 
 bool ZipReader::Open(const AnsiText& archivePath) {
   Close();
-  auto* opened = new State;
+  auto opened = std::make_unique<State>();
   opened->file.handle = CreateFileWithParents(archivePath, GENERIC_READ, FILE_SHARE_READ,
                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-  if (opened->file.handle == INVALID_HANDLE_VALUE) {
-    delete opened;
+  if (!opened->file.handle.Valid()) {
     return false;
   }
   // minizip takes the handle through the open function and closes it through
@@ -161,16 +158,12 @@ bool ZipReader::Open(const AnsiText& archivePath) {
     opened->archive = nullptr;
   }
   if (opened->archive == nullptr) {
-    if (opened->file.handle != INVALID_HANDLE_VALUE) {
-      CloseHandle(opened->file.handle);
-    }
-    delete opened;
     return false;
   }
   opened->entryCount = global.number_entry > static_cast<ZPOS64_T>(INT_MAX)
                            ? INT_MAX
                            : static_cast<std::int32_t>(global.number_entry);
-  state = opened;
+  state = std::move(opened);
   return true;
 }
 
@@ -284,7 +277,7 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath,
   if (!GetEntryInfo(index, info) || !state->Seek(index)) {
     return false;
   }
-  if (targetPath.size() >= MAX_PATH) {
+  if (ReachesAnsiPathLimit(targetPath)) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return false;
   }
@@ -301,9 +294,9 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath,
     return false;
   }
 
-  HANDLE target =
+  UniqueHandle target =
       CreateFileWithParents(targetPath, GENERIC_WRITE, 0, CREATE_ALWAYS, info.attributes);
-  if (target == INVALID_HANDLE_VALUE) {
+  if (!target.Valid()) {
     return false;
   }
   bool failed = unzOpenCurrentFile(state->archive) != UNZ_OK;
@@ -316,7 +309,7 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath,
       break;
     }
     DWORD put = 0;
-    if (!WriteFile(target, state->buffer, static_cast<DWORD>(got), &put, nullptr) ||
+    if (!WriteFile(target.Get(), state->buffer, static_cast<DWORD>(got), &put, nullptr) ||
         put != static_cast<DWORD>(got)) {
       failed = true;
       break;
@@ -337,14 +330,14 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath,
     failed = true;
   }
   bool attributesGiven = false;
-  if (!failed && GetFileType(target) == FILE_TYPE_DISK) {
+  if (!failed && GetFileType(target.Get()) == FILE_TYPE_DISK) {
     attributesGiven =
-        finishedAttributes != 0 && SetTimesAndAttributes(target, info, finishedAttributes);
+        finishedAttributes != 0 && SetTimesAndAttributes(target.Get(), info, finishedAttributes);
     if (!attributesGiven) {
-      SetFileTime(target, &info.creationTime, &info.lastAccessTime, &info.lastWriteTime);
+      SetFileTime(target.Get(), &info.creationTime, &info.lastAccessTime, &info.lastWriteTime);
     }
   }
-  CloseHandle(target);
+  target.Reset();
   if (failed) {
     DeletePartialFile(targetPath);
     return false;
@@ -363,6 +356,5 @@ void ZipReader::Close() {
   if (state->archive != nullptr) {
     unzClose(state->archive);
   }
-  delete state;
-  state = nullptr;
+  state.reset();
 }

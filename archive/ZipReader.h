@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "archive/DirectoryPath.h"
 #include "text/ByteBlock.h"
@@ -32,7 +33,7 @@ static_assert(offsetof(ArchiveEntryInfo, uncompressedSize) == 296);
 
 class ZipReader {
  public:
-  ZipReader() = default;
+  ZipReader();
   ~ZipReader();
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
@@ -72,5 +73,5 @@ class ZipReader {
 
  private:
   struct State;
-  State* state = nullptr;
+  std::unique_ptr<State> state;
 };

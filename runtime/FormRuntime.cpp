@@ -7,9 +7,9 @@
 #include <string>
 
 #include "runtime/ComponentHost.h"
-#include "runtime/FocusRule.h"
-#include "runtime/RuntimeState.h"
-#include "runtime/WindowClasses.h"
+#include "runtime/internal/FocusRule.h"
+#include "runtime/internal/RuntimeState.h"
+#include "runtime/internal/WindowClasses.h"
 #include "text/TextConversion.h"
 
 namespace {
@@ -62,8 +62,8 @@ void InitializeRuntime(const RuntimeSetup& setup) {
   state.heap = GetProcessHeap();
   std::set_new_handler(OnOutOfMemory);
 
-  if (!state.oleInitialized) {
-    state.oleInitialized = SUCCEEDED(OleInitialize(nullptr));
+  if (!state.ole) {
+    state.ole.emplace();
   }
   SetCurrentDirectoryToModuleFolder();
 
@@ -137,14 +137,8 @@ void ShutDownRuntime() {
     DestroyWindow(state.hiddenWindow);
     state.hiddenWindow = nullptr;
   }
-  if (state.formFont != nullptr) {
-    DeleteObject(state.formFont);
-    state.formFont = nullptr;
-  }
-  if (state.oleInitialized) {
-    OleUninitialize();
-    state.oleInitialized = false;
-  }
+  state.formFont.Reset();
+  state.ole.reset();
 }
 
 void EndProgram(std::int32_t exitCode) {

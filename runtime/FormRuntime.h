@@ -7,15 +7,8 @@
 
 #include <cstdint>
 
-#include "archive/HostProtocol.h"
 #include "runtime/FormDefinition.h"
-
-// A component kind the program links in, with the type word that marks a
-// reference to one of its controls in an argument cell.
-struct RegisteredComponentKind {
-  const ComponentKind* kind;
-  std::uint32_t referenceTypeWord;
-};
+#include "runtime/RegisteredComponentKind.h"
 
 struct RuntimeSetup {
   const WindowDefinition* const* windows;  // the program's window definitions

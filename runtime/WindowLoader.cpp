@@ -5,9 +5,11 @@
 
 #include "runtime/ComponentHost.h"
 #include "runtime/FormRuntime.h"
-#include "runtime/PageSelection.h"
-#include "runtime/RuntimeState.h"
-#include "runtime/WindowClasses.h"
+#include "runtime/internal/ComponentControl.h"
+#include "runtime/internal/PageSelection.h"
+#include "runtime/internal/RuntimeState.h"
+#include "runtime/internal/WindowClasses.h"
+#include "win/GdiScopes.h"
 
 namespace {
 
@@ -46,16 +48,17 @@ HWND CreateChild(DWORD extendedStyle, const wchar_t* className, const std::wstri
 
 // An edit box on one line shorter than a line of its font plus the two
 // system edges is made that tall.
+bool MeasureLine(HWND edit, HFONT font, SIZE& extent) {
+  const WindowDc dc(edit);
+  if (!dc)
+    return false;
+  const SelectedObject selected(dc.Get(), font);
+  return GetTextExtentPoint32W(dc.Get(), kLineHeightCharacter, 1, &extent) != FALSE;
+}
+
 void GrowEditToOneLine(HWND edit, HFONT font, const ControlDefinition& definition) {
-  HDC dc = GetDC(edit);
-  if (dc == nullptr)
-    return;
-  HGDIOBJ oldFont = SelectObject(dc, font);
   SIZE extent{};
-  BOOL measured = GetTextExtentPoint32W(dc, kLineHeightCharacter, 1, &extent);
-  SelectObject(dc, oldFont);
-  ReleaseDC(edit, dc);
-  if (!measured)
+  if (!MeasureLine(edit, font, extent))
     return;
   int needed = extent.cy + 2 * GetSystemMetrics(SM_CYEDGE);
   if (definition.height < needed) {

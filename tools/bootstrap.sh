@@ -11,13 +11,14 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 packages=(
-  cmake ninja-build pkg-config dpkg-dev
+  cmake ninja-build pkg-config dpkg-dev python3
   g++ zlib1g-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   mingw-w64-i686-dev libz-mingw-w64-dev
   googletest
   wine wine32 xvfb xauth x11-utils imagemagick
   fonts-wqy-microhei fonts-wine locales
+  zip 7zip libarchive-tools
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(libarchive-tools unzip make)

@@ -1,5 +1,7 @@
 #include "tests/runtime/ChildProcess.h"
 
+#include "win/UniqueHandle.h"
+
 #include <vector>
 
 namespace {
@@ -55,6 +57,8 @@ ChildRun RunChild(const std::wstring& commandLine, const std::wstring& directory
     return run;
   }
   run.started = true;
+  const UniqueHandle thread(process.hThread);
+  const UniqueHandle child(process.hProcess);
   if (whileRunning)
     whileRunning(process.dwProcessId);
   if (WaitForSingleObject(process.hProcess, waitMilliseconds) == WAIT_OBJECT_0) {
@@ -64,8 +68,6 @@ ChildRun RunChild(const std::wstring& commandLine, const std::wstring& directory
     TerminateProcess(process.hProcess, 1);
     WaitForSingleObject(process.hProcess, 5000);
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
   return run;
 }
 

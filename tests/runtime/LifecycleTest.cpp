@@ -9,7 +9,7 @@
 
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
-#include "runtime/WindowClasses.h"
+#include "runtime/internal/WindowClasses.h"
 #include "tests/runtime/ChildProcess.h"
 #include "tests/runtime/TestComponent.h"
 #include "tests/runtime/TestWindow.h"

@@ -27,6 +27,7 @@
 #include "tools/bench/InflateFloor.h"
 #include "tools/bench/ReaderBreakdown.h"
 #include "tools/unpack/ComponentSession.h"
+#include "win/FindHandle.h"
 
 namespace {
 
@@ -98,15 +99,16 @@ void RemoveTree(const std::string& path) {
     return;
   }
   WIN32_FIND_DATAA found{};
-  HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name != "." && name != "..") {
-        RemoveTree(path + "\\" + name);
-      }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+  {
+    const FindHandle search(FindFirstFileA((path + "\\*").c_str(), &found));
+    if (search) {
+      do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..") {
+          RemoveTree(path + "\\" + name);
+        }
+      } while (FindNextFileA(search.Get(), &found));
+    }
   }
   RemoveDirectoryA(path.c_str());
 }

@@ -9,6 +9,7 @@
 #include "archive/ZipReader.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/ZipFixture.h"
+#include "win/UniqueHandle.h"
 
 namespace {
 
@@ -80,14 +81,18 @@ TEST_F(ZipReaderTest, OthersMayReadButNotWriteWhileOpen) {
   const AnsiText path = Write(BuildZip({{.name = "a.txt", .data = FixtureBytes("a")}}));
   ZipReader reader;
   ASSERT_TRUE(reader.Open(path));
-  HANDLE reading = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
-  EXPECT_NE(reading, INVALID_HANDLE_VALUE);
-  CloseHandle(reading);
-  HANDLE writing = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
-  EXPECT_EQ(writing, INVALID_HANDLE_VALUE);
-  CloseHandle(writing);
+  {
+    const UniqueHandle reading(CreateFileA(path.c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+    EXPECT_NE(reading.Get(), INVALID_HANDLE_VALUE);
+  }
+  {
+    const UniqueHandle writing(CreateFileA(path.c_str(), GENERIC_WRITE,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+    EXPECT_EQ(writing.Get(), INVALID_HANDLE_VALUE);
+  }
   reader.Close();
   reader.Close();
   EXPECT_TRUE(DeleteFileA(path.c_str()));
