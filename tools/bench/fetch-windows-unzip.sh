@@ -3,7 +3,7 @@
 # into DIR with the project's mingw toolchain, for the benchmark's comparison
 # on the same Wine. Prints the path of unzip.exe. Quick when DIR holds it.
 #
-# The source package of the security update is not on the registry, so the
+# The source package of the security update cannot be fetched, so the
 # version of the main archive is asked for by name.
 set -euo pipefail
 dir=${1:?usage: fetch-windows-unzip.sh DIR}
