@@ -75,12 +75,12 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
           return kFailed;
         }
       } else {
-        if (!reader.ExtractEntry(index, targetPath)) {
+        // The file is created with the archive's attributes, often
+        // read-only; the product is left with normal ones, which the reader
+        // gives through the file's handle with its times.
+        if (!reader.ExtractEntry(index, targetPath, FILE_ATTRIBUTE_NORMAL)) {
           return kFailed;
         }
-        // The file was created with the archive's attributes, often
-        // read-only; the product is left with normal ones.
-        SetFileAttributesA(targetPath.c_str(), FILE_ATTRIBUTE_NORMAL);
       }
       entriesDone = static_cast<std::uint32_t>(index);
       report();

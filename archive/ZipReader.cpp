@@ -2,8 +2,11 @@
 
 #include <unzip.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "archive/EntryTimes.h"
 #include "archive/HandleFileFunctions.h"
@@ -15,6 +18,9 @@ namespace {
 // chunk.
 constexpr unsigned kChunkSize = 16384;
 constexpr std::uint16_t kEncryptedFlag = 0x0001;  // general-purpose bit 0
+// CountEntries keeps the records of at most this many entries (about 300 KB)
+// for the walk that follows it; entries past it are read again there.
+constexpr std::size_t kCountedRecordLimit = 1024;
 
 // External attributes to a FILE_ATTRIBUTE_* mask, whatever made the archive:
 // the low half as DOS attributes, the high half as a Unix mode (0x40000000
@@ -56,6 +62,32 @@ void DeletePartialFile(const AnsiText& path) {
   SetLastError(error);
 }
 
+// Gives the file its entry's times and the attributes it is to keep in one
+// call on its open handle, as SetFileTime and then SetFileAttributesA by path
+// would. Under Wine the call by path costs three server round trips (open,
+// the handle's Unix file descriptor, close), about 0.3 ms a file; this one
+// none. A time of zero leaves that time alone, as it does for SetFileTime.
+bool SetTimesAndAttributes(HANDLE file, const ArchiveEntryInfo& info, std::uint32_t attributes) {
+  const auto time = [](const FILETIME& t) {
+    LARGE_INTEGER value;
+    value.LowPart = t.dwLowDateTime;
+    value.HighPart = static_cast<LONG>(t.dwHighDateTime);
+    return value;
+  };
+  FILE_BASIC_INFO basic{};
+  basic.CreationTime = time(info.creationTime);
+  basic.LastAccessTime = time(info.lastAccessTime);
+  basic.LastWriteTime = time(info.lastWriteTime);
+  basic.FileAttributes = attributes;
+  return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != FALSE;
+}
+
+// An entry's record with the general-purpose flags of its central record.
+struct EntryRecord {
+  ArchiveEntryInfo info;
+  std::uint32_t flags;
+};
+
 }  // namespace
 
 struct ZipReader::State {
@@ -67,6 +99,11 @@ struct ZipReader::State {
   std::int32_t cachedIndex = -1;  // index of `cached`, -1 when none
   ArchiveEntryInfo cached{};
   std::uint32_t cachedFlags = 0;  // general-purpose flags of the cached entry
+  // The records CountEntries produced, by index from 0: GetEntryInfo answers
+  // them without reading the central record, the local header and its extra
+  // field a second time. The archive cannot change while it is open (no
+  // write sharing), so they stay true until Close.
+  std::vector<EntryRecord> counted;
   std::uint8_t buffer[kChunkSize];
 
   void CloseEntry() {
@@ -143,6 +180,14 @@ bool ZipReader::GetEntryInfo(std::int32_t index, ArchiveEntryInfo& info) {
     info = state->cached;
     return true;
   }
+  if (static_cast<std::size_t>(index) < state->counted.size()) {
+    const EntryRecord& record = state->counted[static_cast<std::size_t>(index)];
+    state->cached = record.info;
+    state->cachedIndex = index;
+    state->cachedFlags = record.flags;
+    info = record.info;
+    return true;
+  }
   if (!state->Seek(index)) {
     return false;
   }
@@ -205,13 +250,20 @@ std::int32_t ZipReader::CountEntries() {
   }
   std::int32_t count = 0;
   ArchiveEntryInfo info;
+  std::vector<EntryRecord> counted;
+  counted.reserve(std::min(static_cast<std::size_t>(state->entryCount), kCountedRecordLimit));
   while (GetEntryInfo(count, info)) {
+    if (counted.size() < kCountedRecordLimit) {
+      counted.push_back({info, state->cachedFlags});
+    }
     ++count;
   }
+  state->counted = std::move(counted);
   return count;
 }
 
-bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
+bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath,
+                             std::uint32_t finishedAttributes) {
   if (state == nullptr) {
     return false;
   }
@@ -231,6 +283,9 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
   }
   if (EndsInSeparator(targetPath) || (info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     CreateDirectoryRecursive(targetPath);
+    if (finishedAttributes != 0) {
+      SetFileAttributesA(targetPath.c_str(), finishedAttributes);
+    }
     return true;
   }
   // No password is ever given: minizip would hand out the encrypted bytes.
@@ -274,13 +329,21 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
     SetLastError(ERROR_HANDLE_EOF);
     failed = true;
   }
+  bool attributesGiven = false;
   if (!failed && GetFileType(target.Get()) == FILE_TYPE_DISK) {
-    SetFileTime(target.Get(), &info.creationTime, &info.lastAccessTime, &info.lastWriteTime);
+    attributesGiven =
+        finishedAttributes != 0 && SetTimesAndAttributes(target.Get(), info, finishedAttributes);
+    if (!attributesGiven) {
+      SetFileTime(target.Get(), &info.creationTime, &info.lastAccessTime, &info.lastWriteTime);
+    }
   }
   target.Reset();
   if (failed) {
     DeletePartialFile(targetPath);
     return false;
+  }
+  if (finishedAttributes != 0 && !attributesGiven) {
+    SetFileAttributesA(targetPath.c_str(), finishedAttributes);
   }
   return true;
 }

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build and the Wine test bench need on a Debian 12 machine.
 # Idempotent: every step checks first and does nothing when it is already done.
+#
+# usage: tools/bootstrap.sh [--bench]
+#   --bench  also what tools/bench/run-bench.sh compares with: bsdtar, unzip,
+#            and make for cross-building the Windows unzip from its source
 set -euo pipefail
 
 SUDO=""
@@ -17,6 +21,9 @@ packages=(
   zip 7zip libarchive-tools
   osslsigncode openssl
 )
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(libarchive-tools unzip make)
+fi
 
 have_all() {
   local p

@@ -346,4 +346,44 @@ TEST_F(ZipReaderTest, TimesFromTheLocalExtendedTimestamp) {
   EXPECT_EQ(ticks(central.creationTime), ticks(expected));
 }
 
+// CountEntries keeps the records it read for the walk: every index answers
+// as a reader that never counted answers it, the unreadable entry and those
+// after it included, and the data still comes from the right entry.
+TEST_F(ZipReaderTest, CountedRecordsAnswerAsFreshlyReadOnes) {
+  const std::uint32_t dos = DosDateTime(2021, 3, 4, 5, 6, 8);
+  const ZipFixture zip = BuildZip({
+      {.name = kFolder + "/", .externalAttributes = 0x10, .dosDateTime = dos},
+      {.name = "times",
+       .data = FixtureBytes("t"),
+       .localExtra = UtExtraBlock(3, {1300000000, 1400000000})},
+      {.name = "locked", .data = FixtureBytes("secret"), .flags = 0x0001},
+      {.name = kFolder + "/" + kJou, .data = FixtureNoise(40000, 7), .method = 8},
+      {.name = "damaged", .data = FixtureBytes("d"), .localSignature = 0},
+      {.name = "after", .data = FixtureBytes("a"), .dosDateTime = dos},
+  });
+  const AnsiText path = Write(zip);
+  ZipReader counting;
+  ASSERT_TRUE(counting.Open(path));
+  ASSERT_EQ(counting.CountEntries(), 4);
+  for (std::int32_t index : {0, 1, 2, 3, 4, 5, 3, 1}) {
+    ZipReader fresh;
+    ASSERT_TRUE(fresh.Open(path));
+    ArchiveEntryInfo expected = Garbage();
+    ArchiveEntryInfo info = Garbage();
+    const bool readable = fresh.GetEntryInfo(index, expected);
+    EXPECT_EQ(counting.GetEntryInfo(index, info), readable) << index;
+    EXPECT_EQ(readable, index != 4) << index;
+    if (readable) {
+      EXPECT_TRUE(SameBytes(info, expected)) << index;
+    }
+  }
+  // Data after counting: the entry asked for, and the encrypted one refused.
+  const AnsiText target = scratch / "out.bin";
+  ASSERT_TRUE(counting.ExtractEntry(3, target));
+  EXPECT_EQ(ReadFixtureFile(target), FixtureNoise(40000, 7));
+  EXPECT_FALSE(counting.ExtractEntry(2, scratch / "locked.bin"));
+  ASSERT_TRUE(counting.ExtractEntry(1, scratch / "times.bin"));
+  EXPECT_EQ(ReadFixtureFile(scratch / "times.bin"), FixtureBytes("t"));
+}
+
 }  // namespace
