@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/FolderBrowser.h"
+#include "tests/support/FolderPicker.h"
 #include "text/TextConversion.h"
 #include "win/ComScopes.h"
 
@@ -137,27 +138,6 @@ TEST(BrowseCallback, InitializedSelectsTheInitialFolderEvenWhenEmpty) {
   DestroyWindow(window);
 }
 
-// The picker's dialog of this process, once it is shown.
-HWND WaitForPicker() {
-  for (int i = 0; i < 400; ++i) {
-    HWND found = nullptr;
-    HWND candidate = nullptr;
-    while ((candidate = FindWindowExW(nullptr, candidate, L"#32770", nullptr)) != nullptr) {
-      DWORD process = 0;
-      GetWindowThreadProcessId(candidate, &process);
-      if (process == GetCurrentProcessId() && IsWindowVisible(candidate)) {
-        found = candidate;
-        break;
-      }
-    }
-    if (found != nullptr) {
-      return found;
-    }
-    Sleep(25);
-  }
-  return nullptr;
-}
-
 // Runs the picker on this thread while a second thread waits for it, lets it
 // settle, reads its title and presses the button.
 struct PickerRun {
@@ -176,15 +156,14 @@ PickerRun RunPicker(const ByteBlock& title, const ByteBlock& initialFolder, int 
   PickerRun run;
   std::atomic<bool> pressed{false};
   std::thread presser([&] {
-    HWND picker = WaitForPicker();
+    HWND picker = WaitForFolderPicker(GetCurrentProcessId());
     if (picker == nullptr) {
       return;
     }
     Sleep(300);
     AppendText(picker, reinterpret_cast<LPARAM>(&run.texts));
     EnumChildWindows(picker, AppendText, reinterpret_cast<LPARAM>(&run.texts));
-    PostMessageW(picker, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(picker, button)));
+    PressDialogButton(picker, button);
     pressed = true;
   });
   run.result = BrowseForFolder(title, false, initialFolder, false, false, nullptr);
@@ -224,10 +203,10 @@ TEST_F(FolderPicker, TextFormInCodePage936) {
   const std::wstring folder = L"C:\\\x8BFA\x6587";
   CreateDirectoryW(folder.c_str(), nullptr);
   std::thread presser([] {
-    HWND picker = WaitForPicker();
+    HWND picker = WaitForFolderPicker(GetCurrentProcessId());
     if (picker != nullptr) {
       Sleep(300);
-      PostMessageW(picker, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      PressDialogButton(picker, IDOK);
     }
   });
   const AnsiText chosen = BrowseForFolderText("", false, "C:\\\xC5\xB5\xCE\xC4");
