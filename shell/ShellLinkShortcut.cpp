@@ -7,6 +7,7 @@
 
 #include <cwchar>
 #include <cwctype>
+#include <string>
 
 #include "text/TextConversion.h"
 #include "win/ComScopes.h"
@@ -40,7 +41,12 @@ std::optional<BYTE> VirtualKeyOf(const std::wstring& key) {
   return std::nullopt;
 }
 
-}  // namespace
+// The two texts whose form is the automation object's rather than the shell
+// object's, taken apart as the shell object takes them.
+struct IconLocationParts {
+  std::wstring path;  // before the last comma (all of it without a comma)
+  int index;          // the number after it, leading spaces skipped; 0 without
+};
 
 IconLocationParts SplitIconLocation(const std::wstring& location) {
   const std::size_t comma = location.rfind(L',');
@@ -54,6 +60,9 @@ IconLocationParts SplitIconLocation(const std::wstring& location) {
   return {location.substr(0, comma), static_cast<int>(std::wcstol(number, nullptr, 10))};
 }
 
+// "[modifier+]...key": modifiers ALT, CTRL, SHIFT, EXT, the key a letter, a
+// digit or F1 to F24, in any case. 0 for the empty text; none for a text
+// that does not read so.
 std::optional<WORD> HotkeyCode(const std::wstring& hotkey) {
   if (hotkey.empty()) {
     return WORD{0};
@@ -83,6 +92,8 @@ std::optional<WORD> HotkeyCode(const std::wstring& hotkey) {
   }
   return static_cast<WORD>((modifiers << 8) | *key);
 }
+
+}  // namespace
 
 std::optional<bool> WriteShortcutThroughShellLink(const ShortcutPlan& plan) {
   ComPtr<IShellLinkW> link;
