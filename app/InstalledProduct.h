@@ -10,6 +10,6 @@ inline constexpr char kProductShortcutName[] = "Norvane";
 
 // The product's main executable: the directory completed with one backslash
 // (unless its last byte is one), then "Norvane\Norvane.exe", where the
-// archive's entry "Norvane/Norvane.exe" is unpacked. D:\Soft and D:\Soft\
-// both give D:\Soft\Norvane\Norvane.exe.
+// archive's entry "Norvane/Norvane.exe" is unpacked. D:\Soft and D:\Soft\ (with
+// its backslash) both give D:\Soft\Norvane\Norvane.exe.
 AnsiText InstalledExecutablePath(const AnsiText& installationDirectory);
