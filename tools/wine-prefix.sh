@@ -38,14 +38,16 @@ outside_links() {
 
 unlink_home_folders() {
   [ -n "$(outside_links)" ] || return 0
-  exec 8>"$prefix.lock"
-  flock 8
+  # Descriptor 9, as in create_prefix: reopening it drops a lock taken there
+  # (a second descriptor on the file would wait for that lock forever).
+  exec 9>"$prefix.lock"
+  flock 9
   local link
   outside_links | while IFS= read -r link; do
     rm -f "$link"
     mkdir -p "$link"
   done
-  exec 8>&-
+  exec 9>&-
 }
 
 [ -f "$prefix/.norvane-ready" ] || create_prefix
