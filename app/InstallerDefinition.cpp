@@ -4,6 +4,7 @@
 
 #include "app/InstallerHandlers.h"
 #include "app/InstallerIdentifiers.h"
+#include "protocol/ZipKind.h"
 
 namespace {
 
@@ -23,9 +24,6 @@ constexpr const char* kPageCaptions[] = {
     "\xB0\xB2\xD7\xB0\xBD\xF8\xB6\xC8",
     "\xB0\xB2\xD7\xB0\xD7\xB4\xCC\xAC",
 };
-
-// "ZIP压缩": the kind name of the ZIP component.
-constexpr char kZipKindName[] = "ZIP\xD1\xB9\xCB\xF5";
 
 // In definition order, which is also the stacking order (first on top).
 constexpr ControlDefinition kControls[] = {

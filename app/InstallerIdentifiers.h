@@ -25,5 +25,6 @@ enum InstallPage : std::int32_t {
   kFinishedPage = 2,
 };
 
-// The ZIP component's event ExtractionProgress: one integer, the percentage.
-inline constexpr std::int32_t kExtractionProgressEvent = 1;
+// The ZIP component's operation ExtractArchive (archive path, destination):
+// its kind's only operation, by its place in the kind's table.
+inline constexpr std::int32_t kExtractArchiveOperation = 0;

@@ -4,8 +4,9 @@
 
 #include "app/InstallerDefinition.h"
 #include "app/InstallerIdentifiers.h"
-#include "archive/ZipComponent.h"
+#include "protocol/ZipKind.h"
 #include "runtime/FormRuntime.h"
+#include "zipcomponent/ZipComponent.h"
 
 void StartInstallerRuntime() {
   const WindowDefinition* windows[] = {&InstallerWindowDefinition()};

@@ -8,18 +8,13 @@
 #include "archive/TargetPath.h"
 #include "archive/ZipReader.h"
 #include "archive/ZipSignature.h"
+#include "text/DbcsPath.h"
 
 namespace {
 
 constexpr std::int32_t kCompleted = 1;
 constexpr std::int32_t kFailed = 0;
 constexpr std::int32_t kBadArguments = -1;
-
-// True for an existing file or directory; a directory is found also when the
-// path ends in a backslash.
-bool PathExists(const AnsiText& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 }  // namespace
 
@@ -44,10 +39,10 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
   ZipReader reader;
   bool stoppedOnRequest = false;
   const std::int32_t result = [&]() -> std::int32_t {
-    if (archivePath.empty() || destination.empty() || !PathExists(archivePath)) {
+    if (archivePath.empty() || destination.empty() || !AnsiPathExists(archivePath)) {
       return kBadArguments;
     }
-    if (!PathExists(destination) && !EnsureDirectoryPath(destination)) {
+    if (!AnsiPathExists(destination) && !EnsureDirectoryPath(destination)) {
       return kFailed;
     }
     if (!LooksLikeZipArchive(archivePath) || !reader.Open(archivePath)) {
@@ -76,16 +71,16 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
         return kFailed;
       }
       if ((info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        if (!PathExists(targetPath) && !EnsureDirectoryPath(targetPath)) {
+        if (!AnsiPathExists(targetPath) && !EnsureDirectoryPath(targetPath)) {
           return kFailed;
         }
       } else {
-        if (!reader.ExtractEntry(index, targetPath)) {
+        // The file is created with the archive's attributes, often
+        // read-only; the product is left with normal ones, which the reader
+        // gives through the file's handle with its times.
+        if (!reader.ExtractEntry(index, targetPath, FILE_ATTRIBUTE_NORMAL)) {
           return kFailed;
         }
-        // The file was created with the archive's attributes, often
-        // read-only; the product is left with normal ones.
-        SetFileAttributesA(targetPath.c_str(), FILE_ATTRIBUTE_NORMAL);
       }
       entriesDone = static_cast<std::uint32_t>(index);
       report();

@@ -8,7 +8,6 @@
 #include "text/ByteBlock.h"
 
 class ArchiveExtractor;
-class ZipComponentWindow;
 
 // Called with (entriesDone, totalEntries, the extractor); may call
 // RequestCancel on the extractor it is given.
@@ -17,11 +16,13 @@ using ProgressHandler = void (*)(std::uint32_t entriesDone, std::uint32_t totalE
 
 class ArchiveExtractor {
  public:
-  ZipComponentWindow* componentWindow = nullptr;  // passed on to the handler only
-  std::int32_t cancelRequested = 0;               // nonzero: stop after the entry in hand
-  ProgressHandler progressHandler = nullptr;      // or none
-  std::uint32_t totalEntries = 0;                 // what CountEntries found; 0 until counted
-  std::uint32_t entriesDone = 0;                  // the value of the latest report
+  // The caller's window object, opaque here: only the progress handler it
+  // installs reads it (or clears it). None: nullptr.
+  void* componentWindow = nullptr;
+  std::int32_t cancelRequested = 0;           // nonzero: stop after the entry in hand
+  ProgressHandler progressHandler = nullptr;  // or none
+  std::uint32_t totalEntries = 0;             // what CountEntries found; 0 until counted
+  std::uint32_t entriesDone = 0;              // the value of the latest report
 
   // Clears cancelRequested, totalEntries and entriesDone, then stores handler.
   void SetProgressHandler(ProgressHandler handler);

@@ -2,42 +2,25 @@
 
 #include <cstddef>
 
+#include "text/DbcsPath.h"
+
 namespace {
 
 constexpr std::size_t kNoPosition = AnsiText::npos;
+constexpr CodePageRule kRule = CodePageRule::kProcessAnsi;
 
 bool TooLong(const AnsiText& path) {
-  if (path.size() >= MAX_PATH) {
+  if (ReachesAnsiPathLimit(path)) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return true;
   }
   return false;
 }
 
-// The byte length of the character starting at position i.
-std::size_t CharacterLength(const AnsiText& text, std::size_t i) {
-  const bool lead = IsDBCSLeadByte(static_cast<BYTE>(text[i])) != FALSE;
-  return lead && i + 1 < text.size() ? 2 : 1;
-}
-
 // The position of the last backslash of text before position end, counting
 // only backslashes that are characters of their own; npos when there is none.
 std::size_t LastBackslashBefore(const AnsiText& text, std::size_t end) {
-  std::size_t found = kNoPosition;
-  for (std::size_t i = 0; i < end; i += CharacterLength(text, i)) {
-    if (text[i] == '\\') {
-      found = i;
-    }
-  }
-  return found;
-}
-
-bool EndsInBackslash(const AnsiText& text) {
-  return !text.empty() && LastBackslashBefore(text, text.size()) == text.size() - 1;
-}
-
-bool PathExists(const AnsiText& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return LastCharacterBefore(text, end, '\\', kRule);
 }
 
 }  // namespace
@@ -47,15 +30,15 @@ bool EnsureDirectoryPath(const AnsiText& path) {
     return false;
   }
   AnsiText walk = path;
-  if (!EndsInBackslash(walk)) {
+  if (!LastCharacterIs(walk, '\\', kRule)) {
     walk += '\\';
   }
-  for (std::size_t i = 0; i < walk.size(); i += CharacterLength(walk, i)) {
+  for (std::size_t i = 0; i < walk.size(); i += CharacterLength(walk, i, kRule)) {
     if (walk[i] != '\\') {
       continue;
     }
     const AnsiText prefix = walk.substr(0, i + 1);
-    if (!PathExists(prefix) && !CreateDirectoryRecursive(prefix)) {
+    if (!AnsiPathExists(prefix) && !CreateDirectoryRecursive(prefix)) {
       return false;
     }
   }
@@ -96,10 +79,10 @@ bool CreateDirectoryRecursive(const AnsiText& path) {
   return CreateDirectoryA(path.c_str(), nullptr) != FALSE;
 }
 
-HANDLE CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sharing, DWORD disposition,
-                             DWORD attributes) {
+UniqueHandle CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sharing,
+                                   DWORD disposition, DWORD attributes) {
   if (TooLong(path)) {
-    return INVALID_HANDLE_VALUE;
+    return UniqueHandle();
   }
   if (disposition == CREATE_ALWAYS) {
     const std::size_t separator = LastBackslashBefore(path, path.size());
@@ -107,5 +90,6 @@ HANDLE CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sharing, 
       CreateDirectoryRecursive(path.substr(0, separator));
     }
   }
-  return CreateFileA(path.c_str(), access, sharing, nullptr, disposition, attributes, nullptr);
+  return UniqueHandle(
+      CreateFileA(path.c_str(), access, sharing, nullptr, disposition, attributes, nullptr));
 }

@@ -2,18 +2,20 @@
 // Directory and file creation for the extraction: missing parents are made on
 // the way. Paths are ANSI texts handed to the file system byte for byte.
 //
-// Paths of MAX_PATH (260) bytes or more are refused before anything is
+// Paths of kAnsiPathLimit (260) bytes or more are refused before anything is
 // created (GetLastError: ERROR_FILENAME_EXCED_RANGE), so that no parent of a
 // path that cannot be made is left behind.
 //
-// Backslashes are found at character boundaries: a byte for which
-// IsDBCSLeadByte holds (code page 936: 0x81..0xFE) forms one character with
-// the byte after it, so the second byte 0x5C of a GBK character such as
-// "\x81\x5C" (乗) is never taken for a separator.
+// Backslashes are found at character boundaries of the process ANSI code
+// page (CodePageRule::kProcessAnsi of text/DbcsPath.h: IsDBCSLeadByte, code
+// page 936: 0x81..0xFE), and "ends in a backslash" is the last-character
+// rule, so the second byte 0x5C of a GBK character such as "\x81\x5C" (乗)
+// is never taken for a separator.
 
 #include <windows.h>
 
 #include "text/ByteBlock.h"
+#include "win/UniqueHandle.h"
 
 // Every backslash-ended prefix of path (with a backslash appended unless its
 // last character is one) that does not exist is created, from the first:
@@ -24,6 +26,7 @@ bool EnsureDirectoryPath(const AnsiText& path);
 // such as "C:".
 bool CreateDirectoryRecursive(const AnsiText& path);
 // CreateFileA, after creating the parent directories when disposition is
-// CREATE_ALWAYS (their outcome is not looked at).
-HANDLE CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sharing, DWORD disposition,
-                             DWORD attributes);
+// CREATE_ALWAYS (their outcome is not looked at); no handle on failure, with
+// CreateFileA's last error.
+UniqueHandle CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sharing,
+                                   DWORD disposition, DWORD attributes);

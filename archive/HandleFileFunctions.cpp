@@ -6,12 +6,12 @@ namespace {
 
 voidpf ZCALLBACK OpenHandle(voidpf opaque, const void*, int mode) {
   auto* functions = static_cast<HandleFileFunctions*>(opaque);
-  if (functions->handedOver || functions->handle == INVALID_HANDLE_VALUE ||
+  if (functions->handedOver || !functions->handle.Valid() ||
       (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) {
     return nullptr;
   }
   functions->handedOver = true;
-  return functions->handle;
+  return functions->handle.Get();
 }
 
 // A read that comes up short counts as an error too. minizip asks the error
@@ -66,12 +66,12 @@ long ZCALLBACK SeekHandle(voidpf opaque, voidpf stream, ZPOS64_T offset, int ori
 }
 
 int ZCALLBACK CloseHandleFunction(voidpf opaque, voidpf stream) {
+  // The open function hands out no other stream than the owned handle.
   auto* functions = static_cast<HandleFileFunctions*>(opaque);
-  const bool closed = CloseHandle(static_cast<HANDLE>(stream)) != FALSE;
-  if (stream == functions->handle) {
-    functions->handle = INVALID_HANDLE_VALUE;
+  if (stream != functions->handle.Get()) {
+    return -1;
   }
-  return closed ? 0 : -1;
+  return functions->handle.Close() ? 0 : -1;
 }
 
 int ZCALLBACK TestHandleError(voidpf opaque, voidpf) {

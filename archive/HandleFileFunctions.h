@@ -8,11 +8,13 @@
 
 #include <cstdint>
 
+#include "win/UniqueHandle.h"
+
 struct HandleFileFunctions {
-  HANDLE handle = INVALID_HANDLE_VALUE;  // owned until minizip's open takes it
-  bool handedOver = false;               // set by the open function
-  bool failed = false;                   // a read came up short or a read, seek or tell failed
-  std::uint64_t reads = 0;               // read calls minizip made
+  UniqueHandle handle;      // closed by minizip's close function, or with this
+  bool handedOver = false;  // set by the open function
+  bool failed = false;      // a read came up short or a read, seek or tell failed
+  std::uint64_t reads = 0;  // read calls minizip made
 };
 
 // The function table over `functions`, which must outlive every minizip call

@@ -11,14 +11,6 @@ namespace {
 constexpr char kBackslash = '\\';
 constexpr char kSlash = '/';
 
-// Length in bytes of the character that starts at `at`.
-std::size_t CharacterLength(const AnsiText& text, std::size_t at) {
-  if (IsDBCSLeadByte(static_cast<BYTE>(text[at])) && at + 1 < text.size()) {
-    return 2;
-  }
-  return 1;
-}
-
 char UpperAscii(char c) {
   if (c >= 'a' && c <= 'z') {
     return static_cast<char>(c - 'a' + 'A');
@@ -95,11 +87,7 @@ AnsiText WithBackslashCharacter(const AnsiText& text) {
 }  // namespace
 
 bool EndsWithBackslashCharacter(const AnsiText& text) {
-  std::size_t last = AnsiText::npos;
-  for (std::size_t at = 0; at < text.size(); at += CharacterLength(text, at)) {
-    last = at;
-  }
-  return last != AnsiText::npos && last + 1 == text.size() && text[last] == kBackslash;
+  return LastCharacterIs(text, kBackslash, CodePageRule::kProcessAnsi);
 }
 
 AnsiText ConvertEntryName(const AnsiText& entryName) {
@@ -117,20 +105,8 @@ AnsiText JoinTargetPath(const AnsiText& destination, const AnsiText& convertedNa
 }
 
 std::vector<AnsiText> NameComponents(const AnsiText& convertedName) {
-  std::vector<AnsiText> components;
-  std::size_t start = 0;
-  std::size_t at = 0;
-  while (at < convertedName.size()) {
-    if (convertedName[at] == kBackslash) {
-      components.push_back(convertedName.substr(start, at - start));
-      start = at + 1;
-      at = start;
-      continue;
-    }
-    at += CharacterLength(convertedName, at);
-  }
-  components.push_back(convertedName.substr(start));
-  return components;
+  return SplitAtCharacter(convertedName, kBackslash, CodePageRule::kProcessAnsi,
+                          FinalEmptyRun::kKept);
 }
 
 bool IsUnsafeComponent(const AnsiText& component) {
@@ -155,7 +131,7 @@ bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName, Ansi
     }
   }
   AnsiText candidate = JoinTargetPath(destination, convertedName);
-  if (candidate.size() >= kTargetPathLimit) {
+  if (ReachesAnsiPathLimit(candidate)) {
     return false;
   }
   if (StartsWithTwoSeparators(candidate) && !StartsWithTwoSeparators(destination)) {

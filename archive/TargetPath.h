@@ -3,20 +3,22 @@
 // the entry's stored name, and the tests that keep every target inside the
 // destination.
 //
-// Characters follow the process ANSI code page: a lead byte (IsDBCSLeadByte)
-// forms one character with the byte after it, so the second byte of a
-// double-byte character is never taken for a backslash. The replacement of
-// "/" by "\" works on single bytes (0x2F is never a second byte in GBK).
+// The targets go to the A file functions, so characters follow the process
+// ANSI code page (CodePageRule::kProcessAnsi of text/DbcsPath.h): the second
+// byte of a double-byte character is never taken for a backslash. The
+// replacement of "/" by "\" works on single bytes (0x2F is never a second
+// byte in GBK).
 
 #include <vector>
 
 #include "text/ByteBlock.h"
+#include "text/DbcsPath.h"
 
 // Paths of this many bytes or more are longer than the ANSI file functions
 // take; such a target fails its entry before anything is written.
-inline constexpr std::size_t kTargetPathLimit = 260;
+inline constexpr std::size_t kTargetPathLimit = kAnsiPathLimit;
 
-// True when the text's last character (by the lead-byte rule) is "\".
+// True when the text's last character (the last-character rule) is "\".
 bool EndsWithBackslashCharacter(const AnsiText& text);
 
 // The entry name with every byte 0x2F ("/") replaced by 0x5C ("\").

@@ -2,11 +2,15 @@
 
 #include <unzip.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "archive/EntryTimes.h"
 #include "archive/HandleFileFunctions.h"
+#include "text/DbcsPath.h"
 
 namespace {
 
@@ -14,6 +18,9 @@ namespace {
 // chunk.
 constexpr unsigned kChunkSize = 16384;
 constexpr std::uint16_t kEncryptedFlag = 0x0001;  // general-purpose bit 0
+// CountEntries keeps the records of at most this many entries (about 300 KB)
+// for the walk that follows it; entries past it are read again there.
+constexpr std::size_t kCountedRecordLimit = 1024;
 
 // External attributes to a FILE_ATTRIBUTE_* mask, whatever made the archive:
 // the low half as DOS attributes, the high half as a Unix mode (0x40000000
@@ -41,13 +48,8 @@ std::uint32_t AttributesFromExternal(std::uint32_t external) {
 // True when the last character of path (not merely its last byte) is a
 // separator: a GBK character such as "\x81\x5C" ends in 0x5C but names a file.
 bool EndsInSeparator(const AnsiText& path) {
-  bool separator = false;
-  for (std::size_t i = 0; i < path.size();) {
-    const bool lead = IsDBCSLeadByte(static_cast<BYTE>(path[i])) != FALSE && i + 1 < path.size();
-    separator = !lead && (path[i] == '\\' || path[i] == '/');
-    i += lead ? 2 : 1;
-  }
-  return separator;
+  return LastCharacterIs(path, '\\', CodePageRule::kProcessAnsi) ||
+         LastCharacterIs(path, '/', CodePageRule::kProcessAnsi);
 }
 
 // Removes a file this reader created and could not fill, clearing the
@@ -60,6 +62,32 @@ void DeletePartialFile(const AnsiText& path) {
   SetLastError(error);
 }
 
+// Gives the file its entry's times and the attributes it is to keep in one
+// call on its open handle, as SetFileTime and then SetFileAttributesA by path
+// would. Under Wine the call by path costs three server round trips (open,
+// the handle's Unix file descriptor, close), about 0.3 ms a file; this one
+// none. A time of zero leaves that time alone, as it does for SetFileTime.
+bool SetTimesAndAttributes(HANDLE file, const ArchiveEntryInfo& info, std::uint32_t attributes) {
+  const auto time = [](const FILETIME& t) {
+    LARGE_INTEGER value;
+    value.LowPart = t.dwLowDateTime;
+    value.HighPart = static_cast<LONG>(t.dwHighDateTime);
+    return value;
+  };
+  FILE_BASIC_INFO basic{};
+  basic.CreationTime = time(info.creationTime);
+  basic.LastAccessTime = time(info.lastAccessTime);
+  basic.LastWriteTime = time(info.lastWriteTime);
+  basic.FileAttributes = attributes;
+  return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != FALSE;
+}
+
+// An entry's record with the general-purpose flags of its central record.
+struct EntryRecord {
+  ArchiveEntryInfo info;
+  std::uint32_t flags;
+};
+
 }  // namespace
 
 struct ZipReader::State {
@@ -71,6 +99,11 @@ struct ZipReader::State {
   std::int32_t cachedIndex = -1;  // index of `cached`, -1 when none
   ArchiveEntryInfo cached{};
   std::uint32_t cachedFlags = 0;  // general-purpose flags of the cached entry
+  // The records CountEntries produced, by index from 0: GetEntryInfo answers
+  // them without reading the central record, the local header and its extra
+  // field a second time. The archive cannot change while it is open (no
+  // write sharing), so they stay true until Close.
+  std::vector<EntryRecord> counted;
   std::uint8_t buffer[kChunkSize];
 
   void CloseEntry() {
@@ -101,17 +134,18 @@ struct ZipReader::State {
   }
 };
 
+ZipReader::ZipReader() = default;
+
 ZipReader::~ZipReader() {
   Close();
 }
 
 bool ZipReader::Open(const AnsiText& archivePath) {
   Close();
-  auto* opened = new State;
+  auto opened = std::make_unique<State>();
   opened->file.handle = CreateFileWithParents(archivePath, GENERIC_READ, FILE_SHARE_READ,
                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-  if (opened->file.handle == INVALID_HANDLE_VALUE) {
-    delete opened;
+  if (!opened->file.handle.Valid()) {
     return false;
   }
   // minizip takes the handle through the open function and closes it through
@@ -124,16 +158,12 @@ bool ZipReader::Open(const AnsiText& archivePath) {
     opened->archive = nullptr;
   }
   if (opened->archive == nullptr) {
-    if (opened->file.handle != INVALID_HANDLE_VALUE) {
-      CloseHandle(opened->file.handle);
-    }
-    delete opened;
     return false;
   }
   opened->entryCount = global.number_entry > static_cast<ZPOS64_T>(INT_MAX)
                            ? INT_MAX
                            : static_cast<std::int32_t>(global.number_entry);
-  state = opened;
+  state = std::move(opened);
   return true;
 }
 
@@ -148,6 +178,14 @@ bool ZipReader::GetEntryInfo(std::int32_t index, ArchiveEntryInfo& info) {
   state->CloseEntry();
   if (index == state->cachedIndex) {
     info = state->cached;
+    return true;
+  }
+  if (static_cast<std::size_t>(index) < state->counted.size()) {
+    const EntryRecord& record = state->counted[static_cast<std::size_t>(index)];
+    state->cached = record.info;
+    state->cachedIndex = index;
+    state->cachedFlags = record.flags;
+    info = record.info;
     return true;
   }
   if (!state->Seek(index)) {
@@ -212,13 +250,20 @@ std::int32_t ZipReader::CountEntries() {
   }
   std::int32_t count = 0;
   ArchiveEntryInfo info;
+  std::vector<EntryRecord> counted;
+  counted.reserve(std::min(static_cast<std::size_t>(state->entryCount), kCountedRecordLimit));
   while (GetEntryInfo(count, info)) {
+    if (counted.size() < kCountedRecordLimit) {
+      counted.push_back({info, state->cachedFlags});
+    }
     ++count;
   }
+  state->counted = std::move(counted);
   return count;
 }
 
-bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
+bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath,
+                             std::uint32_t finishedAttributes) {
   if (state == nullptr) {
     return false;
   }
@@ -232,12 +277,15 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
   if (!GetEntryInfo(index, info) || !state->Seek(index)) {
     return false;
   }
-  if (targetPath.size() >= MAX_PATH) {
+  if (ReachesAnsiPathLimit(targetPath)) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return false;
   }
   if (EndsInSeparator(targetPath) || (info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     CreateDirectoryRecursive(targetPath);
+    if (finishedAttributes != 0) {
+      SetFileAttributesA(targetPath.c_str(), finishedAttributes);
+    }
     return true;
   }
   // No password is ever given: minizip would hand out the encrypted bytes.
@@ -246,9 +294,9 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
     return false;
   }
 
-  HANDLE target =
+  UniqueHandle target =
       CreateFileWithParents(targetPath, GENERIC_WRITE, 0, CREATE_ALWAYS, info.attributes);
-  if (target == INVALID_HANDLE_VALUE) {
+  if (!target.Valid()) {
     return false;
   }
   bool failed = unzOpenCurrentFile(state->archive) != UNZ_OK;
@@ -261,7 +309,7 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
       break;
     }
     DWORD put = 0;
-    if (!WriteFile(target, state->buffer, static_cast<DWORD>(got), &put, nullptr) ||
+    if (!WriteFile(target.Get(), state->buffer, static_cast<DWORD>(got), &put, nullptr) ||
         put != static_cast<DWORD>(got)) {
       failed = true;
       break;
@@ -281,13 +329,21 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath) {
     SetLastError(ERROR_HANDLE_EOF);
     failed = true;
   }
-  if (!failed && GetFileType(target) == FILE_TYPE_DISK) {
-    SetFileTime(target, &info.creationTime, &info.lastAccessTime, &info.lastWriteTime);
+  bool attributesGiven = false;
+  if (!failed && GetFileType(target.Get()) == FILE_TYPE_DISK) {
+    attributesGiven =
+        finishedAttributes != 0 && SetTimesAndAttributes(target.Get(), info, finishedAttributes);
+    if (!attributesGiven) {
+      SetFileTime(target.Get(), &info.creationTime, &info.lastAccessTime, &info.lastWriteTime);
+    }
   }
-  CloseHandle(target);
+  target.Reset();
   if (failed) {
     DeletePartialFile(targetPath);
     return false;
+  }
+  if (finishedAttributes != 0 && !attributesGiven) {
+    SetFileAttributesA(targetPath.c_str(), finishedAttributes);
   }
   return true;
 }
@@ -300,6 +356,5 @@ void ZipReader::Close() {
   if (state->archive != nullptr) {
     unzClose(state->archive);
   }
-  delete state;
-  state = nullptr;
+  state.reset();
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "archive/DirectoryPath.h"
 #include "text/ByteBlock.h"
@@ -32,7 +33,7 @@ static_assert(offsetof(ArchiveEntryInfo, uncompressedSize) == 296);
 
 class ZipReader {
  public:
-  ZipReader() = default;
+  ZipReader();
   ~ZipReader();
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
@@ -46,7 +47,9 @@ class ZipReader {
   // and for a name of 260 bytes or more or one holding a zero byte (it would
   // not fit entryName whole). info is written only on success.
   bool GetEntryInfo(std::int32_t index, ArchiveEntryInfo& info);
-  // The first index whose information cannot be read; -1 on an error.
+  // The first index whose information cannot be read; -1 on an error. The
+  // records read on the way answer the GetEntryInfo calls that follow
+  // without reading the archive again.
   std::int32_t CountEntries();
   // The number of entries the central directory declares; -1 when closed.
   std::int32_t DirectoryEntryCount() const;
@@ -58,11 +61,17 @@ class ZipReader {
   // and data that is not whole and intact: a read or write error, fewer
   // bytes than the declared size, a CRC-32 mismatch. A file that fails after
   // it was created is deleted again.
-  bool ExtractEntry(std::int32_t index, const AnsiText& targetPath);
+  //
+  // With finishedAttributes (nonzero), a file written whole is left with
+  // those attributes instead, given through its handle together with the
+  // times (or by path when the handle refuses them), and a directory made
+  // here gets them by path: the walk's FILE_ATTRIBUTE_NORMAL.
+  bool ExtractEntry(std::int32_t index, const AnsiText& targetPath,
+                    std::uint32_t finishedAttributes = 0);
   // Closes an open entry and the archive; harmless when closed.
   void Close();
 
  private:
   struct State;
-  State* state = nullptr;
+  std::unique_ptr<State> state;
 };

@@ -4,30 +4,14 @@
 
 #include <cstdint>
 
+#include "win/UniqueHandle.h"
+
 namespace {
 
 constexpr DWORD kHeaderBytes = 32;
 constexpr std::uint32_t kLocalHeaderSignature = 0x04034B50;
 constexpr std::size_t kSignatureOffset = 0;
 constexpr std::size_t kProbeOffset = 24;
-
-// A file handle closed when it goes out of scope.
-class ReadHandle {
- public:
-  explicit ReadHandle(HANDLE handle) : handle(handle) {}
-  ~ReadHandle() {
-    if (handle != INVALID_HANDLE_VALUE) {
-      CloseHandle(handle);
-    }
-  }
-  ReadHandle(const ReadHandle&) = delete;
-  ReadHandle& operator=(const ReadHandle&) = delete;
-
-  HANDLE Get() const { return handle; }
-
- private:
-  HANDLE handle;
-};
 
 std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
@@ -52,9 +36,9 @@ DWORD ReadUpTo(HANDLE file, std::uint8_t* buffer, DWORD count) {
 }  // namespace
 
 bool LooksLikeZipArchive(const AnsiText& archivePath) {
-  const ReadHandle file(CreateFileA(archivePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.Get() == INVALID_HANDLE_VALUE) {
+  const UniqueHandle file(CreateFileA(archivePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) {
     return false;
   }
   std::uint8_t header[kHeaderBytes] = {};

@@ -6,7 +6,8 @@ include(ExternalProject)
 
 set(NORVANE_HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools)
 set(NORVANE_PRODUCT_GENERATOR ${NORVANE_HOST_TOOLS_DIR}/norvane-make-product)
-set(NORVANE_ARCHIVE_CHECKER ${NORVANE_HOST_TOOLS_DIR}/norvane-check-archive)
+set(NORVANE_ARCHIVE_CHECKER ${NORVANE_HOST_TOOLS_DIR}/norvane-check-archive
+  CACHE INTERNAL "the native norvane-check-archive")
 set(NORVANE_HOST_TOOLS_TESTS ${NORVANE_HOST_TOOLS_DIR}/tests/host_tools_tests)
 
 find_program(NORVANE_HOST_CXX NAMES g++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)

@@ -2,31 +2,17 @@
 
 #include <cstring>
 
-#include "runtime/EventDelivery.h"
+#include "runtime/FormRuntime.h"
+#include "runtime/internal/EventDelivery.h"
+#include "runtime/internal/RuntimeState.h"
 
 namespace {
 
 // "组件操作不存在" (no such component operation)
 constexpr char kNoSuchOperation[] = "\xD7\xE9\xBC\xFE\xB2\xD9\xD7\xF7\xB2\xBB\xB4\xE6\xD4\xDA";
 
-constexpr std::int32_t kStoredSettingsInterface = 4;
-constexpr std::int32_t kObjectPlacedInterface = 5;
-constexpr std::int32_t kFormBuiltInterface = 6;
-
 // The ControlEventRecord carries at most five argument values.
 constexpr std::int32_t kMaxEventArguments = 5;
-
-const RegisteredComponentKind* FindKind(const char* kindName) {
-  if (kindName == nullptr)
-    return nullptr;
-  for (const RegisteredComponentKind& registered : Runtime().components) {
-    if (registered.kind->kindName != nullptr &&
-        std::strcmp(registered.kind->kindName, kindName) == 0) {
-      return &registered;
-    }
-  }
-  return nullptr;
-}
 
 std::int32_t RaiseControlEvent(ControlEventRecord* record) {
   if (record == nullptr)
@@ -83,44 +69,6 @@ std::int32_t __stdcall HostNotification(std::int32_t code, std::uint32_t firstVa
     default:
       return 0;
   }
-}
-
-bool CreateComponentControl(LoadedWindow& window, LoadedControl& control, HWND parent,
-                            DWORD style) {
-  const ControlDefinition& definition = *control.definition;
-  const RegisteredComponentKind* registered = FindKind(definition.componentKindName);
-  if (registered == nullptr || registered->kind->getInterface == nullptr)
-    return false;
-  control.kind = registered;
-  const ComponentKind& kind = *registered->kind;
-  auto create = reinterpret_cast<CreateComponentWindowRoutine>(
-      kind.getInterface(kCreateComponentWindowInterface));
-  if (create == nullptr)
-    return false;
-  const std::uint32_t windowId = window.definition->windowId;
-  ComponentWindow* object = create(
-      0, 0, style, reinterpret_cast<std::uint32_t>(parent), 0, 0,
-      static_cast<std::uint32_t>(definition.left), static_cast<std::uint32_t>(definition.top),
-      static_cast<std::uint32_t>(definition.width), static_cast<std::uint32_t>(definition.height),
-      windowId, definition.id, 0, 0);
-  if (object == nullptr)
-    return false;
-  control.componentObject = object;
-  control.handle = object->handle;
-
-  if (auto settings =
-          reinterpret_cast<Interface4Routine>(kind.getInterface(kStoredSettingsInterface))) {
-    std::uint32_t storedSize = 0;
-    settings(windowId, definition.id, 0, &storedSize);
-  }
-  if (auto placed =
-          reinterpret_cast<Interface5Routine>(kind.getInterface(kObjectPlacedInterface))) {
-    placed(reinterpret_cast<std::uint32_t>(object));
-  }
-  if (auto built = reinterpret_cast<Interface6Routine>(kind.getInterface(kFormBuiltInterface))) {
-    built(windowId, definition.id, 0);
-  }
-  return true;
 }
 
 std::int32_t CallComponentOperation(std::uint32_t windowId, std::uint32_t controlId,

@@ -1,15 +1,13 @@
 #pragma once
 // The host side of the component protocol: the notification routine handed
-// to every component library, the creation of a component's window through
-// its interface routines, and calling a component's operations.
+// to every component library and calling a component's operations.
 
 #include <windows.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "archive/HostProtocol.h"
-#include "runtime/RuntimeState.h"
+#include "protocol/HostProtocol.h"
 #include "text/ByteBlock.h"
 
 // The host routine components call:
@@ -26,14 +24,6 @@
 //   Any other code: 0.
 std::int32_t __stdcall HostNotification(std::int32_t code, std::uint32_t firstValue,
                                         std::uint32_t secondValue);
-
-// Creates the component control's window through its kind's interface 1 with
-// the fourteen values (style, parent, rectangle, windowId, controlId among
-// them), then calls the kind's interfaces 4, 5 and 6 once each (its stored
-// settings, none in these definitions; the object now in place; the form
-// built), whose answers the host does not need. False when the kind is not
-// registered or gives no window.
-bool CreateComponentControl(LoadedWindow& window, LoadedControl& control, HWND parent, DWORD style);
 
 // Calls operation operationIndex of the component control (windowId,
 // controlId) with cell 0 the control reference (with the kind's type word)

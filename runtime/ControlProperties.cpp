@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "runtime/PageSelection.h"
-#include "runtime/RuntimeState.h"
+#include "runtime/FormRuntime.h"
+#include "runtime/internal/PageSelection.h"
+#include "runtime/internal/RuntimeState.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "runtime/ComponentHost.h"
-#include "runtime/FocusRule.h"
-#include "runtime/RuntimeState.h"
-#include "runtime/WindowClasses.h"
+#include "runtime/internal/FocusRule.h"
+#include "runtime/internal/RuntimeState.h"
+#include "runtime/internal/WindowClasses.h"
 #include "text/TextConversion.h"
 
 namespace {
@@ -62,8 +62,8 @@ void InitializeRuntime(const RuntimeSetup& setup) {
   state.heap = GetProcessHeap();
   std::set_new_handler(OnOutOfMemory);
 
-  if (!state.oleInitialized) {
-    state.oleInitialized = SUCCEEDED(OleInitialize(nullptr));
+  if (!state.ole) {
+    state.ole.emplace();
   }
   SetCurrentDirectoryToModuleFolder();
 
@@ -137,14 +137,8 @@ void ShutDownRuntime() {
     DestroyWindow(state.hiddenWindow);
     state.hiddenWindow = nullptr;
   }
-  if (state.formFont != nullptr) {
-    DeleteObject(state.formFont);
-    state.formFont = nullptr;
-  }
-  if (state.oleInitialized) {
-    OleUninitialize();
-    state.oleInitialized = false;
-  }
+  state.formFont.Reset();
+  state.ole.reset();
 }
 
 void EndProgram(std::int32_t exitCode) {
@@ -156,6 +150,13 @@ void FatalRuntimeError(const char* gbkMessage) {
   RuntimeState& state = Runtime();
   if (!state.inFatalError) {
     state.inFatalError = true;
+    // A message box ends at once when the thread's queue holds a quit
+    // message (the last window closed while a handler still ran, say), and
+    // the user would never see why the program ended: it is taken out
+    // first. The exit code stays -1 whatever the quit message carried.
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
     MessageBoxW(nullptr, FormText(gbkMessage).c_str(), FormText(kFatalCaption).c_str(),
                 MB_OK | MB_ICONERROR | MB_TASKMODAL);
     ShutDownRuntime();

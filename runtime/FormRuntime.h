@@ -7,15 +7,8 @@
 
 #include <cstdint>
 
-#include "archive/HostProtocol.h"
 #include "runtime/FormDefinition.h"
-
-// A component kind the program links in, with the type word that marks a
-// reference to one of its controls in an argument cell.
-struct RegisteredComponentKind {
-  const ComponentKind* kind;
-  std::uint32_t referenceTypeWord;
-};
+#include "runtime/RegisteredComponentKind.h"
 
 struct RuntimeSetup {
   const WindowDefinition* const* windows;  // the program's window definitions
@@ -34,8 +27,9 @@ void InitializeRuntime(const RuntimeSetup& setup);
 
 // Builds the window (windowId, componentId) from its definition, without
 // owner and not modal, shows it and returns its handle; null when there is no
-// such definition or the window cannot be created. A window that is already
-// loaded is not built again: its handle is returned.
+// such definition or the window cannot be created. A control that cannot be
+// created is a fatal error. A window that is already loaded is not built
+// again: its handle is returned.
 HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId);
 
 // The message loop: sets the started flag; returns 0 at once when no window
@@ -56,8 +50,9 @@ void ShutDownRuntime();
 // Shuts the runtime down and ends the process with exitCode at once.
 [[noreturn]] void EndProgram(std::int32_t exitCode);
 
-// A fatal error of the runtime: shows the runtime's own message box with the
-// GBK text, shuts down and ends the process with exit code -1.
+// A fatal error of the runtime: takes a pending quit message out of the
+// queue, shows the runtime's own message box with the GBK text, shuts down
+// and ends the process with exit code -1.
 [[noreturn]] void FatalRuntimeError(const char* gbkMessage);
 
 // Inspection: the loaded window's handle, or a control's window handle;

@@ -1,29 +1,14 @@
 #include "runtime/RuntimeServices.h"
 
-#include "runtime/RuntimeState.h"
+#include "runtime/internal/RuntimeState.h"
+#include "text/DbcsPath.h"
+#include "win/UniqueHandle.h"
 
 namespace {
 
 // GetTempPathA's buffer as the lookup defines it, plus room for the appended
 // backslash and the terminator.
 constexpr DWORD kTempPathBytes = 260;
-
-// Closes a file handle on every path out of the write.
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE)
-      CloseHandle(handle_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
 
 }  // namespace
 
@@ -42,7 +27,7 @@ AnsiText GetRuntimeSpecialFolder(std::int32_t type) {
   if (length == 0 || length >= kTempPathBytes)
     return AnsiText();
   AnsiText path(buffer, length);
-  if (path.back() != '\\')
+  if (!LastByteIs(path, '\\'))
     path += '\\';
   return path;
 }
@@ -50,14 +35,14 @@ AnsiText GetRuntimeSpecialFolder(std::int32_t type) {
 bool WriteBytesToFile(const AnsiText& path, const std::uint8_t* bytes, std::uint32_t length) {
   if (path.empty())
     return false;
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid())
+  const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid())
     return false;
   if (length == 0)
     return true;
   DWORD written = 0;
-  return WriteFile(file.get(), bytes, length, &written, nullptr) && written == length;
+  return WriteFile(file.Get(), bytes, length, &written, nullptr) && written == length;
 }
 
 bool WriteByteBlockToFile(const AnsiText& path, const ByteBlock& block) {

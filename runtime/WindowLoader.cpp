@@ -5,9 +5,11 @@
 
 #include "runtime/ComponentHost.h"
 #include "runtime/FormRuntime.h"
-#include "runtime/PageSelection.h"
-#include "runtime/RuntimeState.h"
-#include "runtime/WindowClasses.h"
+#include "runtime/internal/ComponentControl.h"
+#include "runtime/internal/PageSelection.h"
+#include "runtime/internal/RuntimeState.h"
+#include "runtime/internal/WindowClasses.h"
+#include "win/GdiScopes.h"
 
 namespace {
 
@@ -16,6 +18,8 @@ constexpr DWORD kFormStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPC
 constexpr int kFirstChildIdentifier = 1000;
 // "吴": the character whose height is one line of an edit box's font.
 constexpr wchar_t kLineHeightCharacter[] = L"\x5434";
+// "控件无法创建" (a control cannot be created)
+constexpr char kControlNotCreated[] = "\xBF\xD8\xBC\xFE\xCE\xDE\xB7\xA8\xB4\xB4\xBD\xA8";
 
 const WindowDefinition* FindDefinition(std::uint32_t windowId, std::uint32_t componentId) {
   for (const WindowDefinition* definition : Runtime().windows) {
@@ -46,16 +50,17 @@ HWND CreateChild(DWORD extendedStyle, const wchar_t* className, const std::wstri
 
 // An edit box on one line shorter than a line of its font plus the two
 // system edges is made that tall.
+bool MeasureLine(HWND edit, HFONT font, SIZE& extent) {
+  const WindowDc dc(edit);
+  if (!dc)
+    return false;
+  const SelectedObject selected(dc.Get(), font);
+  return GetTextExtentPoint32W(dc.Get(), kLineHeightCharacter, 1, &extent) != FALSE;
+}
+
 void GrowEditToOneLine(HWND edit, HFONT font, const ControlDefinition& definition) {
-  HDC dc = GetDC(edit);
-  if (dc == nullptr)
-    return;
-  HGDIOBJ oldFont = SelectObject(dc, font);
   SIZE extent{};
-  BOOL measured = GetTextExtentPoint32W(dc, kLineHeightCharacter, 1, &extent);
-  SelectObject(dc, oldFont);
-  ReleaseDC(edit, dc);
-  if (!measured)
+  if (!MeasureLine(edit, font, extent))
     return;
   int needed = extent.cy + 2 * GetSystemMetrics(SM_CYEDGE);
   if (definition.height < needed) {
@@ -196,9 +201,16 @@ HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId) {
   HFONT font = FormFont();
   SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
-  // 4, 5. Every control as a child of the window, hidden, last first.
+  // 4, 5. Every control as a child of the window, hidden, last first. A
+  // window without one of its controls cannot work as defined (its handlers
+  // would touch a control that is not there): a control that cannot be made
+  // (a component kind that is not registered, a window class that refuses)
+  // fails the load as a fatal error.
   for (std::int32_t i = definition->controlCount - 1; i >= 0; --i) {
-    CreateControl(*window, window->controls[static_cast<std::size_t>(i)], font, i);
+    if (!CreateControl(*window, window->controls[static_cast<std::size_t>(i)], font, i)) {
+      DestroyWindow(handle);
+      FatalRuntimeError(kControlNotCreated);
+    }
   }
 
   // 6. Controls of a container move into it, keeping their left and top.

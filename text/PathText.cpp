@@ -3,18 +3,11 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include "text/DbcsPath.h"
+
 namespace {
 
 constexpr char kBackslash = '\\';
-
-// Length in bytes of the character that starts at `at`.
-std::size_t CharacterLength(const AnsiText& text, std::size_t at) {
-  const auto byte = static_cast<unsigned char>(text[at]);
-  if (byte >= 0x80 && at + 1 < text.size()) {
-    return 2;
-  }
-  return 1;
-}
 
 char FoldAscii(char c) {
   if (c >= 'A' && c <= 'Z') {
@@ -44,7 +37,7 @@ bool MatchesAt(const AnsiText& text, std::size_t at, const AnsiText& part, bool 
 }  // namespace
 
 AnsiText EnsureTrailingBackslash(const AnsiText& text) {
-  if (!text.empty() && text.back() == kBackslash) {
+  if (LastByteIs(text, kBackslash)) {
     return text;
   }
   return text + kBackslash;
@@ -68,7 +61,7 @@ AnsiText FileNameOf(const AnsiText& path, bool withExtension) {
     return {};
   }
   const AnsiText part(name);
-  if (part.empty() || part.back() == kBackslash) {
+  if (part.empty() || LastByteIs(part, kBackslash)) {
     return {};
   }
   if (withExtension) {
@@ -82,7 +75,8 @@ bool ContainsText(const AnsiText& text, const AnsiText& part, bool ignoreCase) {
   if (part.empty()) {
     return true;
   }
-  for (std::size_t at = 0; at < text.size(); at += CharacterLength(text, at)) {
+  for (std::size_t at = 0; at < text.size();
+       at += CharacterLength(text, at, CodePageRule::kFixedGbk)) {
     if (MatchesAt(text, at, part, ignoreCase)) {
       return true;
     }
@@ -91,20 +85,5 @@ bool ContainsText(const AnsiText& text, const AnsiText& part, bool ignoreCase) {
 }
 
 std::vector<AnsiText> SplitPathSegments(const AnsiText& text) {
-  std::vector<AnsiText> segments;
-  std::size_t cut = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (text[at] == kBackslash) {
-      segments.push_back(text.substr(cut, at - cut));
-      ++at;
-      cut = at;
-      continue;
-    }
-    at += CharacterLength(text, at);
-  }
-  if (cut < text.size()) {
-    segments.push_back(text.substr(cut));
-  }
-  return segments;
+  return SplitAtCharacter(text, kBackslash, CodePageRule::kFixedGbk, FinalEmptyRun::kDropped);
 }

@@ -1,14 +1,11 @@
 #pragma once
-// Small operations on 8-bit paths.
-//
-// Two rules for where a character ends:
-// - Character boundaries (ContainsText, SplitPathSegments): scanning from the
-//   first byte, a byte of 0x80 or above forms one character with the byte
-//   after it, so the second byte of a GBK character never matches "\" or "."
-//   on its own.
+// Small operations on 8-bit paths, by the rules of text/DbcsPath.h:
+// - Character boundaries (ContainsText, SplitPathSegments): the fixed GBK
+//   lead-byte rule (CodePageRule::kFixedGbk), so the second byte of a GBK
+//   character never matches "\" or "." on its own.
 // - Last-byte tests (EnsureTrailingBackslash, FileNameOf): the last byte is
-//   looked at, not the last character; a GBK character whose second byte is
-//   0x5C counts there as a trailing backslash.
+//   looked at, not the last character (LastByteIs); a GBK character whose
+//   second byte is 0x5C counts there as a trailing backslash.
 
 #include <vector>
 

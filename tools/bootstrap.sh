@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
 # Installs what the build and the Wine test bench need on a Debian 12 machine.
 # Idempotent: every step checks first and does nothing when it is already done.
+#
+# usage: tools/bootstrap.sh [--bench]
+#   --bench  also what tools/bench/run-bench.sh compares with: bsdtar, unzip,
+#            and make for cross-building the Windows unzip from its source
 set -euo pipefail
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 packages=(
-  cmake ninja-build pkg-config dpkg-dev
+  cmake ninja-build pkg-config dpkg-dev python3
   g++ zlib1g-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   mingw-w64-i686-dev libz-mingw-w64-dev
   googletest
   wine wine32 xvfb xauth x11-utils imagemagick
   fonts-wqy-microhei fonts-wine locales
+  zip 7zip libarchive-tools
 )
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(libarchive-tools unzip make)
+fi
 
 have_all() {
   local p

@@ -24,6 +24,25 @@ class WindowDc {
   HDC dc_;
 };
 
+// A memory DC made with CreateCompatibleDC, deleted with DeleteDC.
+class MemoryDc {
+ public:
+  explicit MemoryDc(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}
+  ~MemoryDc() {
+    if (dc_ != nullptr) {
+      DeleteDC(dc_);
+    }
+  }
+  MemoryDc(const MemoryDc&) = delete;
+  MemoryDc& operator=(const MemoryDc&) = delete;
+
+  HDC Get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+
+ private:
+  HDC dc_;
+};
+
 // BeginPaint ... EndPaint for one WM_PAINT. Validates the update region even
 // when the caller draws nothing.
 class PaintScope {

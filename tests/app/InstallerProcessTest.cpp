@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/runtime/ChildProcess.h"
+#include "win/FindHandle.h"
+#include "win/UniqueHandle.h"
 
 namespace {
 
@@ -22,14 +24,13 @@ std::wstring SetupExecutable() {
 std::vector<std::wstring> Listing(const std::wstring& folder) {
   std::vector<std::wstring> entries;
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE)
+  const FindHandle search(FindFirstFileW((folder + L"\\*").c_str(), &found));
+  if (!search)
     return entries;
   do {
     entries.push_back(std::wstring(found.cFileName) + L" " + std::to_wstring(found.nFileSizeLow) +
                       L" " + std::to_wstring(found.ftLastWriteTime.dwLowDateTime));
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  } while (FindNextFileW(search.Get(), &found));
   std::sort(entries.begin(), entries.end());
   return entries;
 }
@@ -62,11 +63,13 @@ TEST(InstallerProcess, ClosingTheWindowEndsWithZeroAndWritesNothing) {
       PostMessageW(target, WM_KEYUP, VK_ESCAPE, 0xC0010001);
     }
     // Idle again means the posted keys were taken from the queue and handled.
-    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId);
-    ASSERT_NE(process, nullptr);
-    Sleep(200);
-    WaitForInputIdle(process, 10000);
-    CloseHandle(process);
+    {
+      const UniqueHandle process(
+          OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId));
+      ASSERT_NE(process.Get(), nullptr);
+      Sleep(200);
+      WaitForInputIdle(process.Get(), 10000);
+    }
     stillOpenAfterEscape = IsWindow(window) != FALSE;
     PostMessageW(window, WM_CLOSE, 0, 0);
   });

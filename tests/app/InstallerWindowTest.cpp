@@ -13,10 +13,12 @@
 #include "app/InstallerDefinition.h"
 #include "app/InstallerIdentifiers.h"
 #include "app/InstallerMain.h"
+#include "protocol/ZipKind.h"
 #include "runtime/ComponentHost.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
 #include "tests/runtime/ChildProcess.h"
+#include "win/GdiScopes.h"
 
 namespace {
 
@@ -248,12 +250,12 @@ TEST_F(InstallerWindow, BuildsTheControlsWithTheirStylesPlacesAndTexts) {
 
 TEST_F(InstallerWindow, EditBoxIsAtLeastOneLineTallWithTheSystemsLimit) {
   HWND edit = Control(kPathEditId);
-  HDC dc = GetDC(edit);
-  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   SIZE extent{};
-  GetTextExtentPoint32W(dc, L"\x5434", 1, &extent);
-  SelectObject(dc, old);
-  ReleaseDC(edit, dc);
+  {
+    const WindowDc dc(edit);
+    const SelectedObject font(dc.Get(), GetStockObject(DEFAULT_GUI_FONT));
+    GetTextExtentPoint32W(dc.Get(), L"\x5434", 1, &extent);
+  }
   const int needed = extent.cy + 2 * GetSystemMetrics(SM_CYEDGE);
   RECT area;
   GetWindowRect(edit, &area);

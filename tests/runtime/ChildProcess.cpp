@@ -1,5 +1,7 @@
 #include "tests/runtime/ChildProcess.h"
 
+#include "win/UniqueHandle.h"
+
 #include <vector>
 
 namespace {
@@ -42,19 +44,57 @@ BOOL CALLBACK CollectText(HWND window, LPARAM parameter) {
 
 }  // namespace
 
+std::wstring EnvironmentBlockWith(const std::vector<EnvironmentSetting>& settings) {
+  // Names compare without regard to case, as Windows treats them.
+  auto sameName = [](const std::wstring& entry, const std::wstring& name) {
+    return entry.size() > name.size() && entry[name.size()] == L'=' &&
+           CompareStringOrdinal(entry.c_str(), static_cast<int>(name.size()), name.c_str(),
+                                static_cast<int>(name.size()), TRUE) == CSTR_EQUAL;
+  };
+  std::vector<std::wstring> entries;
+  wchar_t* current = GetEnvironmentStringsW();
+  for (const wchar_t* entry = current; entry != nullptr && *entry != L'\0';
+       entry += wcslen(entry) + 1) {
+    std::wstring text(entry);
+    bool replaced = false;
+    for (const EnvironmentSetting& setting : settings)
+      replaced = replaced || sameName(text, setting.first);
+    if (!replaced)
+      entries.push_back(text);
+  }
+  if (current != nullptr)
+    FreeEnvironmentStringsW(current);
+  for (const EnvironmentSetting& setting : settings)
+    entries.push_back(setting.first + L"=" + setting.second);
+  std::wstring block;
+  for (const std::wstring& entry : entries) {
+    block += entry;
+    block += L'\0';
+  }
+  block += L'\0';
+  return block;
+}
+
 ChildRun RunChild(const std::wstring& commandLine, const std::wstring& directory,
-                  const std::function<void(DWORD)>& whileRunning, DWORD waitMilliseconds) {
+                  const std::function<void(DWORD)>& whileRunning, DWORD waitMilliseconds,
+                  const std::vector<EnvironmentSetting>& environment) {
   ChildRun run;
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
   std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
   line.push_back(L'\0');
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+  std::wstring block;
+  if (!environment.empty())
+    block = EnvironmentBlockWith(environment);
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                      block.empty() ? nullptr : block.data(),
                       directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
     return run;
   }
   run.started = true;
+  const UniqueHandle thread(process.hThread);
+  const UniqueHandle child(process.hProcess);
   if (whileRunning)
     whileRunning(process.dwProcessId);
   if (WaitForSingleObject(process.hProcess, waitMilliseconds) == WAIT_OBJECT_0) {
@@ -64,8 +104,6 @@ ChildRun RunChild(const std::wstring& commandLine, const std::wstring& directory
     TerminateProcess(process.hProcess, 1);
     WaitForSingleObject(process.hProcess, 5000);
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
   return run;
 }
 

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct ChildRun {
   bool started = false;
@@ -14,11 +16,20 @@ struct ChildRun {
   DWORD exitCode = 0;
 };
 
-// Starts commandLine in directory (empty: the current one), calls
-// whileRunning with the process id, then waits for the end.
+// Name and value of one environment variable.
+using EnvironmentSetting = std::pair<std::wstring, std::wstring>;
+
+// This process's environment with the settings replacing (or adding) their
+// variables, as a block for CreateProcessW's CREATE_UNICODE_ENVIRONMENT.
+std::wstring EnvironmentBlockWith(const std::vector<EnvironmentSetting>& settings);
+
+// Starts commandLine in directory (empty: the current one), with this
+// process's environment changed by the settings, calls whileRunning with the
+// process id, then waits for the end.
 ChildRun RunChild(const std::wstring& commandLine, const std::wstring& directory,
                   const std::function<void(DWORD processId)>& whileRunning = {},
-                  DWORD waitMilliseconds = 60000);
+                  DWORD waitMilliseconds = 60000,
+                  const std::vector<EnvironmentSetting>& environment = {});
 
 // A visible top-level window of the process, of the class (null: any) with a
 // title containing titlePart (empty: any); null when none appears in time.

@@ -9,11 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "runtime/ControlProperties.h"
-#include "runtime/FocusRule.h"
 #include "runtime/FormRuntime.h"
+#include "runtime/internal/FocusRule.h"
 #include "tests/runtime/ChildProcess.h"
 #include "tests/runtime/TestComponent.h"
 #include "tests/runtime/TestWindow.h"
+#include "win/GdiScopes.h"
 
 namespace {
 
@@ -95,12 +96,13 @@ TEST_F(LoadedTestWindow, StacksSiblingsInDefinitionOrderFirstOnTop) {
 
 TEST_F(LoadedTestWindow, GrowsAShortEditBoxToOneLineOfItsFont) {
   HWND edit = Control(kEdit);
-  HDC dc = GetDC(edit);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
   SIZE extent{};
-  GetTextExtentPoint32W(dc, L"\x5434", 1, &extent);
-  SelectObject(dc, old);
-  ReleaseDC(edit, dc);
+  {
+    const WindowDc dc(edit);
+    const SelectedObject font(dc.Get(),
+                              reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32W(dc.Get(), L"\x5434", 1, &extent);
+  }
   EXPECT_EQ(Read(kEdit, kHeightProperty), extent.cy + 2 * GetSystemMetrics(SM_CYEDGE));
   EXPECT_EQ(Read(kEdit, kWidthProperty), 120);
 }
@@ -183,10 +185,8 @@ TEST_F(LoadedTestWindow, PageAndPositionWritesPaintWithoutDispatching) {
   // A point of the edit box (page 0) that no control of page 1 covers.
   const POINT uncovered = {5 + 120, 6 + 45};
   auto formPixel = [&] {
-    HDC dc = GetDC(form);
-    COLORREF colour = GetPixel(dc, uncovered.x, uncovered.y);
-    ReleaseDC(form, dc);
-    return colour;
+    const WindowDc dc(form);
+    return GetPixel(dc.Get(), uncovered.x, uncovered.y);
   };
   RedrawWindow(form, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   EXPECT_EQ(formPixel(), GetSysColor(COLOR_WINDOW));
@@ -198,10 +198,8 @@ TEST_F(LoadedTestWindow, PageAndPositionWritesPaintWithoutDispatching) {
   GetClientRect(bar, &client);
   const int x = client.right * 3 / 4, y = client.bottom / 2;
   auto pixel = [&] {
-    HDC dc = GetDC(bar);
-    COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(bar, dc);
-    return colour;
+    const WindowDc dc(bar);
+    return GetPixel(dc.Get(), x, y);
   };
   const COLORREF empty = pixel();
   Write(kBar, kBarPositionProperty, 100);
@@ -212,11 +210,12 @@ TEST_F(LoadedTestWindow, PageAndPositionWritesPaintWithoutDispatching) {
   EXPECT_EQ(pixel(), empty);
   // The label of page 1 painted itself: its face colour where it has no text.
   HWND label = Control(kLabel);
-  HDC dc = GetDC(label);
-  RECT labelClient;
-  GetClientRect(label, &labelClient);
-  EXPECT_EQ(GetPixel(dc, labelClient.right - 2, 1), GetSysColor(COLOR_BTNFACE));
-  ReleaseDC(label, dc);
+  {
+    const WindowDc dc(label);
+    RECT labelClient;
+    GetClientRect(label, &labelClient);
+    EXPECT_EQ(GetPixel(dc.Get(), labelClient.right - 2, 1), GetSysColor(COLOR_BTNFACE));
+  }
   MSG message;
   EXPECT_TRUE(PeekMessageW(&message, form, WM_USER + 7, WM_USER + 7, PM_REMOVE));
 }
@@ -321,6 +320,38 @@ TEST_F(LoadedTestWindow, GivesTheFocusBackAfterDeactivation) {
   SetActiveWindow(form);
   PumpPendingMessages();
   EXPECT_EQ(GetFocus(), Control(kEdit));
+  DestroyWindow(other);
+}
+
+// The remembered control gets the focus back only while it is shown and
+// enabled: a button that its page no longer shows must not take keyboard
+// input, so the pick is made again.
+TEST_F(LoadedTestWindow, PicksAgainWhenTheRememberedControlCannotTakeTheFocus) {
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100,
+                               100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  struct Case {
+    std::uint32_t focused;
+    std::int32_t page;
+    std::uint32_t disabled;  // 0: none
+    std::uint32_t expected;
+  };
+  const Case cases[] = {
+      {kButtonA, 1, 0, kButtonE},      // hidden by the page write
+      {kButtonC, 0, kButtonC, kEdit},  // disabled by property 6
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.focused);
+    SetFocus(Control(c.focused));
+    SetActiveWindow(other);
+    PumpPendingMessages();
+    Write(kContainer, kCurrentPageProperty, c.page);
+    if (c.disabled != 0)
+      Write(c.disabled, kDisabledProperty, 1);
+    SetActiveWindow(form);
+    PumpPendingMessages();
+    EXPECT_EQ(GetFocus(), Control(c.expected));
+  }
   DestroyWindow(other);
 }
 

@@ -9,7 +9,7 @@
 
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
-#include "runtime/WindowClasses.h"
+#include "runtime/internal/WindowClasses.h"
 #include "tests/runtime/ChildProcess.h"
 #include "tests/runtime/TestComponent.h"
 #include "tests/runtime/TestWindow.h"
@@ -46,6 +46,24 @@ LRESULT CALLBACK SubclassNewForms(int code, WPARAM wParam, LPARAM lParam) {
     if (std::wstring(name) == kFormClassName) {
       formProcedure = reinterpret_cast<WNDPROC>(
           SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RefuseCreation)));
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Makes the creation of the form's push buttons fail (not the fatal box's):
+// a CBT hook that answers nonzero to HCBT_CREATEWND refuses the window.
+LRESULT CALLBACK RefuseButtons(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) {
+    auto* creation = reinterpret_cast<CBT_CREATEWNDW*>(lParam);
+    const wchar_t* className = creation->lpcs->lpszClass;
+    wchar_t parentClass[64] = {};
+    GetClassNameW(creation->lpcs->hwndParent, parentClass, 64);
+    if (std::wstring(parentClass) == kFormClassName &&
+        HIWORD(reinterpret_cast<UINT_PTR>(className)) != 0 &&
+        CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, className, -1, L"Button", -1) ==
+            CSTR_EQUAL) {
+      return 1;
     }
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -98,6 +116,25 @@ int RunChildRoleIfRequested() {
     LoadWindow(kTestWindowId, kTestWindowComponentId);
     SetIdleRoutine(ClickOnFirstIdle);
     RunMessageLoop();
+    ExitProcess(0);
+  }
+  if (ChildRoleRequested(L"fatal-after-quit")) {
+    EnsureTestRuntime();
+    HandlerLog().closeThenTouchOnClick = true;
+    LoadWindow(kTestWindowId, kTestWindowComponentId);
+    SetIdleRoutine(ClickOnFirstIdle);
+    RunMessageLoop();
+    ExitProcess(0);
+  }
+  if (ChildRoleRequested(L"fatal-unregistered-kind")) {
+    EnsureTestRuntime();
+    LoadWindow(kUnregisteredKindWindowId, kUnregisteredKindWindowComponentId);
+    ExitProcess(0);
+  }
+  if (ChildRoleRequested(L"fatal-refused-control")) {
+    EnsureTestRuntime();
+    SetWindowsHookExW(WH_CBT, RefuseButtons, nullptr, GetCurrentThreadId());
+    LoadWindow(kTestWindowId, kTestWindowComponentId);
     ExitProcess(0);
   }
   bool escape = ChildRoleRequested(L"escape-then-close");
@@ -196,18 +233,30 @@ TEST(Lifecycle, FatalErrorsShowTheRuntimesBoxAndEndWithMinusOne) {
   const Case cases[] = {
       {L"fatal-unloaded", L"\x7A97\x53E3\x672A\x52A0\x8F7D"},     // 窗口未加载
       {L"fatal-no-property", L"\x5C5E\x6027\x4E0D\x53EF\x7528"},  // 属性不可用
+      // A control that cannot be made fails the load instead of leaving a
+      // window without it: a kind nobody registered, a class that refuses.
+      {L"fatal-unregistered-kind", L"\x63A7\x4EF6\x65E0\x6CD5\x521B\x5EFA"},  // 控件无法创建
+      {L"fatal-refused-control", L"\x63A7\x4EF6\x65E0\x6CD5\x521B\x5EFA"},
+      // The last window closed inside a handler posts the quit message
+      // before the handler touches the window: the box must still wait for
+      // the user instead of closing at once.
+      {L"fatal-after-quit", L"\x7A97\x53E3\x672A\x52A0\x8F7D"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.role);
     std::wstring texts;
+    bool stillShownLater = false;
     ChildRun run = RunChild(ChildCommand(c.role), L"", [&](DWORD processId) {
       HWND box = WaitForProcessWindow(processId, L"#32770", L"");
       ASSERT_NE(box, nullptr);
       texts = TextsOfWindow(box);
+      Sleep(300);
+      stillShownLater = IsWindow(box) && IsWindowVisible(box);
       PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1));
+    EXPECT_TRUE(stillShownLater) << "the box closed by itself";
     EXPECT_NE(texts.find(L"\x8FD0\x884C\x65F6\x9519\x8BEF"), std::wstring::npos) << "caption";
     EXPECT_NE(texts.find(c.message), std::wstring::npos);
   }

@@ -9,18 +9,19 @@
 
 #include "runtime/RuntimeServices.h"
 #include "tests/runtime/ChildProcess.h"
+#include "win/FindHandle.h"
+#include "win/UniqueHandle.h"
 
 namespace {
 
 std::string ReadFileBytes(const std::string& path) {
-  HANDLE file =
-      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
+  const UniqueHandle file(
+      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!file.Valid())
     return "<missing>";
   std::string bytes(1 << 16, '\0');
   DWORD read = 0;
-  ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-  CloseHandle(file);
+  ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
   bytes.resize(read);
   return bytes;
 }
@@ -28,13 +29,12 @@ std::string ReadFileBytes(const std::string& path) {
 std::vector<std::string> Listing(const std::string& folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE)
+  const FindHandle search(FindFirstFileA((folder + "\\*").c_str(), &found));
+  if (!search)
     return names;
   do
     names.push_back(found.cFileName);
-  while (FindNextFileA(search, &found));
-  FindClose(search);
+  while (FindNextFileA(search.Get(), &found));
   return names;
 }
 
@@ -78,9 +78,9 @@ TEST_F(ScratchFolder, WritesAStoredBlockStraightFromItsImage) {
 TEST_F(ScratchFolder, FailsWithoutWritingWhenItCannotOpen) {
   const std::string held = folder + "\\held.bin";
   ASSERT_TRUE(WriteByteBlockToFile(held, ByteBlock{'o', 'l', 'd'}));
-  HANDLE other =
-      CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  UniqueHandle other(
+      CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_NE(other.Get(), INVALID_HANDLE_VALUE);
   struct Case {
     std::string path;
     const char* why;
@@ -95,7 +95,7 @@ TEST_F(ScratchFolder, FailsWithoutWritingWhenItCannotOpen) {
   for (const Case& c : cases) {
     EXPECT_FALSE(WriteByteBlockToFile(c.path, ByteBlock{'n', 'e', 'w'})) << c.why;
   }
-  CloseHandle(other);
+  other.Reset();
   EXPECT_EQ(Listing(folder), before);
   EXPECT_EQ(ReadFileBytes(held), "old");
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/HostProtocol.h"
+#include "protocol/HostProtocol.h"
 
 inline constexpr std::uint32_t kTestReferenceTypeWord = 0x00020001;
 

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
 #include "tests/runtime/TestComponent.h"
 
@@ -11,6 +12,10 @@ void OnButtonAClicked() {
   ++HandlerLog().clicks;
   if (HandlerLog().endProgramOnClick)
     EndProgram(3);
+  if (HandlerLog().closeThenTouchOnClick) {
+    DestroyWindow(LoadedWindowHandle(kTestWindowId));
+    ReadIntegerProperty(kTestWindowId, kButtonA, kLeftProperty);
+  }
 }
 
 bool OnValueEvent(const std::int32_t* values, std::int32_t count, std::int32_t* returnValue) {
@@ -164,6 +169,28 @@ constexpr WindowDefinition kWindow = {
     .bindings = kBindings,
     .bindingCount = static_cast<std::int32_t>(std::size(kBindings))};
 
+constexpr ControlDefinition kUnregisteredKindControls[] = {
+    {.id = 0x302,
+     .name = "orphan",
+     .kind = ControlKind::kComponent,
+     .componentKindName = "MissingKind",
+     .left = 10,
+     .top = 10,
+     .width = 20,
+     .height = 20},
+};
+
+constexpr WindowDefinition kUnregisteredKindWindow = {
+    .windowId = kUnregisteredKindWindowId,
+    .componentId = kUnregisteredKindWindowComponentId,
+    .name = "UnregisteredKindWindow",
+    .caption = "Unregistered kind",
+    .width = 200,
+    .height = 100,
+    .visible = true,
+    .controls = kUnregisteredKindControls,
+    .controlCount = static_cast<std::int32_t>(std::size(kUnregisteredKindControls))};
+
 }  // namespace
 
 TestHandlerLog& HandlerLog() {
@@ -178,6 +205,7 @@ const WindowDefinition& TestWindowDefinition() {
 void EnsureTestRuntime() {
   static const ComponentKind kind = MakeTestComponentKind(kTestKindName);
   static const RegisteredComponentKind components[] = {{&kind, kTestReferenceTypeWord}};
-  static const WindowDefinition* windows[] = {&kWindow};
-  InitializeRuntime(RuntimeSetup{windows, 1, components, 1});
+  static const WindowDefinition* windows[] = {&kWindow, &kUnregisteredKindWindow};
+  InitializeRuntime(
+      RuntimeSetup{windows, static_cast<std::int32_t>(std::size(windows)), components, 1});
 }

@@ -24,6 +24,11 @@ inline constexpr std::uint32_t kContainer = 0x209;  // two pages
 inline constexpr std::uint32_t kComponent = 0x20A;  // the test component
 inline constexpr char kTestKindName[] = "TestKind";
 
+// A second window whose one control is of a component kind nobody
+// registered.
+inline constexpr std::uint32_t kUnregisteredKindWindowId = 0x300;
+inline constexpr std::uint32_t kUnregisteredKindWindowComponentId = 0x301;
+
 inline constexpr std::int32_t kValueEvent = 1;    // handler gives sum of arguments + 1000
 inline constexpr std::int32_t kIntegerEvent = 2;  // handler takes one integer, gives nothing
 inline constexpr std::int32_t kUnboundEvent = 3;
@@ -33,11 +38,15 @@ struct TestHandlerLog {
   std::vector<std::int32_t> valueArguments;  // the last value-event call
   std::vector<std::int32_t> integers;        // every integer-event call
   bool endProgramOnClick = false;            // child role: click ends with code 3
+  // Child role: the click destroys the window (the last one, so the quit
+  // message is posted) and then reads a property of it.
+  bool closeThenTouchOnClick = false;
 };
 
 TestHandlerLog& HandlerLog();
 
 const WindowDefinition& TestWindowDefinition();
 
-// Initialises the runtime once per process with the test window and kind.
+// Initialises the runtime once per process with the two test windows and
+// the test kind.
 void EnsureTestRuntime();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "win/FindHandle.h"
+#include "win/UniqueHandle.h"
+
 namespace {
 
 bool IsDotName(const char* name) {
@@ -12,17 +15,16 @@ bool IsDotName(const char* name) {
 
 ByteBlock ReadWholeFile(const std::string& path) {
   ByteBlock bytes;
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) {
     return bytes;
   }
   std::uint8_t buffer[16384];
   DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+  while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
     bytes.insert(bytes.end(), buffer, buffer + got);
   }
-  CloseHandle(file);
   return bytes;
 }
 
@@ -30,16 +32,15 @@ ByteBlock ReadWholeFile(const std::string& path) {
 std::vector<WIN32_FIND_DATAA> ListDirectory(const std::string& directory) {
   std::vector<WIN32_FIND_DATAA> found;
   WIN32_FIND_DATAA data;
-  const HANDLE search = FindFirstFileA((directory + "\\*").c_str(), &data);
-  if (search == INVALID_HANDLE_VALUE) {
+  const FindHandle search(FindFirstFileA((directory + "\\*").c_str(), &data));
+  if (!search) {
     return found;
   }
   do {
     if (!IsDotName(data.cFileName)) {
       found.push_back(data);
     }
-  } while (FindNextFileA(search, &data));
-  FindClose(search);
+  } while (FindNextFileA(search.Get(), &data));
   return found;
 }
 

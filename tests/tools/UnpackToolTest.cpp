@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/ZipFixture.h"
+#include "win/UniqueHandle.h"
 
 namespace {
 
@@ -27,42 +28,43 @@ std::string UnpackPath() {
 ToolRun RunUnpack(const std::string& arguments) {
   ToolRun run;
   SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-  HANDLE readEnd = nullptr;
-  HANDLE writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+  HANDLE readHandle = nullptr;
+  HANDLE writeHandle = nullptr;
+  if (!CreatePipe(&readHandle, &writeHandle, &inherit, 0)) {
     ADD_FAILURE() << "CreatePipe " << GetLastError();
     return run;
   }
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  const UniqueHandle readEnd(readHandle);
+  UniqueHandle writeEnd(writeHandle);
+  SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
   STARTUPINFOA startup{};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = writeEnd;
+  startup.hStdOutput = writeEnd.Get();
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   std::string commandLine = "\"" + UnpackPath() + "\"" + arguments;
   PROCESS_INFORMATION process{};
   const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
                                       nullptr, nullptr, &startup, &process);
-  CloseHandle(writeEnd);
+  // The child holds its own copy; the pipe ends when the child's copy goes.
+  writeEnd.Reset();
   if (!started) {
     ADD_FAILURE() << "CreateProcessA " << GetLastError() << " for " << commandLine;
-    CloseHandle(readEnd);
     return run;
   }
+  const UniqueHandle thread(process.hThread);
+  const UniqueHandle child(process.hProcess);
   char buffer[4096];
   DWORD got = 0;
-  while (ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0) {
+  while (ReadFile(readEnd.Get(), buffer, sizeof(buffer), &got, nullptr) && got > 0) {
     for (DWORD i = 0; i < got; ++i) {
       if (buffer[i] != '\r')
         run.output.push_back(buffer[i]);
     }
   }
-  CloseHandle(readEnd);
-  WaitForSingleObject(process.hProcess, INFINITE);
-  GetExitCodeProcess(process.hProcess, &run.exitCode);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  WaitForSingleObject(child.Get(), INFINITE);
+  GetExitCodeProcess(child.Get(), &run.exitCode);
   return run;
 }
 

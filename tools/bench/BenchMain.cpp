@@ -1,12 +1,17 @@
 // bench ARCHIVE SCRATCH [--runs N] [--installer EXE]
 //
-// Times ExtractArchive through the component's host protocol into a fresh
-// directory under SCRATCH, and the in-process floor (minizip inflating every
-// entry into memory through one 16,384-byte buffer, nothing written, reading
-// the archive through a Windows handle as the reader does). Prints
-// the median of N runs of each and their ratio, the private memory before
-// and at the peak of an extraction, and, given the installer, its size less
-// the archive's. Figures only: it passes or fails nothing but its own setup.
+// Times the install step as the installer takes it, in this one process:
+// the archive copy written from the program image in one write (ArchiveBytes
+// when ARCHIVE is the build's product archive), then ExtractArchive through
+// the component's host protocol over that copy into a fresh directory under
+// SCRATCH. Beside it, in the same runs, the floors: minizip and zlib
+// inflating every entry through one 16,384-byte buffer, reading the archive
+// through a Windows handle as the reader does, with every chunk written by
+// one WriteFile into a new file per entry (the floor with writes) and
+// without writing. Prints the median of N runs of each and their ratios, the
+// reader's breakdown, the private memory before and at the peak of an
+// extraction, and, given the installer, its size less the archive's.
+// Figures only: it passes or fails nothing but its own setup.
 #include <windows.h>
 #include <psapi.h>
 
@@ -17,9 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "runtime/RuntimeServices.h"
+#include "tools/bench/ImageArchive.h"
 #include "tools/bench/InflateFloor.h"
 #include "tools/bench/ReaderBreakdown.h"
 #include "tools/unpack/ComponentSession.h"
+#include "win/FindHandle.h"
 
 namespace {
 
@@ -91,15 +99,16 @@ void RemoveTree(const std::string& path) {
     return;
   }
   WIN32_FIND_DATAA found{};
-  HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name != "." && name != "..") {
-        RemoveTree(path + "\\" + name);
-      }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+  {
+    const FindHandle search(FindFirstFileA((path + "\\*").c_str(), &found));
+    if (search) {
+      do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..") {
+          RemoveTree(path + "\\" + name);
+        }
+      } while (FindNextFileA(search.Get(), &found));
+    }
   }
   RemoveDirectoryA(path.c_str());
 }
@@ -134,6 +143,18 @@ double KiB(SIZE_T bytes) {
   return static_cast<double>(bytes) / 1024.0;
 }
 
+void PrintRuns(const char* name, const std::vector<double>& times) {
+  std::printf("%s runs ms:", name);
+  for (double t : times) {
+    std::printf(" %.2f", t * 1000.0);
+  }
+  std::printf("\n");
+}
+
+double Ms(const std::vector<double>& times) {
+  return Median(times) * 1000.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,8 +170,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   CreateDirectoryA(options.scratch.c_str(), nullptr);
-  const long long archiveSize = FileSize(options.archivePath);
-  std::printf("archive: %s, %lld bytes\n", options.archivePath, archiveSize);
+  const ImageArchive image = LoadImageArchive(options.archivePath);
+  if (image.bytes == nullptr) {
+    std::fprintf(stderr, "bench: cannot read %s\n", options.archivePath);
+    return 2;
+  }
+  std::printf("archive: %s, %lu bytes, %s\n", options.archivePath,
+              static_cast<unsigned long>(image.length),
+              image.fromImage ? "written from this program's image (ArchiveBytes)"
+                              : "read into memory once, then written from there");
+  // The installer's copy: one file in the temporary directory, rewritten at
+  // every install step; every run and every floor reads it.
+  const std::string copyPath = options.scratch + "\\Norvane.zip";
+  if (!WriteBytesToFile(copyPath, image.bytes, image.length)) {
+    std::fprintf(stderr, "bench: cannot write %s\n", copyPath.c_str());
+    return 2;
+  }
 
   // Memory first, before the timed runs and the floor touch anything.
   const std::string memoryTarget = options.scratch + "\\memory";
@@ -159,7 +194,7 @@ int main(int argc, char** argv) {
   watch = ProgressWatch{};
   watch.sampleMemory = true;
   watch.peakPrivate = PrivateBytes(before);
-  const std::int32_t memoryResult = session.Extract(options.archivePath, memoryTarget.c_str());
+  const std::int32_t memoryResult = session.Extract(copyPath.c_str(), memoryTarget.c_str());
   const PROCESS_MEMORY_COUNTERS_EX after = MemoryNow();
   RemoveTree(memoryTarget);
   if (memoryResult != 1 || watch.lastPercentage != 100) {
@@ -170,73 +205,100 @@ int main(int argc, char** argv) {
   const int entries = watch.events - 1;
   watch.sampleMemory = false;
 
-  std::vector<double> extractTimes;
-  std::vector<double> floorTimes;
-  std::vector<double> stdioFloorTimes;
-  std::vector<double> writeFloorTimes;
-  std::vector<double> countTimes, infoTimes, readerExtractTimes, attributeTimes;
+  std::vector<double> writeTimes, extractTimes, installTimes;
+  std::vector<double> floorTimes, stdioFloorTimes, writeFloorTimes;
+  std::vector<double> countTimes, infoTimes, countWalkTimes, readerExtractTimes;
+  std::vector<double> attributeTimes, parentTimes, openCloseTimes, typeTimes, timeTimes, basicTimes;
+  int breakdownFiles = 0;
   FloorRun floor;
   FloorRun stdioFloor;
+  FloorRun writeFloor;
   for (int run = 0; run < options.runs; ++run) {
     const std::string target = options.scratch + "\\run" + std::to_string(run);
     RemoveTree(target);
-    const double start = Seconds();
-    const std::int32_t result = session.Extract(options.archivePath, target.c_str());
-    extractTimes.push_back(Seconds() - start);
+    const double writeStart = Seconds();
+    const bool written = WriteBytesToFile(copyPath, image.bytes, image.length);
+    const double extractStart = Seconds();
+    const std::int32_t result = session.Extract(copyPath.c_str(), target.c_str());
+    const double extractEnd = Seconds();
+    writeTimes.push_back(extractStart - writeStart);
+    extractTimes.push_back(extractEnd - extractStart);
+    installTimes.push_back(extractEnd - writeStart);
     RemoveTree(target);
-    if (result != 1) {
-      std::fprintf(stderr, "bench: ExtractArchive answered %d in run %d\n",
-                   static_cast<int>(result), run);
+    if (!written || result != 1) {
+      std::fprintf(stderr, "bench: the install step failed in run %d (write %d, result %d)\n", run,
+                   written ? 1 : 0, static_cast<int>(result));
       return 1;
     }
-    const double floorStart = Seconds();
-    floor = InflateEveryEntry(options.archivePath, FloorInput::Handle);
-    floorTimes.push_back(Seconds() - floorStart);
-    const double stdioStart = Seconds();
-    stdioFloor = InflateEveryEntry(options.archivePath, FloorInput::Stdio);
-    stdioFloorTimes.push_back(Seconds() - stdioStart);
+
     const std::string writeTarget = options.scratch + "\\write" + std::to_string(run);
     RemoveTree(writeTarget);
     CreateDirectoryA(writeTarget.c_str(), nullptr);
-    const double writeStart = Seconds();
-    InflateEveryEntry(options.archivePath, FloorInput::Handle, writeTarget.c_str());
-    writeFloorTimes.push_back(Seconds() - writeStart);
+    const double writeFloorStart = Seconds();
+    writeFloor = InflateEveryEntry(copyPath.c_str(), FloorInput::Handle, writeTarget.c_str());
+    writeFloorTimes.push_back(Seconds() - writeFloorStart);
     RemoveTree(writeTarget);
+
+    const double floorStart = Seconds();
+    floor = InflateEveryEntry(copyPath.c_str(), FloorInput::Handle);
+    floorTimes.push_back(Seconds() - floorStart);
+    const double stdioStart = Seconds();
+    stdioFloor = InflateEveryEntry(copyPath.c_str(), FloorInput::Stdio);
+    stdioFloorTimes.push_back(Seconds() - stdioStart);
+
     const std::string readerTarget = options.scratch + "\\reader" + std::to_string(run);
     RemoveTree(readerTarget);
-    const ReaderBreakdown breakdown = MeasureReader(options.archivePath, readerTarget);
+    const ReaderBreakdown breakdown = MeasureReader(copyPath, readerTarget);
     RemoveTree(readerTarget);
     countTimes.push_back(breakdown.countSeconds);
     infoTimes.push_back(breakdown.infoWalkSeconds);
+    countWalkTimes.push_back(breakdown.countAndWalkSeconds);
     readerExtractTimes.push_back(breakdown.extractSeconds);
     attributeTimes.push_back(breakdown.attributesSeconds);
-    if (!floor.ok || !stdioFloor.ok) {
-      std::fprintf(stderr, "bench: the floor could not read every entry\n");
+    parentTimes.push_back(breakdown.existingParentSeconds);
+    openCloseTimes.push_back(breakdown.openCloseSeconds);
+    typeTimes.push_back(breakdown.fileTypeSeconds);
+    timeTimes.push_back(breakdown.fileTimeSeconds);
+    basicTimes.push_back(breakdown.basicInfoSeconds);
+    breakdownFiles = breakdown.files;
+    if (!floor.ok || !stdioFloor.ok || !writeFloor.ok || !breakdown.ok) {
+      std::fprintf(stderr, "bench: a floor or the reader breakdown could not read every entry\n");
       return 1;
     }
   }
+  DeleteFileA(copyPath.c_str());
   RemoveDirectoryA(options.scratch.c_str());
 
   const double extractMedian = Median(extractTimes);
-  const double floorMedian = Median(floorTimes);
   std::printf("entries: %d (floor saw %u, %llu bytes uncompressed)\n", entries, floor.entries,
               static_cast<unsigned long long>(floor.bytesOut));
   std::printf("runs: %d each\n", options.runs);
+  std::printf(
+      "install step median: %.2f ms (archive copy written in one write %.2f ms, then "
+      "ExtractArchive)\n",
+      Ms(installTimes), Ms(writeTimes));
   std::printf("ExtractArchive median: %.2f ms\n", extractMedian * 1000.0);
-  std::printf("floor median: %.2f ms\n", floorMedian * 1000.0);
-  std::printf("ratio ExtractArchive / floor: %.3f (target 1.10)\n", extractMedian / floorMedian);
+  std::printf("floor with writes median: %.2f ms (one WriteFile per chunk, a new file per entry)\n",
+              Ms(writeFloorTimes));
+  std::printf("ratio ExtractArchive / floor with writes: %.3f (target 1.10)\n",
+              extractMedian / Median(writeFloorTimes));
+  std::printf("floor median (inflate only, nothing written): %.2f ms\n", Ms(floorTimes));
+  std::printf("ratio ExtractArchive / floor: %.3f\n", extractMedian / Median(floorTimes));
   std::printf("floor: one ReadFile per minizip read on a handle, as the reader reads: %llu reads\n",
               static_cast<unsigned long long>(floor.reads));
   std::printf("floor through minizip's own stdio functions instead: %.2f ms (ratio %.3f)\n",
-              Median(stdioFloorTimes) * 1000.0, extractMedian / Median(stdioFloorTimes));
-  std::printf("floor plus one plain file per entry written: %.2f ms\n",
-              Median(writeFloorTimes) * 1000.0);
+              Ms(stdioFloorTimes), extractMedian / Median(stdioFloorTimes));
   std::printf(
-      "reader alone: Open+CountEntries %.2f ms; a GetEntryInfo walk %.2f ms; "
-      "GetEntryInfo+ExtractEntry of every entry %.2f ms; SetFileAttributesA on every "
-      "file %.2f ms\n",
-      Median(countTimes) * 1000.0, Median(infoTimes) * 1000.0, Median(readerExtractTimes) * 1000.0,
-      Median(attributeTimes) * 1000.0);
+      "reader alone: Open+CountEntries %.2f ms; a GetEntryInfo walk %.2f ms; CountEntries then "
+      "the walk %.2f ms; GetEntryInfo+ExtractEntry of every entry %.2f ms\n",
+      Ms(countTimes), Ms(infoTimes), Ms(countWalkTimes), Ms(readerExtractTimes));
+  std::printf(
+      "file calls on %d extracted files, in all: SetFileAttributesA by path %.2f ms; "
+      "CreateDirectoryA on the existing parent %.2f ms; CreateFileA+CloseHandle %.2f ms; "
+      "GetFileType %.2f ms; SetFileTime %.2f ms; SetFileInformationByHandle (times and "
+      "attributes) %.2f ms\n",
+      breakdownFiles, Ms(attributeTimes), Ms(parentTimes), Ms(openCloseTimes), Ms(typeTimes),
+      Ms(timeTimes), Ms(basicTimes));
   std::printf("private memory before extraction: %.0f KiB\n", KiB(PrivateBytes(before)));
   std::printf(
       "private memory at the peak of the extraction, sampled at every event: %.0f KiB "
@@ -249,17 +311,10 @@ int main(int argc, char** argv) {
       KiB(after.PeakPagefileUsage - before.PeakPagefileUsage));
   if (options.installerPath != nullptr) {
     const long long installerSize = FileSize(options.installerPath);
-    std::printf("installer: %lld bytes, less the archive: %lld bytes\n", installerSize,
-                installerSize - archiveSize);
+    std::printf("installer: %lld bytes, less the archive: %lld bytes (target under 262144)\n",
+                installerSize, installerSize - static_cast<long long>(image.length));
   }
-  std::printf("ExtractArchive runs ms:");
-  for (double t : extractTimes) {
-    std::printf(" %.2f", t * 1000.0);
-  }
-  std::printf("\nfloor runs ms:");
-  for (double t : floorTimes) {
-    std::printf(" %.2f", t * 1000.0);
-  }
-  std::printf("\n");
+  PrintRuns("ExtractArchive", extractTimes);
+  PrintRuns("floor with writes", writeFloorTimes);
   return 0;
 }

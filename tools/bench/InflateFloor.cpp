@@ -8,6 +8,7 @@
 #include <unzip.h>
 
 #include "archive/HandleFileFunctions.h"
+#include "win/UniqueHandle.h"
 
 namespace {
 
@@ -20,18 +21,14 @@ unzFile OpenArchive(const char* archivePath, FloorInput input, HandleFileFunctio
   if (input == FloorInput::Stdio) {
     return unzOpen64(archivePath);
   }
-  file.handle = CreateFileA(archivePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file.handle == INVALID_HANDLE_VALUE) {
+  file.handle = UniqueHandle(CreateFileA(archivePath, GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.handle.Valid()) {
     return nullptr;
   }
+  // A failed open leaves the handle in `file`, which closes it.
   zlib_filefunc64_def functions = HandleFileFunctionTable(file);
-  unzFile archive = unzOpen2_64(archivePath, &functions);
-  if (archive == nullptr && file.handle != INVALID_HANDLE_VALUE) {
-    CloseHandle(file.handle);
-    file.handle = INVALID_HANDLE_VALUE;
-  }
-  return archive;
+  return unzOpen2_64(archivePath, &functions);
 }
 
 }  // namespace
@@ -51,23 +48,21 @@ FloorRun InflateEveryEntry(const char* archivePath, FloorInput input, const char
       ok = false;
       break;
     }
-    HANDLE output = INVALID_HANDLE_VALUE;
+    UniqueHandle output;
     if (writeDirectory != nullptr) {
       const std::string path = std::string(writeDirectory) + "\\" + std::to_string(run.entries);
-      output = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+      output.Reset(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
     }
     int read = 0;
     while ((read = unzReadCurrentFile(archive, buffer, kReadBufferSize)) > 0) {
       run.bytesOut += static_cast<std::uint64_t>(read);
-      if (output != INVALID_HANDLE_VALUE) {
+      if (output.Valid()) {
         DWORD put = 0;
-        WriteFile(output, buffer, static_cast<DWORD>(read), &put, nullptr);
+        WriteFile(output.Get(), buffer, static_cast<DWORD>(read), &put, nullptr);
       }
     }
-    if (output != INVALID_HANDLE_VALUE) {
-      CloseHandle(output);
-    }
+    output.Reset();
     if (read < 0) {
       ok = false;
     }

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 
+#include "tools/host/EntryData.h"
 #include "tools/host/GbkText.h"
 #include "tools/host/NameRules.h"
 
@@ -33,33 +35,56 @@ bool HasBlock(const std::vector<ExtraBlock>& blocks, std::uint16_t headerId) {
   return false;
 }
 
-// The end record's offset: the record whose comment runs exactly to the end
-// of the archive. `fault` tells why there is none.
+bool IsEndSignatureAt(const ArchiveData& archive, std::uint64_t offset) {
+  std::uint32_t signature = 0;
+  if (offset + sizeof(signature) > archive.size()) {
+    return false;
+  }
+  std::memcpy(&signature, archive.data() + offset, sizeof(signature));
+  return signature == kEndRecordSignature;
+}
+
+// The end record's offset: the product's archive ends in its 22-byte end
+// record with comment length 0. The installer's reader takes the last
+// end-record signature in the file for the end record, so no other signature
+// may start inside it either. `fault` tells why there is no such record.
 bool FindEndRecord(const ArchiveData& archive, std::uint64_t& endOffset, std::string& fault) {
   const std::uint64_t size = archive.size();
   const std::uint64_t last = size - sizeof(EndOfCentralDirectory);
-  const std::uint64_t first = last > 0xFFFF ? last - 0xFFFF : 0;
-  std::uint64_t trailingFound = 0;
-  bool anyFound = false;
-  for (std::uint64_t offset = last + 1; offset-- > first;) {
-    EndOfCentralDirectory end{};
-    ReadRecord(archive, offset, end);
-    if (end.signature != kEndRecordSignature) {
-      continue;
-    }
-    const std::uint64_t recordEnd = offset + sizeof(end) + end.commentLength;
-    if (recordEnd == size) {
-      endOffset = offset;
-      return true;
-    }
-    if (recordEnd < size && !anyFound) {
-      anyFound = true;
-      trailingFound = size - recordEnd;
+  for (std::uint64_t offset = size - 4; offset > last; --offset) {
+    if (IsEndSignatureAt(archive, offset)) {
+      fault = "archive: end: an end-record signature at offset " + std::to_string(offset) +
+              " inside the last 22 bytes; the installer would take it for the end record";
+      return false;
     }
   }
-  fault = anyFound ? "archive: end: " + std::to_string(trailingFound) +
-                         " bytes follow the end record; nothing may come after it"
-                   : "archive: end: no end-of-central-directory record";
+  EndOfCentralDirectory end{};
+  ReadRecord(archive, last, end);
+  if (end.signature == kEndRecordSignature) {
+    if (end.commentLength == 0) {
+      endOffset = last;
+      return true;
+    }
+    fault = "archive: end: the end record declares a comment of " +
+            std::to_string(end.commentLength) + " bytes; its comment length must be 0";
+    return false;
+  }
+  const std::uint64_t first = last > 0xFFFF ? last - 0xFFFF : 0;
+  for (std::uint64_t offset = last; offset-- > first;) {
+    if (!IsEndSignatureAt(archive, offset)) {
+      continue;
+    }
+    ReadRecord(archive, offset, end);
+    const std::uint64_t following = size - offset - sizeof(end);
+    fault = end.commentLength == following
+                ? "archive: end: the end record has a comment of " + std::to_string(following) +
+                      " bytes; the archive must end in the 22-byte end record with comment "
+                      "length 0"
+                : "archive: end: " + std::to_string(following) +
+                      " bytes follow the end record; nothing may come after it";
+    return false;
+  }
+  fault = "archive: end: no end-of-central-directory record";
   return false;
 }
 
@@ -94,7 +119,7 @@ std::string FindEntryFault(const ArchiveData& archive, const CentralEntry& entry
     return label + ": methods: method " + std::to_string(central.method) +
            ", only stored (0) and deflate (8) are supported";
   }
-  const std::string nameFault = FindNameFault(entry.name);
+  const std::string nameFault = FindNameFault(entry.name, (central.flags & kFlagUtf8Names) != 0);
   if (!nameFault.empty()) {
     return label + ": " + nameFault;
   }
@@ -138,10 +163,73 @@ std::string FindEntryFault(const ArchiveData& archive, const CentralEntry& entry
   if (HasBlock(localBlocks, kZip64ExtraId)) {
     return label + ": size: the local header carries a ZIP64 field, which is not supported";
   }
+  if (IsDirectoryEntry(central.externalAttributes, entry.name)) {
+    if (central.uncompressedSize != 0) {
+      return label + ": directories: a directory entry (attributes " +
+             Hex(central.externalAttributes) + ") lists " +
+             std::to_string(central.uncompressedSize) +
+             " bytes of data, which the installer would not write";
+    }
+    return {};
+  }
+  const std::string dataFault = FindEntryDataFault(archive, dataOffset, central);
+  if (!dataFault.empty()) {
+    return label + ": " + dataFault;
+  }
+  return {};
+}
+
+// What the entries before have made of the tree: the key of every entry
+// (PathKey) with its index, and the folders their paths pass through.
+struct TreeSoFar {
+  std::map<std::string, std::size_t> entries;
+  std::map<std::string, std::size_t> folders;  // folder key -> index of the first entry below it
+};
+
+// The fault of an entry whose path clashes with an earlier entry's: the
+// same path twice (unless both are directories), a file where an earlier
+// entry has a folder, or a folder where an earlier entry has a file. Either
+// the second entry replaces the first's file or it cannot be created.
+std::string FindTreeFault(const std::vector<CentralEntry>& entries, std::size_t index,
+                          TreeSoFar& tree) {
+  const CentralEntry& entry = entries[index];
+  const bool directory = IsDirectoryEntry(entry.header.externalAttributes, entry.name);
+  const std::string key = PathKey(entry.name);
+  const std::string label = EntryLabel(index, entry.name) + ": tree: ";
+  const auto isDirectoryAt = [&](std::size_t other) {
+    return IsDirectoryEntry(entries[other].header.externalAttributes, entries[other].name);
+  };
+  const auto same = tree.entries.find(key);
+  if (same != tree.entries.end() && !(directory && isDirectoryAt(same->second))) {
+    return label + "the path is also that of " +
+           EntryLabel(same->second, entries[same->second].name);
+  }
+  if (!directory) {
+    const auto below = tree.folders.find(key);
+    if (below != tree.folders.end()) {
+      return label + "a file where " + EntryLabel(below->second, entries[below->second].name) +
+             " needs a folder";
+    }
+  }
+  for (std::size_t slash = key.find('/'); slash != std::string::npos;
+       slash = key.find('/', slash + 1)) {
+    const auto parent = tree.entries.find(key.substr(0, slash));
+    if (parent != tree.entries.end() && !isDirectoryAt(parent->second)) {
+      return label + "its folder is the file of " +
+             EntryLabel(parent->second, entries[parent->second].name);
+    }
+    tree.folders.emplace(key.substr(0, slash), index);
+  }
+  tree.entries.emplace(key, index);
   return {};
 }
 
 }  // namespace
+
+bool IsDirectoryEntry(std::uint32_t externalAttributes, const std::string& name) {
+  return (externalAttributes & (kDosDirectoryAttribute | kUnixDirectoryAttribute)) != 0 ||
+         EndsWithSeparator(name);
+}
 
 std::string FindArchiveFault(const ArchiveData& archive) {
   if (archive.size() >= kSizeLimit) {
@@ -217,15 +305,19 @@ std::string FindArchiveFault(const ArchiveData& archive) {
   }
 
   bool mainProgramFound = false;
+  TreeSoFar tree;
   for (std::size_t index = 0; index < entries.size(); ++index) {
-    const std::string entryFault = FindEntryFault(archive, entries[index], index, centralOffset);
+    std::string entryFault = FindEntryFault(archive, entries[index], index, centralOffset);
+    if (entryFault.empty()) {
+      entryFault = FindTreeFault(entries, index, tree);
+    }
     if (!entryFault.empty()) {
       return entryFault;
     }
-    const CentralFileHeader& header = entries[index].header;
     mainProgramFound =
-        mainProgramFound || (entries[index].name == kMainProgramName &&
-                             (header.externalAttributes & kDosDirectoryAttribute) == 0);
+        mainProgramFound ||
+        (entries[index].name == kMainProgramName &&
+         !IsDirectoryEntry(entries[index].header.externalAttributes, entries[index].name));
   }
   if (!mainProgramFound) {
     return "archive: top folder: no file entry \"Norvane/Norvane.exe\", the program the "

@@ -1,5 +1,6 @@
 #include "tools/host/ArchiveFigures.h"
 
+#include "tools/host/ArchiveCheck.h"
 #include "tools/host/ZipCatalog.h"
 
 bool ReadArchiveFigures(const std::string& path, ArchiveFigures& figures) {
@@ -12,8 +13,7 @@ bool ReadArchiveFigures(const std::string& path, ArchiveFigures& figures) {
   figures.archiveSize = archive.size();
   figures.entryCount = static_cast<std::uint32_t>(catalog.entries.size());
   for (const CatalogEntry& entry : catalog.entries) {
-    const bool directory = (!entry.name.empty() && entry.name.back() == '/') ||
-                           (entry.central.externalAttributes & kDosDirectoryAttribute) != 0;
+    const bool directory = IsDirectoryEntry(entry.central.externalAttributes, entry.name);
     figures.directoryCount += directory ? 1 : 0;
     figures.unpackedSize += entry.central.uncompressedSize;
   }

@@ -1,5 +1,6 @@
 #include "tools/host/NameRules.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "tools/host/GbkText.h"
@@ -40,9 +41,13 @@ char AsciiUpper(char c) {
 }
 
 bool IsReservedDeviceName(const std::string& component) {
-  // The device name is the part before the first dot: "nul.txt" and
-  // "Aux.tar.gz" open devices as surely as "NUL".
+  // The device name is the part before the first dot, trailing spaces
+  // dropped: "nul.txt", "Aux.tar.gz" and "CON .txt" open devices as surely as
+  // "NUL". The extractor refuses the same set.
   std::string base = component.substr(0, component.find('.'));
+  while (!base.empty() && base.back() == ' ') {
+    base.pop_back();
+  }
   for (char& c : base) {
     c = AsciiUpper(c);
   }
@@ -88,7 +93,86 @@ std::string FindComponentFault(const std::string& component) {
   return {};
 }
 
+// The offset of the first lead byte that no trail byte follows, or npos.
+std::size_t FindLoneLeadByte(const std::string& name) {
+  std::size_t found = std::string::npos;
+  ForEachCharacter(name, [&](std::size_t position, std::size_t width) {
+    if (found == std::string::npos && width == 1 &&
+        IsLeadByte(static_cast<unsigned char>(name[position]))) {
+      found = position;
+    }
+  });
+  return found;
+}
+
 }  // namespace
+
+bool EndsWithSeparator(const std::string& name) {
+  bool separator = false;
+  ForEachCharacter(name, [&](std::size_t position, std::size_t width) {
+    separator = width == 1 && IsSeparator(static_cast<unsigned char>(name[position]));
+  });
+  return separator;
+}
+
+std::string PathKey(const std::string& name) {
+  std::string key;
+  for (const std::string& component : SplitNameComponents(name)) {
+    if (!key.empty()) {
+      key += '/';
+    }
+    const std::size_t start = key.size();
+    key += component;
+    ForEachCharacter(component, [&](std::size_t position, std::size_t width) {
+      if (width == 1) {
+        key[start + position] = AsciiUpper(key[start + position]);
+      }
+    });
+  }
+  return key;
+}
+
+bool IsUtf8BeyondAscii(const std::string& text) {
+  bool beyondAscii = false;
+  std::size_t position = 0;
+  while (position < text.size()) {
+    const unsigned char first = static_cast<unsigned char>(text[position]);
+    std::size_t length = 1;
+    std::uint32_t minimum = 0;
+    std::uint32_t code = first;
+    if (first >= 0xF0 && first <= 0xF4) {
+      length = 4;
+      minimum = 0x10000;
+      code = first & 0x07;
+    } else if (first >= 0xE0) {
+      length = first <= 0xEF ? 3 : 0;
+      minimum = 0x800;
+      code = first & 0x0F;
+    } else if (first >= 0xC2) {
+      length = 2;
+      minimum = 0x80;
+      code = first & 0x1F;
+    } else if (first >= 0x80) {
+      length = 0;  // a continuation byte or an overlong start
+    }
+    if (length == 0 || text.size() - position < length) {
+      return false;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+      const unsigned char next = static_cast<unsigned char>(text[position + i]);
+      if ((next & 0xC0) != 0x80) {
+        return false;
+      }
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+      return false;
+    }
+    beyondAscii = beyondAscii || length > 1;
+    position += length;
+  }
+  return beyondAscii;
+}
 
 std::vector<std::string> SplitNameComponents(const std::string& name) {
   std::vector<std::string> components;
@@ -109,7 +193,7 @@ std::vector<std::string> SplitNameComponents(const std::string& name) {
   return components;
 }
 
-std::string FindNameFault(const std::string& name) {
+std::string FindNameFault(const std::string& name, bool markedUtf8) {
   if (name.empty()) {
     return "names: the name is empty";
   }
@@ -131,6 +215,17 @@ std::string FindNameFault(const std::string& name) {
   }
   if (name.compare(0, sizeof(kTopFolder) - 1, kTopFolder) != 0) {
     return "top folder: the name does not begin with \"Norvane/\"";
+  }
+  if (markedUtf8 && IsUtf8BeyondAscii(name)) {
+    return "names: the name is marked UTF-8 (general-purpose bit 11) and is UTF-8 beyond ASCII; "
+           "the installer reads every name as code page 936 and would write other characters";
+  }
+  const std::size_t loneLead = FindLoneLeadByte(name);
+  if (loneLead != std::string::npos) {
+    return "names: the lead byte " + ByteText(static_cast<unsigned char>(name[loneLead])) +
+           " at offset " + std::to_string(loneLead) +
+           " has no trail byte; the installer would read it with the byte after it as one "
+           "character";
   }
   for (const std::string& component : components) {
     const std::string fault = FindComponentFault(component);

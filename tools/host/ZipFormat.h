@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-static_assert(std::endian::native == std::endian::little, "ZIP records are little-endian");
+#include "tools/host/ArchiveData.h"
 
-using ArchiveData = std::vector<std::uint8_t>;
+static_assert(std::endian::native == std::endian::little, "ZIP records are little-endian");
 
 constexpr std::uint32_t kLocalHeaderSignature = 0x04034B50;    // "PK\3\4"
 constexpr std::uint32_t kCentralHeaderSignature = 0x02014B50;  // "PK\1\2"
@@ -27,12 +27,16 @@ constexpr std::uint16_t kZip64ExtraId = 0x0001;        // ZIP64 sizes and offset
 constexpr std::uint16_t kFlagEncrypted = 0x0001;  // traditional encryption
 constexpr std::uint16_t kFlagStrongEncryption = 0x0040;
 constexpr std::uint16_t kFlagDataDescriptor = 0x0008;
+constexpr std::uint16_t kFlagUtf8Names = 0x0800;  // name and comment marked UTF-8
 
 constexpr std::uint16_t kMethodStored = 0;
 constexpr std::uint16_t kMethodDeflate = 8;
 
 constexpr std::uint32_t kDosDirectoryAttribute = 0x10;
 constexpr std::uint32_t kDosArchiveAttribute = 0x20;
+// The directory type of a Unix mode kept in the upper half of the external
+// attributes (S_IFDIR << 16).
+constexpr std::uint32_t kUnixDirectoryAttribute = 0x40000000;
 
 #pragma pack(push, 1)
 

@@ -1,7 +1,8 @@
 #include "tools/unpack/ComponentSession.h"
 
-#include "archive/HostProtocol.h"
-#include "archive/ZipComponent.h"
+#include "protocol/HostProtocol.h"
+#include "protocol/ZipKind.h"
+#include "zipcomponent/ZipComponent.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/ArchiveExtractor.h"
+#include "archive/ZipReader.h"
 #include "tests/archive/ExtractionRun.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/ZipFixture.h"
@@ -389,6 +390,48 @@ TEST_F(ExtractorTest, ProductArchiveExtractsWhole) {
                 0u)
           << path;
     }
+  }
+}
+
+// The walk leaves every file with the times of its entry, also when the
+// entry was read-only, hidden or system and the file ends normal.
+TEST_F(ExtractorTest, FilesKeepTheTimesOfTheirEntries) {
+  const std::uint32_t dos = DosDateTime(2018, 6, 7, 8, 9, 10);
+  const std::vector<std::uint32_t> attributes = {
+      0x0, 0x01, 0x02, 0x04, 0x27, 0100444u << 16, (0100644u << 16) | 0x20};
+  std::vector<ZipFixtureEntry> entries = {Directory("d/")};
+  for (std::size_t i = 0; i < attributes.size(); ++i) {
+    ZipFixtureEntry entry = File("d/f" + std::to_string(i), "file " + std::to_string(i));
+    entry.externalAttributes = attributes[i];
+    entry.dosDateTime = dos;
+    entries.push_back(entry);
+  }
+  ZipFixtureEntry stamped = File("d/stamped", "stamped", 0, 0x01);
+  stamped.localExtra = UtExtraBlock(3, {1500000000, 1600000000});
+  entries.push_back(stamped);
+  const std::string archive = WriteArchive(entries);
+  const std::string destination = scratch / "out";
+
+  ASSERT_EQ(RunExtraction(archive, destination).result, 1);
+
+  ZipReader reader;
+  ASSERT_TRUE(reader.Open(archive));
+  const auto ticks = [](const FILETIME& t) {
+    return static_cast<std::uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime;
+  };
+  for (std::int32_t index = 1; index < static_cast<std::int32_t>(entries.size()); ++index) {
+    ArchiveEntryInfo info;
+    ASSERT_TRUE(reader.GetEntryInfo(index, info));
+    std::string path = destination + "\\" + info.entryName;
+    path[path.rfind('/')] = '\\';
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) << path;
+    EXPECT_EQ(ticks(data.ftLastWriteTime), ticks(info.lastWriteTime)) << path;
+    EXPECT_EQ(ticks(data.ftLastAccessTime), ticks(info.lastAccessTime)) << path;
+    EXPECT_EQ(data.dwFileAttributes &
+                  (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+              0u)
+        << path;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "archive/DirectoryPath.h"
 #include "tests/support/FileTree.h"
+#include "win/UniqueHandle.h"
 
 namespace {
 
@@ -18,10 +19,9 @@ bool IsDirectory(const AnsiText& path) {
 }
 
 void MakeFile(const AnsiText& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-  CloseHandle(file);
+  const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_NE(file.Get(), INVALID_HANDLE_VALUE) << path;
 }
 
 TEST(EnsureDirectoryPathTest, CreatesEveryMissingPrefix) {
@@ -80,7 +80,8 @@ TEST(CreateDirectoryRecursiveTest, ExistingFileCountsAsThereButBlocksWhatIsBelow
   EXPECT_TRUE(CreateDirectoryRecursive(scratch / "taken"));
   EXPECT_FALSE(CreateDirectoryRecursive(scratch / "taken\\below"));
   EXPECT_EQ(CreateFileWithParents(scratch / "taken\\below\\f.txt", GENERIC_WRITE, 0, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL),
+                                  FILE_ATTRIBUTE_NORMAL)
+                .Get(),
             INVALID_HANDLE_VALUE);
 }
 
@@ -124,28 +125,32 @@ TEST(DirectoryPathLimitTest, LongPathsCreateNothing) {
     EXPECT_FALSE(CreateDirectoryRecursive(path)) << length;
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
     EXPECT_FALSE(EnsureDirectoryPath(path)) << length;
-    EXPECT_EQ(CreateFileWithParents(path, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL),
-              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(
+        CreateFileWithParents(path, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL).Get(),
+        INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
     EXPECT_TRUE(NamesIn(scratch.Path()).empty()) << length;
   }
   // 259 bytes still fit.
   const AnsiText fits = base + AnsiText(259 - base.size(), 'n');
-  HANDLE file = CreateFileWithParents(fits, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
-  EXPECT_NE(file, INVALID_HANDLE_VALUE);
-  CloseHandle(file);
+  const UniqueHandle file =
+      CreateFileWithParents(fits, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
+  EXPECT_NE(file.Get(), INVALID_HANDLE_VALUE);
 }
 
 TEST(CreateFileWithParentsTest, MakesParentsOnlyForCreateAlways) {
   ScratchDirectory scratch("with_parents");
-  HANDLE file = CreateFileWithParents(scratch / (kFolder + "\\" + kJou + "\\" + kFile),
-                                      GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  CloseHandle(file);
+  {
+    const UniqueHandle file =
+        CreateFileWithParents(scratch / (kFolder + "\\" + kJou + "\\" + kFile), GENERIC_WRITE, 0,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
+    ASSERT_NE(file.Get(), INVALID_HANDLE_VALUE);
+  }
   EXPECT_TRUE(IsDirectory(scratch / (kFolder + "\\" + kJou)));
 
   EXPECT_EQ(CreateFileWithParents(scratch / "none\\f.txt", GENERIC_READ, FILE_SHARE_READ,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL),
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL)
+                .Get(),
             INVALID_HANDLE_VALUE);
   EXPECT_EQ(AttributesOf(scratch / "none"), INVALID_FILE_ATTRIBUTES);
 }

@@ -9,6 +9,7 @@
 #include "archive/ZipReader.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/ZipFixture.h"
+#include "win/UniqueHandle.h"
 
 namespace {
 
@@ -26,11 +27,10 @@ struct FileTimes {
 
 FileTimes TimesOf(const AnsiText& path) {
   FileTimes times;
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  EXPECT_NE(file, INVALID_HANDLE_VALUE) << path;
-  GetFileTime(file, &times.creation, &times.access, &times.write);
-  CloseHandle(file);
+  const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  EXPECT_NE(file.Get(), INVALID_HANDLE_VALUE) << path;
+  GetFileTime(file.Get(), &times.creation, &times.access, &times.write);
   return times;
 }
 

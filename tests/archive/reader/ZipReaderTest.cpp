@@ -9,6 +9,7 @@
 #include "archive/ZipReader.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/ZipFixture.h"
+#include "win/UniqueHandle.h"
 
 namespace {
 
@@ -80,14 +81,18 @@ TEST_F(ZipReaderTest, OthersMayReadButNotWriteWhileOpen) {
   const AnsiText path = Write(BuildZip({{.name = "a.txt", .data = FixtureBytes("a")}}));
   ZipReader reader;
   ASSERT_TRUE(reader.Open(path));
-  HANDLE reading = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
-  EXPECT_NE(reading, INVALID_HANDLE_VALUE);
-  CloseHandle(reading);
-  HANDLE writing = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
-  EXPECT_EQ(writing, INVALID_HANDLE_VALUE);
-  CloseHandle(writing);
+  {
+    const UniqueHandle reading(CreateFileA(path.c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+    EXPECT_NE(reading.Get(), INVALID_HANDLE_VALUE);
+  }
+  {
+    const UniqueHandle writing(CreateFileA(path.c_str(), GENERIC_WRITE,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+    EXPECT_EQ(writing.Get(), INVALID_HANDLE_VALUE);
+  }
   reader.Close();
   reader.Close();
   EXPECT_TRUE(DeleteFileA(path.c_str()));
@@ -339,6 +344,46 @@ TEST_F(ZipReaderTest, TimesFromTheLocalExtendedTimestamp) {
   ASSERT_TRUE(LocalFileTimeToFileTime(&local, &expected));
   EXPECT_EQ(ticks(central.lastWriteTime), ticks(expected));
   EXPECT_EQ(ticks(central.creationTime), ticks(expected));
+}
+
+// CountEntries keeps the records it read for the walk: every index answers
+// as a reader that never counted answers it, the unreadable entry and those
+// after it included, and the data still comes from the right entry.
+TEST_F(ZipReaderTest, CountedRecordsAnswerAsFreshlyReadOnes) {
+  const std::uint32_t dos = DosDateTime(2021, 3, 4, 5, 6, 8);
+  const ZipFixture zip = BuildZip({
+      {.name = kFolder + "/", .externalAttributes = 0x10, .dosDateTime = dos},
+      {.name = "times",
+       .data = FixtureBytes("t"),
+       .localExtra = UtExtraBlock(3, {1300000000, 1400000000})},
+      {.name = "locked", .data = FixtureBytes("secret"), .flags = 0x0001},
+      {.name = kFolder + "/" + kJou, .data = FixtureNoise(40000, 7), .method = 8},
+      {.name = "damaged", .data = FixtureBytes("d"), .localSignature = 0},
+      {.name = "after", .data = FixtureBytes("a"), .dosDateTime = dos},
+  });
+  const AnsiText path = Write(zip);
+  ZipReader counting;
+  ASSERT_TRUE(counting.Open(path));
+  ASSERT_EQ(counting.CountEntries(), 4);
+  for (std::int32_t index : {0, 1, 2, 3, 4, 5, 3, 1}) {
+    ZipReader fresh;
+    ASSERT_TRUE(fresh.Open(path));
+    ArchiveEntryInfo expected = Garbage();
+    ArchiveEntryInfo info = Garbage();
+    const bool readable = fresh.GetEntryInfo(index, expected);
+    EXPECT_EQ(counting.GetEntryInfo(index, info), readable) << index;
+    EXPECT_EQ(readable, index != 4) << index;
+    if (readable) {
+      EXPECT_TRUE(SameBytes(info, expected)) << index;
+    }
+  }
+  // Data after counting: the entry asked for, and the encrypted one refused.
+  const AnsiText target = scratch / "out.bin";
+  ASSERT_TRUE(counting.ExtractEntry(3, target));
+  EXPECT_EQ(ReadFixtureFile(target), FixtureNoise(40000, 7));
+  EXPECT_FALSE(counting.ExtractEntry(2, scratch / "locked.bin"));
+  ASSERT_TRUE(counting.ExtractEntry(1, scratch / "times.bin"));
+  EXPECT_EQ(ReadFixtureFile(scratch / "times.bin"), FixtureBytes("t"));
 }
 
 }  // namespace

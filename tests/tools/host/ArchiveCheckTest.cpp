@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "tests/tools/host/TestArchive.h"
@@ -67,8 +68,29 @@ TEST(ArchiveCheck, AcceptsArchivesTheInstallerCanUnpack) {
       {"a deflated entry", [](TestArchive& model) { model.entries[1].method = 8; }, nullptr, ""},
       {"Unix modes in the upper half of the attributes",
        [](TestArchive& model) { model.entries[1].externalAttributes = 0x81A40020; }, nullptr, ""},
-      {"an archive comment that runs to the end",
-       [](TestArchive& model) { model.comment = "product"; }, nullptr, ""},
+      {"two entries for one directory",
+       [](TestArchive& model) {
+         model.entries.push_back({"Norvane/bin/", "", 0, 0, 0x10, "", ""});
+         model.entries.push_back({"Norvane/BIN", "", 0, 0, 0x10, "", ""});
+       },
+       nullptr, ""},
+      {"empty files, stored and deflated",
+       [](TestArchive& model) {
+         model.entries.push_back({"Norvane/empty.txt", "", 0, 0, 0x20, "", ""});
+         model.entries.push_back({"Norvane/empty.cfg", "", 8, 0, 0x20, "", ""});
+       },
+       nullptr, ""},
+      {"GBK names marked UTF-8, as bsdtar writes them",
+       [](TestArchive& model) {
+         model.entries.push_back(
+             {"Norvane/\xCE\xC4\xB5\xB5/\xCB\xB5\xC3\xF7.txt", "notes", 8, 0x0808, 0x20, "", ""});
+       },
+       nullptr, ""},
+      {"an ASCII name marked UTF-8",
+       [](TestArchive& model) {
+         model.entries.push_back({"Norvane/readme.txt", "readme", 0, 0x0800, 0x20, "", ""});
+       },
+       nullptr, ""},
       {"the main program before its folder's entry",
        [](TestArchive& model) { std::swap(model.entries[0], model.entries[1]); }, nullptr, ""},
   };
@@ -93,6 +115,28 @@ TEST(ArchiveCheck, NamesTheEntryAndTheRuleOfEachFault) {
        "entry 1: start: "},
       {"bytes after the end record", [](TestArchive& model) { model.trailer = "junk"; }, nullptr,
        "archive: end: 4 bytes follow the end record"},
+      {"an archive comment that runs to the end",
+       [](TestArchive& model) { model.comment = "product"; }, nullptr,
+       "archive: end: the end record has a comment of 7 bytes; the archive must end in the "
+       "22-byte end record with comment length 0"},
+      // The reader takes the last signature: it would open an archive of 0
+      // entries, answer 1 and install nothing.
+      {"a comment that holds a fake end record and four bytes",
+       [](TestArchive& model) {
+         EndOfCentralDirectory fake{};
+         fake.signature = kEndRecordSignature;
+         model.comment = std::string(reinterpret_cast<const char*>(&fake), sizeof(fake)) + "tail";
+       },
+       nullptr, "archive: end: 4 bytes follow the end record"},
+      {"a comment length in the last record", nullptr,
+       [](ArchiveData& archive) { archive[archive.size() - 2] = 5; },
+       "archive: end: the end record declares a comment of 5 bytes; its comment length must be 0"},
+      {"an end-record signature inside the end record", nullptr,
+       [](ArchiveData& archive) {
+         const std::uint32_t signature = kEndRecordSignature;
+         std::memcpy(archive.data() + archive.size() - 6, &signature, sizeof(signature));
+       },
+       "archive: end: an end-record signature at offset "},
       {"no end record", nullptr, [](ArchiveData& archive) { archive.resize(archive.size() - 22); },
        "archive: end: no end-of-central-directory record"},
       {"a second disk", [](TestArchive& model) { model.diskNumber = 1; }, nullptr,
@@ -164,8 +208,105 @@ TEST(ArchiveCheck, NamesTheEntryAndTheRuleOfEachFault) {
       {"no main program", [](TestArchive& model) { model.entries.pop_back(); }, nullptr,
        "archive: top folder: no file entry \"Norvane/Norvane.exe\""},
       {"the main program as a directory entry",
-       [](TestArchive& model) { model.entries[1].externalAttributes = 0x10; }, nullptr,
-       "archive: top folder: no file entry \"Norvane/Norvane.exe\""},
+       [](TestArchive& model) {
+         model.entries[1].data.clear();
+         model.entries[1].externalAttributes = 0x10;
+       },
+       nullptr, "archive: top folder: no file entry \"Norvane/Norvane.exe\""},
+      {"the main program as a Unix directory",
+       [](TestArchive& model) {
+         model.entries[1].data.clear();
+         model.entries[1].externalAttributes = 0x41ED0000;
+       },
+       nullptr, "archive: top folder: no file entry \"Norvane/Norvane.exe\""},
+      {"the main program with data and the Unix directory type",
+       [](TestArchive& model) { model.entries[1].externalAttributes = 0x41ED0000; }, nullptr,
+       "entry 2 \"Norvane/Norvane.exe\": directories: a directory entry (attributes 0x41ED0000) "
+       "lists 10 bytes of data"},
+      {"a name ending in a slash with data", WithFile("Norvane/data/"), nullptr,
+       "entry 3 \"Norvane/data/\": directories: "},
+      {"a lead byte before a slash", WithFile("Norvane/a\x81/b.txt"), nullptr,
+       "entry 3 \"Norvane/a\\x81/b.txt\": names: the lead byte 0x81 at offset 9 has no trail "
+       "byte"},
+      {"a lead byte at the end", WithFile("Norvane/a\xB5"), nullptr,
+       "entry 3 \"Norvane/a\\xB5\": names: the lead byte 0xB5 at offset 9 has no trail byte"},
+      {"a lead byte before 0x7F", WithFile("Norvane/\xB5\x7F.txt"), nullptr,
+       "entry 3 \"Norvane/\\xB5\\x7F.txt\": names: the lead byte 0xB5 at offset 8"},
+      {"a UTF-8 name marked UTF-8",
+       [](TestArchive& model) {
+         // 文档.txt in UTF-8
+         model.entries.push_back(
+             {"Norvane/\xE6\x96\x87\xE6\xA1\xA3.txt", "doc", 0, 0x0800, 0x20, "", ""});
+       },
+       nullptr,
+       // The message shows the name as the installer would read it.
+       "entry 3 \"Norvane/\xe9\x8f\x82\xe5\x9b\xa8\xe3\x80\x82.txt\": names: the name is marked "
+       "UTF-8 "
+       "(general-purpose bit 11) and is UTF-8 beyond ASCII"},
+      {"a CRC-32 that differs from the data", nullptr,
+       [](ArchiveData& archive) {
+         PatchCentral(archive, 1, [](CentralFileHeader& h) { h.crc32 ^= 1; });
+         PatchLocal(archive, 1, [](LocalFileHeader& h) { h.crc32 ^= 1; });
+       },
+       "entry 2 \"Norvane/Norvane.exe\": data: the unpacked data has the CRC-32 "},
+      {"a stored entry whose sizes differ", nullptr,
+       [](ArchiveData& archive) {
+         PatchCentral(archive, 1, [](CentralFileHeader& h) { h.uncompressedSize -= 1; });
+         PatchLocal(archive, 1, [](LocalFileHeader& h) { h.uncompressedSize -= 1; });
+       },
+       "entry 2 \"Norvane/Norvane.exe\": data: a stored entry of 10 bytes lists an unpacked size "
+       "of 9"},
+      {"a deflated entry listed too long", [](TestArchive& model) { model.entries[1].method = 8; },
+       [](ArchiveData& archive) {
+         PatchCentral(archive, 1, [](CentralFileHeader& h) { h.uncompressedSize += 1; });
+         PatchLocal(archive, 1, [](LocalFileHeader& h) { h.uncompressedSize += 1; });
+       },
+       "entry 2 \"Norvane/Norvane.exe\": data: the deflate stream unpacks to 10 bytes, not the "
+       "listed 11"},
+      {"a deflated entry listed too short", [](TestArchive& model) { model.entries[1].method = 8; },
+       [](ArchiveData& archive) {
+         PatchCentral(archive, 1, [](CentralFileHeader& h) { h.uncompressedSize -= 1; });
+         PatchLocal(archive, 1, [](LocalFileHeader& h) { h.uncompressedSize -= 1; });
+       },
+       "entry 2 \"Norvane/Norvane.exe\": data: the deflate stream unpacks to more than the "
+       "listed 9 bytes"},
+      {"a deflate stream cut short", [](TestArchive& model) { model.entries[1].method = 8; },
+       [](ArchiveData& archive) {
+         PatchCentral(archive, 1, [](CentralFileHeader& h) { h.compressedSize -= 2; });
+         PatchLocal(archive, 1, [](LocalFileHeader& h) { h.compressedSize -= 2; });
+       },
+       "entry 2 \"Norvane/Norvane.exe\": data: the deflate stream does not end"},
+      {"a damaged deflate stream",
+       [](TestArchive& model) {
+         model.entries[1].method = 8;
+         model.entries[1].data = std::string(40, 'x');
+       },
+       [](ArchiveData& archive) {
+         ArchiveCatalog catalog;
+         ReadArchiveCatalog(archive, catalog);
+         archive[catalog.entries[1].dataOffset] = 0xFF;  // block type 3, which does not exist
+       },
+       "entry 2 \"Norvane/Norvane.exe\": data: the deflate stream is damaged"},
+      {"one file twice", [](TestArchive& model) { model.entries.push_back(model.entries[1]); },
+       nullptr,
+       "entry 3 \"Norvane/Norvane.exe\": tree: the path is also that of entry 2 "
+       "\"Norvane/Norvane.exe\""},
+      {"one file twice in other case", WithFile("Norvane/NORVANE.exe"), nullptr,
+       "entry 3 \"Norvane/NORVANE.exe\": tree: the path is also that of entry 2"},
+      {"a file and a directory of one path",
+       [](TestArchive& model) {
+         model.entries.push_back({"Norvane/Norvane.exe/", "", 0, 0, 0x10, "", ""});
+       },
+       nullptr, "entry 3 \"Norvane/Norvane.exe/\": tree: the path is also that of entry 2"},
+      {"a file below a file", WithFile("Norvane/Norvane.exe/x.dll"), nullptr,
+       "entry 3 \"Norvane/Norvane.exe/x.dll\": tree: its folder is the file of entry 2"},
+      {"a file where a folder was needed",
+       [](TestArchive& model) {
+         AddFile(model, "Norvane/bin/x.dll");
+         AddFile(model, "Norvane/bin");
+       },
+       nullptr,
+       "entry 4 \"Norvane/bin\": tree: a file where entry 3 \"Norvane/bin/x.dll\" needs a folder"},
       {"the main program in other case",
        [](TestArchive& model) { model.entries[1].name = "Norvane/norvane.exe"; }, nullptr,
        "archive: top folder: no file entry \"Norvane/Norvane.exe\""},
@@ -231,6 +372,10 @@ TEST(ArchiveCheck, RefusesNamesWindowsCannotCreate) {
       {"Norvane/com9.dll", "\"com9.dll\" is a reserved device name"},
       {"Norvane/LPT1/x", "\"LPT1\" is a reserved device name"},
       {"Norvane/lpt9", "\"lpt9\" is a reserved device name"},
+      {"Norvane/CON .txt", "\"CON .txt\" is a reserved device name"},
+      {"Norvane/COM1 .log", "\"COM1 .log\" is a reserved device name"},
+      {"Norvane/nul  .a.b", "\"nul  .a.b\" is a reserved device name"},
+      {"Norvane/Aux /x", "\"Aux \" ends in a space"},
       {"Norvane/a./b", "\"a.\" ends in a dot"},
       {"Norvane/./b", "\".\" ends in a dot"},
       {"Norvane/readme.", "\"readme.\" ends in a dot"},

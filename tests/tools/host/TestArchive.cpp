@@ -14,6 +14,21 @@ std::uint32_t Crc(const std::string& data) {
       crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
 
+// Raw deflate, as ZIP method 8 stores it.
+std::string Deflate(const std::string& data) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string output(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(output.data());
+  stream.avail_out = static_cast<uInt>(output.size());
+  deflate(&stream, Z_FINISH);
+  output.resize(stream.total_out);
+  deflateEnd(&stream);
+  return output;
+}
+
 }  // namespace
 
 TestArchive MinimalProduct() {
@@ -35,13 +50,14 @@ ArchiveData BuildArchive(const TestArchive& model) {
     local.method = entry.method;
     local.dosTime = 0x4BC0;
     local.dosDate = 0x5C70;
+    const std::string stored = entry.method == kMethodDeflate ? Deflate(entry.data) : entry.data;
     local.crc32 = Crc(entry.data);
-    local.compressedSize = static_cast<std::uint32_t>(entry.data.size());
-    local.uncompressedSize = local.compressedSize;
+    local.compressedSize = static_cast<std::uint32_t>(stored.size());
+    local.uncompressedSize = static_cast<std::uint32_t>(entry.data.size());
     local.nameLength = static_cast<std::uint16_t>(entry.name.size());
     local.extraLength = static_cast<std::uint16_t>(entry.localExtra.size());
     AppendRecord(bytes, local);
-    bytes += entry.name + entry.localExtra + entry.data;
+    bytes += entry.name + entry.localExtra + stored;
 
     CentralFileHeader header{};
     header.signature = kCentralHeaderSignature;

@@ -10,7 +10,7 @@
 
 struct TestEntry {
   std::string name;
-  std::string data;  // written as is, whatever the method says
+  std::string data;  // the content: deflated for method 8, written as is for any other
   std::uint16_t method = 0;
   std::uint16_t flags = 0;
   std::uint32_t externalAttributes = 0x20;

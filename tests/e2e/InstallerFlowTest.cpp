@@ -1,0 +1,595 @@
+// NorvaneSetup.exe end to end: started from another folder as a user starts
+// it, driven through its window, and judged by what the screen shows, the
+// exit code and the files on disk.
+//
+// Each case runs a copy of the real executable from a folder of its own
+// ("bin"), started with another working directory and, except for the full
+// installation, with a temporary directory of its own (TEMP and TMP), so
+// that nothing outside the case's scratch folders can change unseen.
+#include <windows.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unzip.h>
+
+#include "tests/e2e/InstallerDriver.h"
+#include "tests/support/FileTree.h"
+
+namespace {
+
+using e2e::BoxIcon;
+using e2e::InstallerDriver;
+using e2e::InstallOutcome;
+using e2e::MessageBoxView;
+using e2e::Page;
+
+// "信息", "请选择安装路径", "安装失败，请检查安装路径后重试".
+constexpr wchar_t kInformationCaption[] = L"\x4FE1\x606F";
+constexpr wchar_t kChooseDirectory[] = L"\x8BF7\x9009\x62E9\x5B89\x88C5\x8DEF\x5F84";
+constexpr wchar_t kInstallationFailed[] =
+    L"\x5B89\x88C5\x5931\x8D25\xFF0C\x8BF7\x68C0\x67E5\x5B89\x88C5\x8DEF\x5F84\x540E\x91CD\x8BD5";
+// Page 1's label "正在安装...".
+constexpr wchar_t kInstallingText[] = L"\x6B63\x5728\x5B89\x88C5...";
+
+constexpr char kArchiveCopyName[] = "Norvane.zip";
+
+std::wstring Wide(const std::string& ansi) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide.data(), length);
+  wide.resize(wcslen(wide.c_str()));
+  return wide;
+}
+
+std::string UnixToWindows(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return "Z:" + path;
+}
+
+std::string WorkingFolder() {
+  char folder[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, folder);
+  return folder;
+}
+
+ByteBlock ReadFileBytes(const std::string& path) {
+  ByteBlock bytes;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return bytes;
+  LARGE_INTEGER size{};
+  GetFileSizeEx(file, &size);
+  bytes.resize(static_cast<std::size_t>(size.QuadPart));
+  DWORD read = 0;
+  if (!bytes.empty() &&
+      (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+       read != bytes.size())) {
+    bytes.clear();
+  }
+  CloseHandle(file);
+  return bytes;
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& content) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  DWORD written = 0;
+  const bool ok =
+      WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+      written == content.size();
+  CloseHandle(file);
+  return ok;
+}
+
+// One entry of the product archive, read with minizip on its own (not
+// through the installer's reader): its relative path with backslashes and,
+// for a file, its bytes.
+struct ProductEntry {
+  std::string path;
+  bool isDirectory;
+  ByteBlock content;
+};
+
+std::vector<ProductEntry> ReadProduct(const std::string& archivePath) {
+  std::vector<ProductEntry> entries;
+  unzFile archive = unzOpen(archivePath.c_str());
+  if (archive == nullptr)
+    return entries;
+  for (int status = unzGoToFirstFile(archive); status == UNZ_OK;
+       status = unzGoToNextFile(archive)) {
+    unz_file_info info{};
+    char name[512] = {};
+    if (unzGetCurrentFileInfo(archive, &info, name, sizeof(name), nullptr, 0, nullptr, 0) !=
+        UNZ_OK) {
+      entries.clear();
+      break;
+    }
+    ProductEntry entry;
+    entry.path = name;
+    // GBK trail bytes are 0x40 and up, so no "/" is half a character; a
+    // backslash may be.
+    entry.isDirectory = !entry.path.empty() && entry.path.back() == '/';
+    std::replace(entry.path.begin(), entry.path.end(), '/', '\\');
+    if (entry.isDirectory) {
+      entry.path.pop_back();
+    } else if (unzOpenCurrentFile(archive) == UNZ_OK) {
+      entry.content.resize(info.uncompressed_size);
+      int read = entry.content.empty()
+                     ? 0
+                     : unzReadCurrentFile(archive, entry.content.data(), info.uncompressed_size);
+      if (read != static_cast<int>(info.uncompressed_size))
+        entry.content.clear();
+      unzCloseCurrentFile(archive);
+    }
+    entries.push_back(std::move(entry));
+  }
+  unzClose(archive);
+  return entries;
+}
+
+const std::vector<ProductEntry>& Product() {
+  static const std::vector<ProductEntry> product = ReadProduct(NORVANE_PRODUCT_ARCHIVE_PATH);
+  return product;
+}
+
+const ByteBlock& ArchiveFileBytes() {
+  static const ByteBlock bytes = ReadFileBytes(NORVANE_PRODUCT_ARCHIVE_PATH);
+  return bytes;
+}
+
+// The destination holds the product and nothing else: every directory,
+// every file byte for byte, no file read-only, hidden or system.
+void ExpectProductIn(const std::string& destination) {
+  const FileTreeSnapshot tree = SnapshotTree(destination);
+  ASSERT_FALSE(Product().empty());
+  std::vector<std::string> expected;
+  for (const ProductEntry& entry : Product()) {
+    SCOPED_TRACE(entry.path);
+    expected.push_back(entry.path);
+    auto found = tree.find(entry.path);
+    ASSERT_NE(found, tree.end()) << "missing";
+    EXPECT_EQ(found->second.isDirectory, entry.isDirectory);
+    if (!entry.isDirectory) {
+      EXPECT_TRUE(found->second.content == entry.content) << "content differs";
+      EXPECT_EQ(found->second.attributes &
+                    (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+                0u);
+    }
+  }
+  std::vector<std::string> present;
+  for (const auto& [path, entry] : tree)
+    present.push_back(path);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(present, expected);
+}
+
+// "N directories, M files, B bytes" of what lies below path, for the log of
+// what a fault left behind.
+std::string Summary(const std::string& path) {
+  if (!PathExists(path))
+    return "nothing (" + path + " does not exist)";
+  const FileTreeSnapshot tree = SnapshotTree(path);
+  std::size_t directories = 0, files = 0, bytes = 0;
+  for (const auto& [relative, entry] : tree) {
+    if (entry.isDirectory) {
+      ++directories;
+    } else {
+      ++files;
+      bytes += entry.content.size();
+    }
+  }
+  return std::to_string(directories) + " directories, " + std::to_string(files) + " files, " +
+         std::to_string(bytes) + " bytes below " + path;
+}
+
+void ExpectBox(const std::optional<MessageBoxView>& box, const wchar_t* text, BoxIcon icon) {
+  ASSERT_TRUE(box.has_value()) << "no message box";
+  EXPECT_EQ(box->caption, kInformationCaption);
+  EXPECT_EQ(box->text, text);
+  EXPECT_EQ(box->icon, icon) << e2e::BoxIconName(box->icon);
+  EXPECT_EQ(box->buttons.size(), 1u);
+}
+
+class Installer : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    binFolder = std::make_unique<ScratchDirectory>("e2e-bin");
+    const std::string setup = UnixToWindows(NORVANE_SETUP_EXE);
+    CopyFileA(setup.c_str(), (*binFolder / "NorvaneSetup.exe").c_str(), FALSE);
+    CreateDirectoryA(ScreenshotFolder().c_str(), nullptr);
+  }
+  static void TearDownTestSuite() { binFolder.reset(); }
+
+  void SetUp() override {
+    ASSERT_TRUE(PathExists(Executable())) << "NorvaneSetup.exe was not copied";
+    scratch = std::make_unique<ScratchDirectory>("e2e-case");
+    ASSERT_TRUE(CreateDirectoryA(Temporary().c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(Elsewhere().c_str(), nullptr));
+    binBefore = SnapshotTree(binFolder->Path());
+  }
+  void TearDown() override {
+    driver.reset();
+    scratch.reset();
+  }
+
+  static std::string Executable() { return *binFolder / "NorvaneSetup.exe"; }
+  static std::string ScreenshotFolder() { return WorkingFolder() + "\\screenshots"; }
+  std::string Temporary() const { return *scratch / "temp"; }
+  std::string Elsewhere() const { return *scratch / "elsewhere"; }
+  std::string ArchiveCopy() const { return Temporary() + "\\" + kArchiveCopyName; }
+
+  // Starts the installer from the case's "elsewhere" folder, with the case's
+  // temporary directory unless ownTemporary is false.
+  void StartInstaller(bool ownTemporary = true) {
+    driver = std::make_unique<InstallerDriver>();
+    e2e::Launch launch{Wide(Executable()), Wide(Elsewhere()), {}};
+    if (ownTemporary)
+      launch.environment = {{L"TEMP", Wide(Temporary())}, {L"TMP", Wide(Temporary())}};
+    ASSERT_TRUE(driver->Start(launch)) << "no installer window";
+    ASSERT_EQ(driver->VisiblePage(), Page::kDirectory);
+  }
+
+  void Screenshot(HWND window, const char* name) {
+    const std::string path = ScreenshotFolder() + "\\" + name + ".bmp";
+    EXPECT_TRUE(e2e::SaveWindowImage(window, Wide(path))) << path;
+  }
+
+  // After a failure: the failure box, then page 0 with an empty bar and the
+  // typed directory still in the box.
+  void ExpectFailureThenPageZero(const InstallOutcome& outcome, const std::wstring& typed,
+                                 const char* screenshot = nullptr) {
+    ASSERT_FALSE(outcome.timedOut);
+    EXPECT_FALSE(outcome.finishedPage);
+    ExpectBox(outcome.box, kInstallationFailed, BoxIcon::kError);
+    if (!outcome.box)
+      return;
+    EXPECT_EQ(driver->VisiblePage(), Page::kDirectory);
+    // Task-modal without an owner: the installer window takes no input
+    // while the box is open.
+    EXPECT_FALSE(IsWindowEnabled(driver->Window()));
+    if (screenshot != nullptr)
+      Screenshot(outcome.box->handle, screenshot);
+    ASSERT_TRUE(driver->DismissMessageBox(*outcome.box));
+    ASSERT_TRUE(driver->Responsive());
+    EXPECT_TRUE(IsWindowEnabled(driver->Window()));
+    EXPECT_EQ(driver->VisiblePage(), Page::kDirectory);
+    EXPECT_EQ(driver->BarPosition(), 0);
+    EXPECT_EQ(driver->PathText(), typed);
+  }
+
+  void CloseAndExpectZero() {
+    ASSERT_TRUE(driver->Close());
+    EXPECT_EQ(driver->WaitForExit(), 0u);
+  }
+
+  // Installs into a good directory in this process's run and checks it.
+  void InstallInto(const std::string& destination) {
+    ASSERT_TRUE(driver->TypePath(Wide(destination)));
+    InstallOutcome outcome = driver->PressInstallAndWait();
+    ASSERT_FALSE(outcome.timedOut);
+    ASSERT_FALSE(outcome.box.has_value()) << "box: " << testing::PrintToString(outcome.box->text);
+    ASSERT_TRUE(outcome.finishedPage);
+    ExpectProductIn(destination);
+  }
+
+  static inline std::unique_ptr<ScratchDirectory> binFolder;
+  std::unique_ptr<ScratchDirectory> scratch;
+  std::unique_ptr<InstallerDriver> driver;
+  FileTreeSnapshot binBefore;
+};
+
+// The user's own temporary directory, as the driver's environment gives it.
+std::string UserTemporaryFolder() {
+  char path[MAX_PATH + 1] = {};
+  DWORD length = GetTempPathA(MAX_PATH + 1, path);
+  if (length > 0 && path[length - 1] == '\\')
+    path[length - 1] = '\0';
+  return path;
+}
+
+TEST_F(Installer, InstallsTheWholeProductAndEndsWithZeroOnPageTwo) {
+  const std::string temporary = UserTemporaryFolder();
+  const std::string archiveCopy = temporary + "\\" + kArchiveCopyName;
+  const bool copyThereBefore = PathExists(archiveCopy);
+  FileTreeSnapshot temporaryBefore = SnapshotTree(temporary, kArchiveCopyName);
+  // "目标 文件夹\诺瓦安装": a fresh directory, two levels, GBK and a space.
+  const std::string destination =
+      *scratch / "\xC4\xBF\xB1\xEA \xCE\xC4\xBC\xFE\xBC\xD0\\\xC5\xB5\xCD\xDF\xB0\xB2\xD7\xB0";
+  StartInstaller(false);
+
+  // A short path for the picture, then the real one.
+  ASSERT_TRUE(driver->TypePath(L"D:\\Norvane"));
+  Screenshot(driver->Window(), "page0");
+  ASSERT_TRUE(driver->TypePath(Wide(destination)));
+  EXPECT_EQ(driver->VisiblePage(), Page::kDirectory);
+
+  ASSERT_TRUE(driver->Press(e2e::kInstallText));
+  // Page 1 shows while the handler holds the installer's thread: caught
+  // once the nineteenth of the 59 entries has arrived, with the thread held
+  // still meanwhile.
+  const std::string bigFile = destination + "\\Norvane\\bin\\runtime\\NorvaneRuntime.dll";
+  bool sawProgressPage = false;
+  for (DWORD start = GetTickCount(); GetTickCount() - start < 60000; Sleep(2)) {
+    if (driver->VisiblePage() == Page::kProgress && PathExists(bigFile)) {
+      ASSERT_TRUE(driver->Suspend());
+      sawProgressPage = driver->VisiblePage() == Page::kProgress;
+      if (sawProgressPage) {
+        Sleep(300);
+        Screenshot(driver->Window(), "page1");
+        const std::vector<e2e::ControlView> shown = driver->VisibleControls();
+        EXPECT_EQ(shown.size(), 2u);
+        EXPECT_NE(std::find(shown.begin(), shown.end(),
+                            e2e::ControlView{L"NorvaneLabel", kInstallingText}),
+                  shown.end());
+      }
+      ASSERT_TRUE(driver->Resume());
+      break;
+    }
+    if (driver->VisiblePage() == Page::kFinished)
+      break;
+  }
+  EXPECT_TRUE(sawProgressPage) << "page 1 was never seen";
+
+  InstallOutcome outcome = driver->WaitForInstallOutcome();
+  ASSERT_FALSE(outcome.timedOut);
+  ASSERT_FALSE(outcome.box.has_value());
+  ASSERT_TRUE(outcome.finishedPage);
+  const std::vector<e2e::ControlView> shown = driver->VisibleControls();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, e2e::kFinishText);
+  EXPECT_EQ(driver->BarPosition(), 100);
+  Screenshot(driver->Window(), "page2");
+  ExpectProductIn(destination);
+
+  // Closed on page 2 instead of "安装完成": 0, and the archive copy stays.
+  CloseAndExpectZero();
+  EXPECT_TRUE(ReadFileBytes(archiveCopy) == ArchiveFileBytes()) << "the archive copy differs";
+  EXPECT_EQ(SnapshotTree(temporary, kArchiveCopyName), temporaryBefore);
+  EXPECT_EQ(SnapshotTree(binFolder->Path()), binBefore);
+  if (!copyThereBefore)
+    DeleteFileA(archiveCopy.c_str());
+}
+
+TEST_F(Installer, AnEmptyDirectoryAsksForOneAndStaysOnPageZero) {
+  const FileTreeSnapshot before = SnapshotTree(scratch->Path());
+  StartInstaller();
+  // Typed, then deleted again: the box is empty.
+  ASSERT_TRUE(driver->TypePath(L"C:\\x"));
+  ASSERT_TRUE(driver->TypePath(L""));
+  InstallOutcome outcome = driver->PressInstallAndWait();
+  ExpectBox(outcome.box, kChooseDirectory, BoxIcon::kInformation);
+  ASSERT_TRUE(outcome.box.has_value());
+  EXPECT_EQ(driver->VisiblePage(), Page::kDirectory);
+  EXPECT_FALSE(IsWindowEnabled(driver->Window())) << "the box is not task-modal";
+  Screenshot(outcome.box->handle, "box-choose-directory");
+  ASSERT_TRUE(driver->DismissMessageBox(*outcome.box));
+  ASSERT_TRUE(driver->Responsive());
+  EXPECT_TRUE(IsWindowEnabled(driver->Window()));
+  EXPECT_EQ(driver->VisiblePage(), Page::kDirectory);
+  EXPECT_EQ(driver->BarPosition(), 0);
+  EXPECT_EQ(driver->PathText(), L"");
+  CloseAndExpectZero();
+  EXPECT_EQ(SnapshotTree(scratch->Path()), before) << "something was written";
+  EXPECT_EQ(SnapshotTree(binFolder->Path()), binBefore);
+}
+
+// Not empty, so the installation goes ahead: the archive copy is written and
+// unpacked with the spaces as the destination, which resolves against the
+// executable's folder.
+TEST_F(Installer, ADirectoryOfSpacesIsNotEmptyAndProceeds) {
+  StartInstaller();
+  ASSERT_TRUE(driver->TypePath(L"   "));
+  InstallOutcome outcome = driver->PressInstallAndWait();
+  ASSERT_FALSE(outcome.timedOut);
+  if (outcome.box.has_value()) {
+    EXPECT_NE(outcome.box->text, kChooseDirectory);
+    std::cout << "spaces only: box \"" << testing::PrintToString(outcome.box->text) << "\"\n";
+    driver->DismissMessageBox(*outcome.box);
+  } else {
+    EXPECT_TRUE(outcome.finishedPage);
+    std::cout << "spaces only: installed\n";
+  }
+  EXPECT_TRUE(ReadFileBytes(ArchiveCopy()) == ArchiveFileBytes()) << "no archive copy";
+  CloseAndExpectZero();
+  // Whatever the spaces made in the executable's folder goes again.
+  for (const std::string& name : NamesIn(binFolder->Path())) {
+    if (name != "NorvaneSetup.exe") {
+      std::cout << "spaces only: left " << Summary(*binFolder / name) << "\n";
+      RemoveTree(*binFolder / name);
+    }
+  }
+}
+
+TEST_F(Installer, ARelativeDirectoryLandsUnderTheExecutablesFolder) {
+  const FileTreeSnapshot elsewhereBefore = SnapshotTree(Elsewhere());
+  // Started with "elsewhere" as its working directory.
+  StartInstaller();
+  ASSERT_TRUE(driver->TypePath(L"relative\\target"));
+  InstallOutcome outcome = driver->PressInstallAndWait();
+  ASSERT_TRUE(outcome.finishedPage);
+  ExpectProductIn(*binFolder / "relative\\target");
+  CloseAndExpectZero();
+  EXPECT_EQ(SnapshotTree(Elsewhere()), elsewhereBefore) << "written under the working directory";
+  RemoveTree(*binFolder / "relative");
+}
+
+TEST_F(Installer, ADirectoryWithOrWithoutATrailingBackslashInstalls) {
+  for (const char* suffix : {"", "\\"}) {
+    SCOPED_TRACE(suffix);
+    const std::string destination = *scratch / (std::string("dest") + (*suffix ? "2" : "1"));
+    StartInstaller();
+    ASSERT_TRUE(driver->TypePath(Wide(destination + suffix)));
+    InstallOutcome outcome = driver->PressInstallAndWait();
+    ASSERT_TRUE(outcome.finishedPage);
+    ExpectProductIn(destination);
+    CloseAndExpectZero();
+  }
+}
+
+TEST_F(Installer, InstallingAgainReplacesEveryFile) {
+  const std::string destination = *scratch / "again";
+  StartInstaller();
+  InstallInto(destination);
+  CloseAndExpectZero();
+  for (const ProductEntry& entry : Product()) {
+    if (!entry.isDirectory) {
+      ASSERT_TRUE(WriteFileBytes(destination + "\\" + entry.path, "stale"));
+    }
+  }
+  StartInstaller();
+  InstallInto(destination);
+  CloseAndExpectZero();
+}
+
+// Faults: each ends on page 0 with the failure box, and nothing outside the
+// destination changes but the archive copy.
+class InstallerFault : public Installer {
+ protected:
+  // Everything but the destination (when it lies in the case's scratch) and
+  // the archive copy.
+  FileTreeSnapshot Outside(const std::string& destinationInScratch) const {
+    FileTreeSnapshot tree = SnapshotTree(scratch->Path(), destinationInScratch);
+    tree.erase("temp\\" + std::string(kArchiveCopyName));
+    return tree;
+  }
+
+  void RunFault(const std::string& typed, const std::string& destinationInScratch,
+                const char* screenshot = nullptr) {
+    const FileTreeSnapshot before = Outside(destinationInScratch);
+    StartInstaller();
+    ASSERT_TRUE(driver->TypePath(Wide(typed)));
+    ExpectFailureThenPageZero(driver->PressInstallAndWait(), Wide(typed), screenshot);
+    CloseAndExpectZero();
+    EXPECT_EQ(Outside(destinationInScratch), before);
+    EXPECT_EQ(SnapshotTree(binFolder->Path()), binBefore);
+  }
+};
+
+TEST_F(InstallerFault, TheDestinationIsAnExistingFile) {
+  const std::string file = *scratch / "occupied";
+  const std::string content = "a file, not a directory";
+  ASSERT_TRUE(WriteFileBytes(file, content));
+  RunFault(file, "occupied", "box-installation-failed");
+  EXPECT_TRUE(ReadFileBytes(file) == ByteBlock(content.begin(), content.end()));
+  EXPECT_TRUE(ReadFileBytes(ArchiveCopy()) == ArchiveFileBytes());
+  std::cout << "destination is a file: left the file unchanged, nothing beside it\n";
+}
+
+TEST_F(InstallerFault, TheDestinationRefusesNewFiles) {
+  // A read-only mount: refused whoever asks, root included.
+  const std::string drive = NORVANE_E2E_READONLY_DRIVE;
+  const std::string existing = drive + "\\existing";
+  ASSERT_TRUE(PathExists(existing)) << "no read-only drive " << drive;
+  for (const std::string& destination : {existing, existing + "\\new"}) {
+    SCOPED_TRACE(destination);
+    RunFault(destination, "");
+    EXPECT_EQ(NamesIn(existing), std::vector<std::string>{});
+    std::cout << "refused directory " << destination << ": left " << Summary(existing) << "\n";
+  }
+}
+
+TEST_F(InstallerFault, TheDiskFillsUpWhileUnpacking) {
+  const std::string drive = NORVANE_E2E_FULL_DRIVE;
+  ASSERT_TRUE(PathExists(drive + "\\")) << "no small drive " << drive;
+  const std::string destination = drive + "\\Norvane installed";
+  RunFault(destination, "");
+  // What arrived is whole: the file that did not fit is not left behind
+  // half written.
+  const FileTreeSnapshot left = SnapshotTree(destination);
+  for (const ProductEntry& entry : Product()) {
+    auto found = left.find(entry.path);
+    if (found != left.end() && !entry.isDirectory) {
+      EXPECT_TRUE(found->second.content == entry.content) << entry.path;
+    }
+  }
+  EXPECT_LT(left.size(), Product().size());
+  std::cout << "disk full: left " << Summary(destination) << ", each file whole\n";
+  RemoveTree(destination);
+}
+
+TEST_F(InstallerFault, AProductFileIsHeldOpenByAnotherProcess) {
+  const std::string destination = *scratch / "held";
+  StartInstaller();
+  InstallInto(destination);
+  CloseAndExpectZero();
+  const ByteBlock stale = {'s', 't', 'a', 'l', 'e'};
+  for (const ProductEntry& entry : Product()) {
+    if (!entry.isDirectory) {
+      ASSERT_TRUE(WriteFileBytes(destination + "\\" + entry.path, "stale"));
+    }
+  }
+  // The driver is another process than the installer: its handle without
+  // sharing stops the installer's writing of that one file.
+  const std::string heldEntry = "Norvane\\bin\\NorvaneCore.dll";
+  HANDLE file = CreateFileA((destination + "\\" + heldEntry).c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  RunFault(destination, "held");
+  CloseHandle(file);
+  // The walk goes in archive order and stops at the held file: the files
+  // before it are replaced, it and the ones after it are left as they were.
+  bool beforeHeld = true;
+  std::size_t replaced = 0, untouched = 0;
+  for (const ProductEntry& entry : Product()) {
+    if (entry.isDirectory)
+      continue;
+    SCOPED_TRACE(entry.path);
+    if (entry.path == heldEntry)
+      beforeHeld = false;
+    const ByteBlock now = ReadFileBytes(destination + "\\" + entry.path);
+    EXPECT_TRUE(now == (beforeHeld ? entry.content : stale));
+    ++(beforeHeld ? replaced : untouched);
+  }
+  EXPECT_FALSE(beforeHeld) << "the held file is not in the product";
+  std::cout << "held product file: " << replaced << " files before it replaced, it and "
+            << untouched - 1 << " after it left as they were\n";
+}
+
+TEST_F(InstallerFault, TheArchiveCopyCannotBeWrittenSoNothingIsUnpacked) {
+  // An earlier run's copy, intact, held open without sharing: it must not be
+  // unpacked in place of the copy that could not be written.
+  HANDLE stale = CreateFileA(ArchiveCopy().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(stale, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  ASSERT_TRUE(WriteFile(stale, ArchiveFileBytes().data(),
+                        static_cast<DWORD>(ArchiveFileBytes().size()), &written, nullptr));
+  const std::string destination = *scratch / "never";
+  RunFault(destination, "never");
+  CloseHandle(stale);
+  EXPECT_FALSE(PathExists(destination)) << Summary(destination);
+  EXPECT_TRUE(ReadFileBytes(ArchiveCopy()) == ArchiveFileBytes());
+  std::cout << "archive copy held open: left " << Summary(destination) << "\n";
+}
+
+TEST_F(InstallerFault, AfterAFailureASecondPressWithAGoodDirectoryInstalls) {
+  const std::string file = *scratch / "occupied";
+  ASSERT_TRUE(WriteFileBytes(file, "x"));
+  StartInstaller();
+  ASSERT_TRUE(driver->TypePath(Wide(file)));
+  ExpectFailureThenPageZero(driver->PressInstallAndWait(), Wide(file));
+  InstallInto(*scratch / "good");
+  EXPECT_EQ(driver->BarPosition(), 100);
+  CloseAndExpectZero();
+}
+
+TEST_F(Installer, ClosingOnPageZeroEndsWithZeroAndWritesNothing) {
+  const FileTreeSnapshot before = SnapshotTree(scratch->Path());
+  const FileTreeSnapshot userTemporaryBefore = SnapshotTree(UserTemporaryFolder());
+  StartInstaller();
+  ASSERT_TRUE(driver->TypePath(Wide(*scratch / "unused")));
+  CloseAndExpectZero();
+  EXPECT_EQ(SnapshotTree(scratch->Path()), before);
+  EXPECT_EQ(SnapshotTree(UserTemporaryFolder()), userTemporaryBefore);
+  EXPECT_EQ(SnapshotTree(binFolder->Path()), binBefore);
+}
+
+}  // namespace

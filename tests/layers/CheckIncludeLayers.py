@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""Checks that every project include of the source tree points down the layers.
+
+Usage: CheckIncludeLayers.py SOURCE_ROOT
+       CheckIncludeLayers.py --self-test
+
+Every #include "folder/..." of a C, C++, assembly or resource source is
+looked at. A file may include its own top folder and the folders its folder
+stands on (ALLOWED below); anything else points up or sideways and fails,
+as does an include that names no file of the tree. A public header of
+runtime/ must not include runtime/internal/. Exit status 0 when all is well,
+1 with one line per fault otherwise.
+"""
+
+import os
+import re
+import sys
+import tempfile
+
+# The layers from the bottom: what each top folder may include besides itself.
+BOTTOM = {"text", "win"}
+ALLOWED = {
+    "text": set(),
+    "win": set(),
+    "protocol": set(),
+    "archive": BOTTOM,
+    "shell": BOTTOM,
+    "zipcomponent": BOTTOM | {"protocol", "archive"},
+    # The form runtime knows nothing of the ZIP component, of archives or of
+    # the shell: only the protocol's host side.
+    "runtime": BOTTOM | {"protocol"},
+    # The installer writes the payload's archive out itself.
+    "app": BOTTOM | {"protocol", "archive", "shell", "zipcomponent", "runtime", "payload"},
+    "payload": BOTTOM,
+}
+ALLOWED["tools"] = set(ALLOWED) | {"tools"}
+ALLOWED["tests"] = set(ALLOWED) | {"tests"}
+
+SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cpp", ".S", ".rc")
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def SourceFiles(root):
+    for folder in sorted(ALLOWED):
+        top = os.path.join(root, folder)
+        for directory, subdirectories, names in os.walk(top):
+            subdirectories.sort()
+            for name in sorted(names):
+                if name.endswith(SOURCE_SUFFIXES):
+                    yield os.path.relpath(os.path.join(directory, name), root)
+
+
+def Faults(root):
+    faults = []
+    for source in SourceFiles(root):
+        source = source.replace(os.sep, "/")
+        own = source.split("/")[0]
+        with open(os.path.join(root, source), encoding="utf-8", errors="replace") as text:
+            for number, line in enumerate(text, 1):
+                match = INCLUDE.match(line)
+                if match is None:
+                    continue
+                included = match.group(1)
+                where = f"{source}:{number}: \"{included}\""
+                target = included.split("/")[0]
+                if "/" not in included or target not in ALLOWED:
+                    faults.append(f"{where} names no folder of the tree")
+                elif not os.path.isfile(os.path.join(root, included)):
+                    faults.append(f"{where} names no file")
+                elif target != own and target not in ALLOWED[own]:
+                    faults.append(f"{where}: {own}/ must not include {target}/")
+                elif (source.startswith("runtime/") and source.count("/") == 1 and
+                      source.endswith(".h") and included.startswith("runtime/internal/")):
+                    faults.append(f"{where}: a public runtime header includes an internal one")
+    return faults
+
+
+def SelfTest():
+    """The checker passes a tree that points down and fails each kind of fault."""
+    cases = [
+        ({"runtime/A.h": '#include "text/B.h"\n', "text/B.h": ""}, 0),
+        ({"text/A.h": '#include "runtime/B.h"\n', "runtime/B.h": ""}, 1),
+        ({"runtime/A.cpp": '#include "zipcomponent/B.h"\n', "zipcomponent/B.h": ""}, 1),
+        ({"archive/A.cpp": '#include "shell/B.h"\n', "shell/B.h": ""}, 1),
+        ({"archive/A.cpp": '#include "archive/Missing.h"\n'}, 1),
+        ({"runtime/A.h": '#include "runtime/internal/B.h"\n', "runtime/internal/B.h": ""}, 1),
+        ({"runtime/A.cpp": '#include "runtime/internal/B.h"\n', "runtime/internal/B.h": ""}, 0),
+        ({"tests/x/A.cpp": '#include "tools/B.h"\n', "tools/B.h": ""}, 0),
+    ]
+    failed = 0
+    for files, expected in cases:
+        with tempfile.TemporaryDirectory() as root:
+            for name, content in files.items():
+                os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
+                with open(os.path.join(root, name), "w") as out:
+                    out.write(content)
+            found = len(Faults(root))
+        if found != expected:
+            print(f"self-test: {sorted(files)} gave {found} faults, expected {expected}")
+            failed += 1
+    return 1 if failed else 0
+
+
+def main(arguments):
+    if arguments == ["--self-test"]:
+        return SelfTest()
+    if len(arguments) != 1:
+        print(__doc__)
+        return 2
+    faults = Faults(arguments[0])
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
