@@ -5,7 +5,6 @@
 // desktop shortcut, which then starts the installed product.
 #include <windows.h>
 #include <shellapi.h>
-#include <shlobj.h>
 
 #include <algorithm>
 #include <memory>
