@@ -2,6 +2,7 @@
 // itself answered from a second thread.
 #include <windows.h>
 #include <shlobj.h>
+#include <commctrl.h>
 
 #include <atomic>
 #include <string>
@@ -152,7 +153,37 @@ BOOL CALLBACK AppendText(HWND window, LPARAM parameter) {
   return TRUE;
 }
 
-PickerRun RunPicker(const ByteBlock& title, const ByteBlock& initialFolder, int button) {
+// A tree item's text, read with TVM_GETITEMW: the tree is this process's, so
+// the record's pointer is good on the picker's thread too.
+std::wstring ItemText(HWND tree, HTREEITEM item) {
+  wchar_t text[260] = {};
+  TVITEMW record{};
+  record.mask = TVIF_TEXT;
+  record.hItem = item;
+  record.pszText = text;
+  record.cchTextMax = 260;
+  SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&record));
+  return text;
+}
+
+// Selects the child of the tree's root item named `name`; false when there
+// is none.
+bool SelectRootChild(HWND picker, const std::wstring& name) {
+  HWND tree = PickerTree(picker);
+  const auto root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  auto item = reinterpret_cast<HTREEITEM>(
+      SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root)));
+  for (; item != nullptr; item = reinterpret_cast<HTREEITEM>(SendMessageW(
+                              tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+    if (ItemText(tree, item) == name) {
+      return SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)) != 0;
+    }
+  }
+  return false;
+}
+
+PickerRun RunPicker(const ByteBlock& title, const ByteBlock& initialFolder, int button,
+                    const wchar_t* rootChild = nullptr) {
   PickerRun run;
   std::atomic<bool> pressed{false};
   std::thread presser([&] {
@@ -163,6 +194,10 @@ PickerRun RunPicker(const ByteBlock& title, const ByteBlock& initialFolder, int 
     Sleep(300);
     AppendText(picker, reinterpret_cast<LPARAM>(&run.texts));
     EnumChildWindows(picker, AppendText, reinterpret_cast<LPARAM>(&run.texts));
+    if (rootChild != nullptr) {
+      EXPECT_TRUE(SelectRootChild(picker, rootChild)) << "no item below the root so named";
+      Sleep(200);
+    }
     PressDialogButton(picker, button);
     pressed = true;
   });
@@ -195,6 +230,14 @@ TEST_F(FolderPicker, DriveRootKeepsItsBackslash) {
 
 TEST_F(FolderPicker, CancelAnswersTheEmptyBlock) {
   const PickerRun run = RunPicker({}, Block(L"C:\\"), IDCANCEL);
+  EXPECT_EQ(run.result, ByteBlock());
+}
+
+// The picker lets a virtual folder be confirmed (no BIF_RETURNONLYFSDIRS);
+// one without a file-system path, here the recycle bin "回收站" that Wine's
+// shell puts below the desktop, answers the empty block.
+TEST_F(FolderPicker, VirtualFolderWithoutAPathAnswersTheEmptyBlock) {
+  const PickerRun run = RunPicker({}, Block(L"C:\\"), IDOK, L"\x56DE\x6536\x7AD9");
   EXPECT_EQ(run.result, ByteBlock());
 }
 
