@@ -87,3 +87,19 @@ std::wstring WideString(const ByteBlock& block) {
 std::wstring GbkToWideString(const AnsiText& text) {
   return WideString(TextToWide(text));
 }
+
+std::wstring ProcessAnsiToWideString(const AnsiText& text) {
+  return WideString(AnsiToWide(ByteBlock(text.begin(), text.end()), kProcessCodePage));
+}
+
+ByteBlock WideBlockOfUnits(const wchar_t* units, std::size_t count) {
+  if (count == 0) {
+    return {};
+  }
+  ByteBlock block((count + 1) * 2, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    block[2 * i] = static_cast<std::uint8_t>(units[i] & 0xFF);
+    block[2 * i + 1] = static_cast<std::uint8_t>((units[i] >> 8) & 0xFF);
+  }
+  return block;
+}

@@ -38,3 +38,11 @@ std::wstring WideString(const ByteBlock& block);
 
 // The same, straight from a GBK text: TextToWide without the block.
 std::wstring GbkToWideString(const AnsiText& text);
+
+// An 8-bit text read in the process ANSI code page (CP_ACP), as the 8-bit
+// platform functions read it, for the wide functions that stand in for them.
+std::wstring ProcessAnsiToWideString(const AnsiText& text);
+
+// A UTF-16 block of `count` units followed by one zero unit (the form the
+// shell functions' answers take); the empty block when count is 0.
+ByteBlock WideBlockOfUnits(const wchar_t* units, std::size_t count);

@@ -10,7 +10,8 @@ create_prefix() {
   flock 9
   [ -f "$prefix/.norvane-ready" ] && return 0
   rm -rf "$prefix"
-  export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
   echo "creating the Wine prefix $prefix" >&2
   DISPLAY= wineboot -i >/dev/null 2>&1
@@ -21,7 +22,36 @@ create_prefix() {
   touch "$prefix/.norvane-ready"
 }
 
+# Wine links the user's Desktop, Documents, Music, ... folders to the Unix
+# home (or its XDG folders). Programs and tests under this prefix must not
+# write there: each such link becomes a plain folder inside the prefix.
+outside_links() {
+  local link
+  for link in "$prefix"/drive_c/users/*/*; do
+    [ -L "$link" ] || continue
+    case "$(readlink -f "$link")" in
+      "$(readlink -f "$prefix")"/*) ;;
+      *) printf '%s\n' "$link" ;;
+    esac
+  done
+}
+
+unlink_home_folders() {
+  [ -n "$(outside_links)" ] || return 0
+  # Descriptor 9, as in create_prefix: reopening it drops a lock taken there
+  # (a second descriptor on the file would wait for that lock forever).
+  exec 9>"$prefix.lock"
+  flock 9
+  local link
+  outside_links | while IFS= read -r link; do
+    rm -f "$link"
+    mkdir -p "$link"
+  done
+  exec 9>&-
+}
+
 [ -f "$prefix/.norvane-ready" ] || create_prefix
+unlink_home_folders
 
 # Wine draws the title-bar buttons with the Marlett font, which it finds only
 # in the prefix's own font folder; without it they show as letters.

@@ -1,0 +1,32 @@
+#pragma once
+// The desktop shortcut: a ".lnk" file in the current user's desktop
+// directory.
+
+#include <cstdint>
+#include <optional>
+
+#include "text/ByteBlock.h"
+
+// Writes the shortcut `name` to `target` into the desktop directory
+// (GetSpecialFolderText). The file: `name` cut to its last component without
+// extension when it holds a backslash, ".lnk" appended unless it holds
+// ".lnk" in any case. The properties, in this order: TargetPath `target`,
+// WorkingDirectory the target's folder with its backslash, IconLocation
+// `iconLocation` when given (even empty) or else the target with ",0"
+// ("SHELL32.dll,4" for a target without extension), WindowStyle,
+// Description, Arguments, Hotkey; left-out texts are written empty.
+//
+// A target of fewer than two path segments gives false before anything is
+// done: an existing file of the shortcut's name stays. Otherwise an existing
+// file at the shortcut's path is deleted and the shortcut written through the
+// Windows Script Host's shell object, or, where that object cannot be
+// created, through the shell's own shortcut object. The result is true when
+// a shortcut object was obtained (a later failed write or save does not
+// change it), false when neither object is available. The texts are GBK and
+// reach the platform in the process ANSI code page, so they come out as
+// written where that code page is 936.
+bool CreateDesktopShortcut(const AnsiText& name, const AnsiText& target,
+                           const AnsiText& arguments = {},
+                           const std::optional<AnsiText>& iconLocation = std::nullopt,
+                           std::int32_t windowStyle = 0, const AnsiText& description = {},
+                           const AnsiText& hotkey = {});

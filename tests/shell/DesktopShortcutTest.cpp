@@ -1,0 +1,182 @@
+// CreateDesktopShortcut's rules, each written shortcut read back through the
+// shell's own shortcut object. The same cases run in two processes: one
+// where the Windows Script Host's shell object is available, and one where
+// it is not (its server switched off for the process), which writes through
+// the shell's shortcut object instead.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "shell/AutomationCalls.h"
+#include "shell/DesktopShortcut.h"
+#include "tests/support/ShortcutFile.h"
+#include "win/ComScopes.h"
+
+namespace {
+
+// 诺文 in GBK and in UTF-16.
+const AnsiText kNuoWen = "\xC5\xB5\xCE\xC4";
+const std::wstring kNuoWenWide = L"\x8BFA\x6587";
+// 软件 in GBK and in UTF-16.
+const AnsiText kRuanJian = "\xC8\xED\xBC\xFE";
+const std::wstring kRuanJianWide = L"\x8F6F\x4EF6";
+
+std::wstring DesktopFile(const std::wstring& name) {
+  return DesktopDirectory() + L"\\" + name;
+}
+
+void RemoveDesktopFile(const std::wstring& name) {
+  const std::wstring path = DesktopFile(name);
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(path.c_str());
+}
+
+bool WriteFileWithText(const std::wstring& path, const char* text) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  DWORD written = 0;
+  const BOOL ok = WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
+  CloseHandle(file);
+  return ok != FALSE;
+}
+
+// The shortcut a case expects, with the fields of ShortcutFile.
+ShortcutFile Expected(const std::wstring& target, const std::wstring& directory,
+                      const std::wstring& iconPath, int iconIndex) {
+  ShortcutFile shortcut;
+  shortcut.loaded = true;
+  shortcut.targetPath = target;
+  shortcut.workingDirectory = directory;
+  shortcut.iconPath = iconPath;
+  shortcut.iconIndex = iconIndex;
+  return shortcut;
+}
+
+bool AutomationObjectAvailable() {
+  const ComInitialization com;
+  return static_cast<bool>(CreateAutomationObject(L"WScript.Shell"));
+}
+
+class DesktopShortcut : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(DesktopDirectory().empty());
+    // The bench's prefix keeps the desktop inside the prefix, never in the
+    // Unix home.
+    ASSERT_EQ(DesktopDirectory().rfind(L"C:\\", 0), 0u) << "desktop outside drive C:";
+  }
+};
+
+TEST_F(DesktopShortcut, WriterOfThisProcess) {
+  EXPECT_EQ(AutomationObjectAvailable(), NORVANE_EXPECT_AUTOMATION != 0);
+}
+
+TEST_F(DesktopShortcut, NamePathAndPropertyRules) {
+  struct Case {
+    const char* what;
+    AnsiText name;
+    AnsiText target;
+    std::optional<AnsiText> iconLocation;
+    std::wstring expectedFile;
+    ShortcutFile expected;
+  } cases[] = {
+      {"installer's call", "Norvane", "D:\\Soft\\Norvane\\Norvane.exe", std::nullopt,
+       L"Norvane.lnk",
+       Expected(L"D:\\Soft\\Norvane\\Norvane.exe", L"D:\\Soft\\Norvane\\",
+                L"D:\\Soft\\Norvane\\Norvane.exe", 0)},
+      {"name with a folder and the extension", "C:\\Links\\Tool.lnk", "C:\\Tools\\run.exe",
+       std::nullopt, L"Tool.lnk",
+       Expected(L"C:\\Tools\\run.exe", L"C:\\Tools\\", L"C:\\Tools\\run.exe", 0)},
+      {"extension in capitals kept", "Tool.LNK", "C:\\Tools\\run.exe", std::nullopt, L"Tool.LNK",
+       Expected(L"C:\\Tools\\run.exe", L"C:\\Tools\\", L"C:\\Tools\\run.exe", 0)},
+      {".lnk inside the name", "a.lnk.b", "C:\\Tools\\run.exe", std::nullopt, L"a.lnk.b",
+       Expected(L"C:\\Tools\\run.exe", L"C:\\Tools\\", L"C:\\Tools\\run.exe", 0)},
+      {"name ending with a backslash", "C:\\Links\\", "C:\\Tools\\run.exe", std::nullopt, L".lnk",
+       Expected(L"C:\\Tools\\run.exe", L"C:\\Tools\\", L"C:\\Tools\\run.exe", 0)},
+      {"target without extension", "Run", "C:\\Tools\\run", std::nullopt, L"Run.lnk",
+       Expected(L"C:\\Tools\\run", L"C:\\Tools\\", L"SHELL32.dll", 4)},
+      {"icon location given", "Run", "C:\\Tools\\run.exe", AnsiText("C:\\Icons\\app.ico,3"),
+       L"Run.lnk", Expected(L"C:\\Tools\\run.exe", L"C:\\Tools\\", L"C:\\Icons\\app.ico", 3)},
+      {"icon location given empty", "Run", "C:\\Tools\\run", AnsiText(), L"Run.lnk",
+       Expected(L"C:\\Tools\\run", L"C:\\Tools\\", L"", 0)},
+      // The shell's object stores the target's path normalised; the working
+      // directory and the icon keep the empty segment's backslashes.
+      {"inner empty segment", "Run", "D:\\Soft\\\\x.exe", std::nullopt, L"Run.lnk",
+       Expected(L"D:\\Soft\\x.exe", L"D:\\Soft\\\\", L"D:\\Soft\\\\x.exe", 0)},
+      {"GBK name and target", kNuoWen, "D:\\" + kRuanJian + "\\" + kNuoWen + ".exe", std::nullopt,
+       kNuoWenWide + L".lnk",
+       Expected(L"D:\\" + kRuanJianWide + L"\\" + kNuoWenWide + L".exe",
+                L"D:\\" + kRuanJianWide + L"\\",
+                L"D:\\" + kRuanJianWide + L"\\" + kNuoWenWide + L".exe", 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveDesktopFile(c.expectedFile);
+    const std::vector<std::wstring> before = WideNamesIn(DesktopDirectory());
+    EXPECT_TRUE(CreateDesktopShortcut(c.name, c.target, {}, c.iconLocation));
+    std::vector<std::wstring> expectedNames = before;
+    expectedNames.push_back(c.expectedFile);
+    std::sort(expectedNames.begin(), expectedNames.end());
+    EXPECT_EQ(WideNamesIn(DesktopDirectory()), expectedNames);
+    EXPECT_EQ(ReadShortcutFile(DesktopFile(c.expectedFile)), c.expected);
+    RemoveDesktopFile(c.expectedFile);
+  }
+}
+
+TEST_F(DesktopShortcut, OptionalValuesWrittenAsGiven) {
+  RemoveDesktopFile(L"Tool.lnk");
+  EXPECT_TRUE(CreateDesktopShortcut("Tool", "C:\\Tools\\run.exe", "--fast \"x y\"", std::nullopt, 7,
+                                    "The " + kNuoWen + " tool", "CTRL+ALT+N"));
+  ShortcutFile expected = Expected(L"C:\\Tools\\run.exe", L"C:\\Tools\\", L"C:\\Tools\\run.exe", 0);
+  expected.showCommand = 7;
+  expected.description = L"The " + kNuoWenWide + L" tool";
+  expected.arguments = L"--fast \"x y\"";
+  // Wine's script-host shortcut object leaves Hotkey unimplemented (the
+  // write fails, and a failed write is ignored); the shell's own object
+  // takes it.
+  expected.hotkey = NORVANE_EXPECT_AUTOMATION
+                        ? WORD{0}
+                        : static_cast<WORD>(((HOTKEYF_CONTROL | HOTKEYF_ALT) << 8) | 'N');
+  EXPECT_EQ(ReadShortcutFile(DesktopFile(L"Tool.lnk")), expected);
+  RemoveDesktopFile(L"Tool.lnk");
+}
+
+TEST_F(DesktopShortcut, ExistingFileOfTheNameIsReplaced) {
+  ASSERT_TRUE(WriteFileWithText(DesktopFile(L"Tool.lnk"), "not a shortcut"));
+  EXPECT_TRUE(CreateDesktopShortcut("Tool", "C:\\Tools\\run.exe"));
+  EXPECT_EQ(ReadShortcutFile(DesktopFile(L"Tool.lnk")),
+            Expected(L"C:\\Tools\\run.exe", L"C:\\Tools\\", L"C:\\Tools\\run.exe", 0));
+  RemoveDesktopFile(L"Tool.lnk");
+}
+
+// A target of one segment creates nothing, and the existing file of that
+// name stays as it was (it is not deleted first).
+TEST_F(DesktopShortcut, TargetWithoutFolderChangesNothing) {
+  ASSERT_TRUE(WriteFileWithText(DesktopFile(L"Calc.lnk"), "the user's own file"));
+  const std::vector<std::wstring> before = WideNamesIn(DesktopDirectory());
+  for (const AnsiText& target : {AnsiText("calc.exe"), AnsiText("calc\\"), AnsiText()}) {
+    SCOPED_TRACE(target);
+    EXPECT_FALSE(CreateDesktopShortcut("Calc", target));
+    EXPECT_EQ(WideNamesIn(DesktopDirectory()), before);
+  }
+  HANDLE file = CreateFileW(DesktopFile(L"Calc.lnk").c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  char content[64] = {};
+  DWORD read = 0;
+  ReadFile(file, content, sizeof(content) - 1, &read, nullptr);
+  CloseHandle(file);
+  EXPECT_STREQ(content, "the user's own file");
+  RemoveDesktopFile(L"Calc.lnk");
+}
+
+}  // namespace
