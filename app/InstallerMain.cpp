@@ -7,6 +7,7 @@
 #include "app/InstallerCommandLine.h"
 #include "app/InstallerDefinition.h"
 #include "app/InstallerIdentifiers.h"
+#include "app/UnattendedInstall.h"
 #include "protocol/ZipKind.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
@@ -27,6 +28,12 @@ void StartInstallerRuntime() {
 std::int32_t InstallerMain() {
   const InstallerOptions options = ParseInstallerCommandLine(GetCommandLineA());
   StartInstallerRuntime();
+  if (options.silent) {
+    const std::int32_t exitCode =
+        RunUnattendedInstall(options.directory, InstallerUnattendedSteps());
+    ShutDownRuntime();
+    return exitCode;
+  }
   const HWND window = LoadWindow(kInstallerWindowId, kInstallerWindowComponentId);
   if (window != nullptr && options.hasDirectory)
     WriteTextProperty(kInstallerWindowId, kPathEditId, kEditTextProperty, options.directory);

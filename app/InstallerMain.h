@@ -1,6 +1,10 @@
 #pragma once
-// The installer's whole life: the runtime started, InstallerWindow loaded,
-// the message loop run, the runtime shut down. Answers 0.
+// The installer's whole life: the command line read (InstallerCommandLine.h),
+// the runtime started, InstallerWindow loaded (its path box filled from /D=
+// when given), the message loop run, the runtime shut down; answers 0.
+// With /S no window is loaded: the unattended installation runs between
+// start-up and shut-down, and its exit code (0 installed, 1 failed) is the
+// answer.
 
 #include <cstdint>
 

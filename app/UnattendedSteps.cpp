@@ -1,0 +1,34 @@
+// The installer's own steps for an unattended run: one home for each rule,
+// shared with the buttons.
+#include "app/UnattendedInstall.h"
+
+#include "app/InstallPaths.h"
+#include "app/InstalledProduct.h"
+#include "archive/ArchiveExtractor.h"
+#include "shell/DesktopShortcut.h"
+
+namespace {
+
+// The install button has the ZIP component unpack the copy; the component's
+// ExtractArchive is this same extractor with a progress handler that only
+// raises ExtractionProgress, whose handler moves the bar and never asks the
+// walk to stop. Without a window there is no component control and no bar:
+// the extractor runs without a progress handler, and walks, writes and
+// answers exactly as under the component.
+std::int32_t ExtractWithoutWindow(const AnsiText& archivePath, const AnsiText& directory) {
+  ArchiveExtractor extractor;
+  return extractor.Extract(archivePath, directory);
+}
+
+// The finish button's shortcut: the same name and target.
+bool CreateProductShortcut(const AnsiText& directory) {
+  return CreateDesktopShortcut(kProductShortcutName, InstalledExecutablePath(directory));
+}
+
+}  // namespace
+
+const UnattendedInstallSteps& InstallerUnattendedSteps() {
+  static const UnattendedInstallSteps steps = {&TemporaryArchivePath, &WriteArchiveCopy,
+                                               &ExtractWithoutWindow, &CreateProductShortcut};
+  return steps;
+}

@@ -1,0 +1,257 @@
+// NorvaneSetup.exe /S /D=directory, started as a deployment tool starts it:
+// no window; the product unpacked exactly as the window unpacks it, the
+// same desktop shortcut as "安装完成", exit code 0. On failure exit code 1,
+// nothing written after the failing step, and no shortcut.
+//
+// Each case has a temporary directory of its own (TEMP and TMP), and the
+// installer is watched for visible windows of its own until it ends.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/InstallerDriver.h"
+#include "tests/support/FileTree.h"
+#include "tests/support/ShortcutFile.h"
+
+namespace {
+
+constexpr char kArchiveCopyName[] = "Norvane.zip";
+
+std::wstring Wide(const std::string& ansi) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide.data(), length);
+  wide.resize(wcslen(wide.c_str()));
+  return wide;
+}
+
+std::wstring SetupExecutable() {
+  std::wstring path = L"Z:" + Wide(NORVANE_SETUP_EXE);
+  for (wchar_t& c : path) {
+    if (c == L'/')
+      c = L'\\';
+  }
+  return path;
+}
+
+ByteBlock ReadFileBytes(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ByteBlock bytes;
+  if (file == INVALID_HANDLE_VALUE)
+    return bytes;
+  LARGE_INTEGER size{};
+  GetFileSizeEx(file, &size);
+  bytes.resize(static_cast<std::size_t>(size.QuadPart));
+  DWORD read = 0;
+  if (!bytes.empty() &&
+      (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+       read != bytes.size())) {
+    bytes.clear();
+  }
+  CloseHandle(file);
+  return bytes;
+}
+
+bool WriteFileBytes(const std::wstring& path, const std::string& content) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  DWORD written = 0;
+  const bool ok =
+      WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+      written == content.size();
+  CloseHandle(file);
+  return ok;
+}
+
+std::wstring ShortcutPath() {
+  return DesktopDirectory() + L"\\Norvane.lnk";
+}
+
+// What one unattended run did.
+struct SilentRun {
+  bool finished = false;
+  DWORD exitCode = 0xCCCCCCCC;
+  bool windowSeen = false;  // a visible top-level window of the installer's process
+};
+
+struct WindowWatch {
+  DWORD processId;
+  bool seen;
+};
+
+BOOL CALLBACK NoteVisibleWindow(HWND window, LPARAM parameter) {
+  auto* watch = reinterpret_cast<WindowWatch*>(parameter);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == watch->processId && IsWindowVisible(window))
+    watch->seen = true;
+  return TRUE;
+}
+
+class UnattendedRoad : public testing::Test {
+ protected:
+  void SetUp() override {
+    scratch = std::make_unique<ScratchDirectory>("e2e-unattended-case");
+    ASSERT_TRUE(CreateDirectoryA(Temporary().c_str(), nullptr));
+    ASSERT_FALSE(DesktopDirectory().empty());
+    DeleteFileW(ShortcutPath().c_str());
+  }
+  void TearDown() override {
+    DeleteFileW(ShortcutPath().c_str());
+    scratch.reset();
+  }
+
+  std::string Temporary() const { return *scratch / "temp"; }
+  std::string ArchiveCopy() const { return Temporary() + "\\" + kArchiveCopyName; }
+
+  // Runs "NorvaneSetup.exe arguments" from the scratch folder with the
+  // temporary directory given (the case's own by default).
+  SilentRun RunInstaller(const std::wstring& arguments, const std::string& temporary = {}) {
+    const std::wstring temp = Wide(temporary.empty() ? Temporary() : temporary);
+    WindowWatch watch{0, false};
+    const ChildRun child =
+        RunChild(L"\"" + SetupExecutable() + L"\" " + arguments, Wide(scratch->Path()),
+                 [&](DWORD processId) {
+                   watch.processId = processId;
+                   HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+                   if (process == nullptr)
+                     return;
+                   do {
+                     EnumWindows(&NoteVisibleWindow, reinterpret_cast<LPARAM>(&watch));
+                   } while (WaitForSingleObject(process, 5) == WAIT_TIMEOUT);
+                   CloseHandle(process);
+                 },
+                 60000, {{L"TEMP", temp}, {L"TMP", temp}});
+    SilentRun run;
+    run.finished = child.finished;
+    run.exitCode = child.exitCode;
+    run.windowSeen = watch.seen;
+    return run;
+  }
+
+  // The shortcut "安装完成" writes for an installation into directory.
+  static ShortcutFile ExpectedShortcut(const std::wstring& directory) {
+    ShortcutFile expected;
+    expected.loaded = true;
+    expected.targetPath = directory + L"\\Norvane\\Norvane.exe";
+    expected.workingDirectory = directory + L"\\Norvane\\";
+    expected.iconPath = expected.targetPath;
+    return expected;
+  }
+
+  // A failed run: exit 1, no window, no shortcut (an earlier file of its
+  // name left as it was).
+  void ExpectFailure(const std::wstring& arguments, const std::string& temporary = {}) {
+    ASSERT_TRUE(WriteFileBytes(ShortcutPath(), "an earlier shortcut"));
+    const SilentRun run = RunInstaller(arguments, temporary);
+    ASSERT_TRUE(run.finished) << "the installer did not end";
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_FALSE(run.windowSeen);
+    const std::string earlier = "an earlier shortcut";
+    EXPECT_TRUE(ReadFileBytes(ShortcutFileAnsi()) == ByteBlock(earlier.begin(), earlier.end()));
+  }
+
+  static std::string ShortcutFileAnsi() {
+    const std::wstring wide = ShortcutPath();
+    char ansi[MAX_PATH * 2] = {};
+    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi, sizeof(ansi), nullptr, nullptr);
+    return ansi;
+  }
+
+  std::unique_ptr<ScratchDirectory> scratch;
+};
+
+// The window road first, into the same directory: "安装", "安装完成". Then
+// the directory is removed and the unattended road goes the same way: the
+// same tree (every file's bytes, attributes and times), the same shortcut,
+// the same archive copy.
+TEST_F(UnattendedRoad, InstallsIntoAFreshDirectoryExactlyAsTheWindowDoes) {
+  const std::string destination = *scratch / "fresh";
+  {
+    e2e::InstallerDriver driver;
+    e2e::Launch launch{SetupExecutable(),
+                       Wide(scratch->Path()),
+                       {{L"TEMP", Wide(Temporary())}, {L"TMP", Wide(Temporary())}}};
+    ASSERT_TRUE(driver.Start(launch)) << "no installer window";
+    ASSERT_TRUE(driver.TypePath(Wide(destination)));
+    const e2e::InstallOutcome outcome = driver.PressInstallAndWait();
+    ASSERT_TRUE(outcome.finishedPage);
+    ASSERT_TRUE(driver.Press(e2e::kFinishText));
+    ASSERT_EQ(driver.WaitForExit(), 0u);
+  }
+  const FileTreeSnapshot byWindow = SnapshotTree(destination);
+  const ShortcutFile shortcutByWindow = ReadShortcutFile(ShortcutPath());
+  ASSERT_TRUE(PathExists(destination + "\\Norvane\\Norvane.exe"));
+  ASSERT_EQ(shortcutByWindow, ExpectedShortcut(Wide(destination)));
+  ASSERT_TRUE(RemoveTree(destination));
+  ASSERT_TRUE(DeleteFileW(ShortcutPath().c_str()));
+  ASSERT_TRUE(DeleteFileA(ArchiveCopy().c_str()));
+
+  const SilentRun run = RunInstaller(L"/S /D=" + Wide(destination));
+  ASSERT_TRUE(run.finished) << "the installer did not end";
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_FALSE(run.windowSeen);
+  EXPECT_EQ(SnapshotTree(destination), byWindow);
+  EXPECT_EQ(ReadShortcutFile(ShortcutPath()), shortcutByWindow);
+  EXPECT_TRUE(ReadFileBytes(ArchiveCopy()) == ReadFileBytes(NORVANE_PRODUCT_ARCHIVE_PATH));
+}
+
+TEST_F(UnattendedRoad, InstallsIntoADirectoryWithSpacesAndChineseCharacters) {
+  // "诺文 软件\新 目录": two new levels, GBK characters and spaces.
+  const std::string destination =
+      *scratch / "\xC5\xB5\xCE\xC4 \xC8\xED\xBC\xFE\\\xD0\xC2 \xC4\xBF\xC2\xBC";
+  const SilentRun run = RunInstaller(L"/NCRC /S /D=" + Wide(destination));
+  ASSERT_TRUE(run.finished) << "the installer did not end";
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_FALSE(run.windowSeen);
+  EXPECT_TRUE(PathExists(destination + "\\Norvane\\Norvane.exe"));
+  EXPECT_EQ(ReadShortcutFile(ShortcutPath()), ExpectedShortcut(Wide(destination)));
+}
+
+// A destination that refuses new directories (a read-only mount): nothing
+// written there, no shortcut.
+TEST_F(UnattendedRoad, ADestinationThatCannotBeCreatedEndsWithOne) {
+  const std::string existing = std::string(NORVANE_E2E_READONLY_DRIVE) + "\\existing";
+  ASSERT_TRUE(PathExists(existing)) << "no read-only drive";
+  ExpectFailure(L"/S /D=" + Wide(existing + "\\new"));
+  EXPECT_EQ(NamesIn(existing), std::vector<std::string>{});
+}
+
+// The walk stops when the disk is full: ExtractArchive does not answer 1,
+// so no shortcut.
+TEST_F(UnattendedRoad, AnExtractionThatStopsEndsWithOne) {
+  const std::string destination = std::string(NORVANE_E2E_FULL_DRIVE) + "\\unattended";
+  ASSERT_TRUE(PathExists(std::string(NORVANE_E2E_FULL_DRIVE) + "\\")) << "no small drive";
+  ExpectFailure(L"/S /D=" + Wide(destination));
+  RemoveTree(destination);
+}
+
+// The archive copy cannot be written (the temporary directory is on the
+// read-only mount): nothing is unpacked.
+TEST_F(UnattendedRoad, AnArchiveCopyThatCannotBeWrittenEndsWithOne) {
+  const std::string destination = *scratch / "never";
+  const std::string readOnlyTemporary = std::string(NORVANE_E2E_READONLY_DRIVE) + "\\existing";
+  ExpectFailure(L"/S /D=" + Wide(destination), readOnlyTemporary);
+  EXPECT_FALSE(PathExists(destination));
+  EXPECT_EQ(NamesIn(readOnlyTemporary), std::vector<std::string>{});
+}
+
+// Without a directory nothing at all is written, not even the archive copy.
+TEST_F(UnattendedRoad, NoDirectoryEndsWithOneHavingWrittenNothing) {
+  for (const wchar_t* arguments : {L"/S", L"/S /D=", L"/S /d=C:\\Norvane"}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(arguments)));
+    const FileTreeSnapshot before = SnapshotTree(scratch->Path());
+    ExpectFailure(arguments);
+    EXPECT_EQ(SnapshotTree(scratch->Path()), before);
+  }
+}
+
+}  // namespace
