@@ -6,14 +6,15 @@
 # another one), differ from the unsigned one only in the header's checksum
 # and certificate-table entry plus the appended signature (so every section,
 # the embedded archive and the resources are unchanged), and still install
-# under Wine. Certificates or keys that cannot be read stop the build with a
-# message naming the cache variable, and leave no signed file.
+# under Wine (unattended, /S). Certificates or keys that cannot be read stop
+# the build with a message naming the cache variable, and leave no signed
+# file.
 #
-#   signing-test.sh SOURCE_ROOT NORVANE_SETUP_EXE PRODUCT_ARCHIVE WINE_EXEC WORKDIR
+#   signing-test.sh SOURCE_ROOT NORVANE_SETUP_EXE PRODUCT_ARCHIVE WINE_EXEC WINE_PREFIX WORKDIR
 #
 # Prints one line per case and "N passed, N failed"; exit 0 when all pass.
 set -uo pipefail
-root=$1 setup=$2 archive=$3 wineExec=$4 work=$5
+root=$1 setup=$2 archive=$3 wineExec=$4 winePrefix=$5 work=$6
 
 rm -rf "$work"
 mkdir -p "$work/keys"
@@ -205,6 +206,33 @@ if [ "$first" -eq 0 ] && [ "$second" -ne 0 ] &&
   pass "replaced-after-configure: the next build fails and removes the stale signed file"
 else
   failcase replaced-after-configure "statuses $first/$second; log: $work/replaced-after-configure.log"
+fi
+
+# The signed installer installs under Wine, unattended, shortcut included.
+# The shortcut goes to the prefix's desktop, which must be a folder of the
+# prefix and not a link into the Unix home.
+signed=$work/pkcs12-with-password-file/signed/NorvaneSetup.exe
+desktops=()
+for folder in "$winePrefix"/drive_c/users/*/Desktop; do
+  case "$folder" in */users/Public/Desktop) ;; *) desktops+=("$folder") ;; esac
+done
+if [ ! -f "$signed" ]; then
+  failcase "the signed installer installs under Wine" "no signed installer"
+elif [ "${#desktops[@]}" -ne 1 ] || [ -L "${desktops[0]}" ] || [ ! -d "${desktops[0]}" ]; then
+  failcase "the signed installer installs under Wine" "the prefix's Desktop is not a folder of its own: ${desktops[*]}"
+else
+  shortcut=${desktops[0]}/Norvane.lnk
+  rm -f "$shortcut"
+  destination=$work/installed
+  "$wineExec" "$signed" /S "/D=Z:$(echo "$destination" | tr '/' '\\')" </dev/null >"$work/install.log" 2>&1
+  status=$?
+  if [ "$status" -eq 0 ] && [ -f "$destination/Norvane/Norvane.exe" ] && [ -f "$shortcut" ]; then
+    pass "the signed installer installs under Wine"
+  else
+    failcase "the signed installer installs under Wine" \
+      "exit $status; $(ls "$destination/Norvane" "$shortcut" 2>&1 | head -c 300)"
+  fi
+  rm -f "$shortcut"
 fi
 
 echo "$passed passed, $failed failed"
