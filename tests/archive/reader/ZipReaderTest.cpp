@@ -386,4 +386,40 @@ TEST_F(ZipReaderTest, CountedRecordsAnswerAsFreshlyReadOnes) {
   EXPECT_EQ(ReadFixtureFile(scratch / "times.bin"), FixtureBytes("t"));
 }
 
+// Past the 1,024 records that CountEntries keeps, entries are read from the
+// archive again, forward from where minizip stands or after a rewind: the
+// same records, the damaged entry past the limit still unreadable, and the
+// data of the entry asked for.
+TEST_F(ZipReaderTest, EntriesPastTheKeptRecordsAnswerAsFreshlyReadOnes) {
+  constexpr std::int32_t kDamaged = 1027;
+  std::vector<ZipFixtureEntry> entries;
+  for (std::size_t i = 0; i < 1030; ++i) {
+    entries.push_back({.name = Numbered("e", i), .data = FixtureBytes(Numbered("data ", i))});
+  }
+  entries[kDamaged].localSignature = 0;
+  const AnsiText path = Write(BuildZip(entries));
+  ZipReader counting;
+  ASSERT_TRUE(counting.Open(path));
+  ASSERT_EQ(counting.CountEntries(), kDamaged);
+  ZipReader fresh;
+  ASSERT_TRUE(fresh.Open(path));
+  for (std::int32_t index : {0, 1022, 1023, 1024, 1025, 1026, 1027, 1028, 1024, 3, 1029}) {
+    ArchiveEntryInfo expected = Garbage();
+    ArchiveEntryInfo info = Garbage();
+    const bool readable = fresh.GetEntryInfo(index, expected);
+    EXPECT_EQ(readable, index != kDamaged) << index;
+    EXPECT_EQ(counting.GetEntryInfo(index, info), readable) << index;
+    if (readable) {
+      EXPECT_TRUE(SameBytes(info, expected)) << index;
+    }
+  }
+  for (std::int32_t index : {1026, 1, 1025, 1029}) {
+    const AnsiText target = scratch / Numbered("out", static_cast<std::size_t>(index));
+    ASSERT_TRUE(counting.ExtractEntry(index, target)) << index;
+    EXPECT_EQ(ReadFixtureFile(target),
+              FixtureBytes(Numbered("data ", static_cast<std::size_t>(index))))
+        << index;
+  }
+}
+
 }  // namespace
