@@ -5,6 +5,7 @@
 #include "app/InstallPaths.h"
 #include "app/InstalledProduct.h"
 #include "app/InstallerIdentifiers.h"
+#include "archive/ArchiveExtractor.h"
 #include "runtime/ComponentHost.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
@@ -24,9 +25,6 @@ constexpr char kInstallationFailed[] =
 // "信息" (information): the caption of both boxes.
 constexpr char kInformationCaption[] = "\xD0\xC5\xCF\xA2";
 
-// ExtractArchive's answer for a completed walk.
-constexpr std::int32_t kExtractionSucceeded = 1;
-
 AnsiText InstallationDirectory() {
   return ReadTextProperty(kInstallerWindowId, kPathEditId, kEditTextProperty);
 }
@@ -42,7 +40,7 @@ bool Install(const AnsiText& archivePath) {
     return false;
   const AnsiText directory = InstallationDirectory();
   return CallComponentOperation(kInstallerWindowId, kZipComponentId, kExtractArchiveOperation,
-                                {archivePath, directory}) == kExtractionSucceeded;
+                                {archivePath, directory}) == kExtractionCompleted;
 }
 
 }  // namespace

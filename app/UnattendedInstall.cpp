@@ -1,11 +1,6 @@
 #include "app/UnattendedInstall.h"
 
-namespace {
-
-// ExtractArchive's answer for a completed walk.
-constexpr std::int32_t kExtractionSucceeded = 1;
-
-}  // namespace
+#include "archive/ArchiveExtractor.h"
 
 std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedInstallSteps& steps) {
   if (directory.empty())
@@ -13,7 +8,7 @@ std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedIns
   const AnsiText archivePath = steps.temporaryArchivePath();
   if (!steps.writeArchiveCopy(archivePath))
     return kUnattendedFailed;
-  if (steps.extractArchive(archivePath, directory) != kExtractionSucceeded)
+  if (steps.extractArchive(archivePath, directory) != kExtractionCompleted)
     return kUnattendedFailed;
   if (!steps.createShortcut(directory))
     return kUnattendedFailed;

@@ -14,6 +14,10 @@ class ArchiveExtractor;
 using ProgressHandler = void (*)(std::uint32_t entriesDone, std::uint32_t totalEntries,
                                  ArchiveExtractor& extractor);
 
+// Extract's answer for a completed walk; the ZIP component's ExtractArchive
+// passes it on unchanged.
+inline constexpr std::int32_t kExtractionCompleted = 1;
+
 class ArchiveExtractor {
  public:
   // The caller's window object, opaque here: only the progress handler it
@@ -27,7 +31,8 @@ class ArchiveExtractor {
   // Clears cancelRequested, totalEntries and entriesDone, then stores handler.
   void SetProgressHandler(ProgressHandler handler);
   void RequestCancel();
-  // 1: walk ended at the end of the archive, or stopped on request;
+  // kExtractionCompleted (1): walk ended at the end of the archive, or
+  // stopped on request;
   // 0: destination, archive, counting or an entry failed;
   // -1: archive path or destination empty, or archive path missing.
   std::int32_t Extract(const AnsiText& archivePath, const AnsiText& destination);

@@ -26,6 +26,17 @@ constexpr char kOutOfMemory[] = "\xC4\xDA\xB4\xE6\xB2\xBB\xD7\xE3";
 // Libraries answer codes they do not know with -1; the answer is not used.
 constexpr std::int32_t kLibraryNotifyProgramEnding = 2;
 
+// GBK text into a zero-filled buffer without allocating. A text too long
+// for it keeps whatever prefix the conversion wrote; the runtime's own
+// messages are a few characters long.
+template <std::size_t kUnits>
+void GbkToFixedBuffer(const char* gbkText, wchar_t (&buffer)[kUnits]) {
+  if (gbkText == nullptr)
+    return;
+  if (MultiByteToWideChar(kGbkCodePage, 0, gbkText, -1, buffer, static_cast<int>(kUnits)) == 0)
+    buffer[kUnits - 1] = L'\0';
+}
+
 void OnOutOfMemory() {
   FatalRuntimeError(kOutOfMemory);
 }
@@ -157,8 +168,14 @@ void FatalRuntimeError(const char* gbkMessage) {
     MSG quit;
     while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
-    MessageBoxW(nullptr, FormText(gbkMessage).c_str(), FormText(kFatalCaption).c_str(),
-                MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    // Converted into fixed buffers: when memory has run out, a conversion
+    // that allocates would fail inside the new-handler that got us here and
+    // end the program without the box.
+    wchar_t message[256] = {};
+    wchar_t caption[64] = {};
+    GbkToFixedBuffer(gbkMessage, message);
+    GbkToFixedBuffer(kFatalCaption, caption);
+    MessageBoxW(nullptr, message, caption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
     ShutDownRuntime();
   }
   ExitProcess(static_cast<UINT>(-1));

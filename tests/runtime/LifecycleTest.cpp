@@ -11,6 +11,7 @@
 #include "runtime/FormRuntime.h"
 #include "runtime/internal/WindowClasses.h"
 #include "tests/runtime/ChildProcess.h"
+#include "tests/runtime/RefusingAllocator.h"
 #include "tests/runtime/TestComponent.h"
 #include "tests/runtime/TestWindow.h"
 
@@ -124,6 +125,14 @@ int RunChildRoleIfRequested() {
     LoadWindow(kTestWindowId, kTestWindowComponentId);
     SetIdleRoutine(ClickOnFirstIdle);
     RunMessageLoop();
+    ExitProcess(0);
+  }
+  if (ChildRoleRequested(L"fatal-out-of-memory")) {
+    EnsureTestRuntime();
+    LoadWindow(kTestWindowId, kTestWindowComponentId);
+    RefuseAllAllocations();
+    volatile char* memory = new char[64];
+    memory[0] = 1;
     ExitProcess(0);
   }
   if (ChildRoleRequested(L"fatal-unregistered-kind")) {
@@ -241,6 +250,9 @@ TEST(Lifecycle, FatalErrorsShowTheRuntimesBoxAndEndWithMinusOne) {
       // before the handler touches the window: the box must still wait for
       // the user instead of closing at once.
       {L"fatal-after-quit", L"\x7A97\x53E3\x672A\x52A0\x8F7D"},
+      // Memory exhausted: the box is shown although nothing can be allocated
+      // any more.
+      {L"fatal-out-of-memory", L"\x5185\x5B58\x4E0D\x8DB3"},  // 内存不足
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.role);
