@@ -5,7 +5,7 @@
 #include "shell/AutomationShortcut.h"
 #include "shell/ShellLinkShortcut.h"
 #include "shell/ShortcutPlan.h"
-#include "shell/SpecialFolder.h"
+#include "shell/ShellFolders.h"
 #include "win/ComScopes.h"
 
 bool CreateDesktopShortcut(const AnsiText& name, const AnsiText& target, const AnsiText& arguments,

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/SpecialFolder.h"
+#include "shell/ShellFolders.h"
 #include "text/TextConversion.h"
 
 namespace {
