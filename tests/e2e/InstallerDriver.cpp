@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -554,6 +555,20 @@ bool SaveWindowImage(HWND window, const std::wstring& bmpPath) {
          WriteFile(out.Get(), &header, sizeof(header), &written, nullptr) &&
          WriteFile(out.Get(), image.data(), static_cast<DWORD>(image.size()), &written, nullptr) &&
          written == image.size();
+}
+
+std::wstring Wide(const std::string& ansi) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide.data(), length);
+  wide.resize(wcslen(wide.c_str()));
+  return wide;
+}
+
+std::wstring SetupExecutablePath() {
+  std::wstring path = L"Z:" + Wide(NORVANE_SETUP_EXE);
+  std::replace(path.begin(), path.end(), L'/', L'\\');
+  return path;
 }
 
 }  // namespace e2e

@@ -30,6 +30,13 @@ inline constexpr wchar_t kInstallText[] = L"\x5B89\x88C5";
 inline constexpr wchar_t kBrowseText[] = L"\x6D4F\x89C8";
 inline constexpr wchar_t kFinishText[] = L"\x5B89\x88C5\x5B8C\x6210";
 
+// An ANSI text (the process code page, as the installer's path box holds it)
+// as UTF-16.
+std::wstring Wide(const std::string& ansi);
+
+// The Windows path (through drive Z:) of the NorvaneSetup.exe the build made.
+std::wstring SetupExecutablePath();
+
 // The page the window shows, told by which controls are visible.
 enum class Page {
   kNone = -1,  // none of the three (the window is gone, or between pages)

@@ -27,6 +27,7 @@ using e2e::InstallerDriver;
 using e2e::InstallOutcome;
 using e2e::MessageBoxView;
 using e2e::Page;
+using e2e::Wide;
 
 // "信息", "请选择安装路径", "安装失败，请检查安装路径后重试".
 constexpr wchar_t kInformationCaption[] = L"\x4FE1\x606F";
@@ -38,55 +39,10 @@ constexpr wchar_t kInstallingText[] = L"\x6B63\x5728\x5B89\x88C5...";
 
 constexpr char kArchiveCopyName[] = "Norvane.zip";
 
-std::wstring Wide(const std::string& ansi) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide.data(), length);
-  wide.resize(wcslen(wide.c_str()));
-  return wide;
-}
-
-std::string UnixToWindows(std::string path) {
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return "Z:" + path;
-}
-
 std::string WorkingFolder() {
   char folder[MAX_PATH] = {};
   GetCurrentDirectoryA(MAX_PATH, folder);
   return folder;
-}
-
-ByteBlock ReadFileBytes(const std::string& path) {
-  ByteBlock bytes;
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return bytes;
-  LARGE_INTEGER size{};
-  GetFileSizeEx(file, &size);
-  bytes.resize(static_cast<std::size_t>(size.QuadPart));
-  DWORD read = 0;
-  if (!bytes.empty() &&
-      (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-       read != bytes.size())) {
-    bytes.clear();
-  }
-  CloseHandle(file);
-  return bytes;
-}
-
-bool WriteFileBytes(const std::string& path, const std::string& content) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  DWORD written = 0;
-  const bool ok =
-      WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
-      written == content.size();
-  CloseHandle(file);
-  return ok;
 }
 
 // One entry of the product archive, read with minizip on its own (not
@@ -141,7 +97,7 @@ const std::vector<ProductEntry>& Product() {
 }
 
 const ByteBlock& ArchiveFileBytes() {
-  static const ByteBlock bytes = ReadFileBytes(NORVANE_PRODUCT_ARCHIVE_PATH);
+  static const ByteBlock bytes = ReadWholeFile(NORVANE_PRODUCT_ARCHIVE_PATH);
   return bytes;
 }
 
@@ -202,8 +158,8 @@ class Installer : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     binFolder = std::make_unique<ScratchDirectory>("e2e-bin");
-    const std::string setup = UnixToWindows(NORVANE_SETUP_EXE);
-    CopyFileA(setup.c_str(), (*binFolder / "NorvaneSetup.exe").c_str(), FALSE);
+    CopyFileW(e2e::SetupExecutablePath().c_str(),
+              e2e::Wide(*binFolder / "NorvaneSetup.exe").c_str(), FALSE);
     CreateDirectoryA(ScreenshotFolder().c_str(), nullptr);
   }
   static void TearDownTestSuite() { binFolder.reset(); }
@@ -351,7 +307,7 @@ TEST_F(Installer, InstallsTheWholeProductAndEndsWithZeroOnPageTwo) {
 
   // Closed on page 2 instead of "安装完成": 0, and the archive copy stays.
   CloseAndExpectZero();
-  EXPECT_TRUE(ReadFileBytes(archiveCopy) == ArchiveFileBytes()) << "the archive copy differs";
+  EXPECT_TRUE(ReadWholeFile(archiveCopy) == ArchiveFileBytes()) << "the archive copy differs";
   EXPECT_EQ(SnapshotTree(temporary, kArchiveCopyName), temporaryBefore);
   EXPECT_EQ(SnapshotTree(binFolder->Path()), binBefore);
   if (!copyThereBefore)
@@ -397,7 +353,7 @@ TEST_F(Installer, ADirectoryOfSpacesIsNotEmptyAndProceeds) {
     EXPECT_TRUE(outcome.finishedPage);
     std::cout << "spaces only: installed\n";
   }
-  EXPECT_TRUE(ReadFileBytes(ArchiveCopy()) == ArchiveFileBytes()) << "no archive copy";
+  EXPECT_TRUE(ReadWholeFile(ArchiveCopy()) == ArchiveFileBytes()) << "no archive copy";
   CloseAndExpectZero();
   // Whatever the spaces made in the executable's folder goes again.
   for (const std::string& name : NamesIn(binFolder->Path())) {
@@ -441,7 +397,7 @@ TEST_F(Installer, InstallingAgainReplacesEveryFile) {
   CloseAndExpectZero();
   for (const ProductEntry& entry : Product()) {
     if (!entry.isDirectory) {
-      ASSERT_TRUE(WriteFileBytes(destination + "\\" + entry.path, "stale"));
+      ASSERT_TRUE(WriteWholeFile(destination + "\\" + entry.path, "stale"));
     }
   }
   StartInstaller();
@@ -476,10 +432,10 @@ class InstallerFault : public Installer {
 TEST_F(InstallerFault, TheDestinationIsAnExistingFile) {
   const std::string file = *scratch / "occupied";
   const std::string content = "a file, not a directory";
-  ASSERT_TRUE(WriteFileBytes(file, content));
+  ASSERT_TRUE(WriteWholeFile(file, content));
   RunFault(file, "occupied", "box-installation-failed");
-  EXPECT_TRUE(ReadFileBytes(file) == ByteBlock(content.begin(), content.end()));
-  EXPECT_TRUE(ReadFileBytes(ArchiveCopy()) == ArchiveFileBytes());
+  EXPECT_TRUE(ReadWholeFile(file) == ByteBlock(content.begin(), content.end()));
+  EXPECT_TRUE(ReadWholeFile(ArchiveCopy()) == ArchiveFileBytes());
   std::cout << "destination is a file: left the file unchanged, nothing beside it\n";
 }
 
@@ -523,7 +479,7 @@ TEST_F(InstallerFault, AProductFileIsHeldOpenByAnotherProcess) {
   const ByteBlock stale = {'s', 't', 'a', 'l', 'e'};
   for (const ProductEntry& entry : Product()) {
     if (!entry.isDirectory) {
-      ASSERT_TRUE(WriteFileBytes(destination + "\\" + entry.path, "stale"));
+      ASSERT_TRUE(WriteWholeFile(destination + "\\" + entry.path, "stale"));
     }
   }
   // The driver is another process than the installer: its handle without
@@ -544,7 +500,7 @@ TEST_F(InstallerFault, AProductFileIsHeldOpenByAnotherProcess) {
     SCOPED_TRACE(entry.path);
     if (entry.path == heldEntry)
       beforeHeld = false;
-    const ByteBlock now = ReadFileBytes(destination + "\\" + entry.path);
+    const ByteBlock now = ReadWholeFile(destination + "\\" + entry.path);
     EXPECT_TRUE(now == (beforeHeld ? entry.content : stale));
     ++(beforeHeld ? replaced : untouched);
   }
@@ -566,13 +522,13 @@ TEST_F(InstallerFault, TheArchiveCopyCannotBeWrittenSoNothingIsUnpacked) {
   RunFault(destination, "never");
   CloseHandle(stale);
   EXPECT_FALSE(PathExists(destination)) << Summary(destination);
-  EXPECT_TRUE(ReadFileBytes(ArchiveCopy()) == ArchiveFileBytes());
+  EXPECT_TRUE(ReadWholeFile(ArchiveCopy()) == ArchiveFileBytes());
   std::cout << "archive copy held open: left " << Summary(destination) << "\n";
 }
 
 TEST_F(InstallerFault, AfterAFailureASecondPressWithAGoodDirectoryInstalls) {
   const std::string file = *scratch / "occupied";
-  ASSERT_TRUE(WriteFileBytes(file, "x"));
+  ASSERT_TRUE(WriteWholeFile(file, "x"));
   StartInstaller();
   ASSERT_TRUE(driver->TypePath(Wide(file)));
   ExpectFailureThenPageZero(driver->PressInstallAndWait(), Wide(file));

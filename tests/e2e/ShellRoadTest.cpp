@@ -21,20 +21,8 @@
 namespace {
 
 using e2e::InstallerDriver;
-
-std::wstring Wide(const std::string& ansi) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide.data(), length);
-  wide.resize(wcslen(wide.c_str()));
-  return wide;
-}
-
-std::wstring SetupExecutable() {
-  std::string path = "Z:" NORVANE_SETUP_EXE;
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return Wide(path);
-}
+using e2e::SetupExecutablePath;
+using e2e::Wide;
 
 std::wstring WindowsDirectory() {
   wchar_t folder[MAX_PATH] = {};
@@ -116,7 +104,7 @@ class ShellRoad : public testing::Test {
   // Starts the installer with a temporary directory of the case's own.
   void StartInstaller() {
     driver = std::make_unique<InstallerDriver>();
-    e2e::Launch launch{SetupExecutable(),
+    e2e::Launch launch{SetupExecutablePath(),
                        Wide(scratch->Path()),
                        {{L"TEMP", Wide(Temporary())}, {L"TMP", Wide(Temporary())}}};
     ASSERT_TRUE(driver->Start(launch)) << "no installer window";

@@ -20,56 +20,10 @@
 
 namespace {
 
+using e2e::SetupExecutablePath;
+using e2e::Wide;
+
 constexpr char kArchiveCopyName[] = "Norvane.zip";
-
-std::wstring Wide(const std::string& ansi) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide.data(), length);
-  wide.resize(wcslen(wide.c_str()));
-  return wide;
-}
-
-std::wstring SetupExecutable() {
-  std::wstring path = L"Z:" + Wide(NORVANE_SETUP_EXE);
-  for (wchar_t& c : path) {
-    if (c == L'/')
-      c = L'\\';
-  }
-  return path;
-}
-
-ByteBlock ReadFileBytes(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  ByteBlock bytes;
-  if (file == INVALID_HANDLE_VALUE)
-    return bytes;
-  LARGE_INTEGER size{};
-  GetFileSizeEx(file, &size);
-  bytes.resize(static_cast<std::size_t>(size.QuadPart));
-  DWORD read = 0;
-  if (!bytes.empty() &&
-      (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-       read != bytes.size())) {
-    bytes.clear();
-  }
-  CloseHandle(file);
-  return bytes;
-}
-
-bool WriteFileBytes(const std::wstring& path, const std::string& content) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  DWORD written = 0;
-  const bool ok =
-      WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
-      written == content.size();
-  CloseHandle(file);
-  return ok;
-}
 
 std::wstring ShortcutPath() {
   return DesktopDirectory() + L"\\Norvane.lnk";
@@ -118,7 +72,7 @@ class UnattendedRoad : public testing::Test {
     const std::wstring temp = Wide(temporary.empty() ? Temporary() : temporary);
     WindowWatch watch{0, false};
     const ChildRun child =
-        RunChild(L"\"" + SetupExecutable() + L"\" " + arguments, Wide(scratch->Path()),
+        RunChild(L"\"" + SetupExecutablePath() + L"\" " + arguments, Wide(scratch->Path()),
                  [&](DWORD processId) {
                    watch.processId = processId;
                    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
@@ -150,13 +104,13 @@ class UnattendedRoad : public testing::Test {
   // A failed run: exit 1, no window, no shortcut (an earlier file of its
   // name left as it was).
   void ExpectFailure(const std::wstring& arguments, const std::string& temporary = {}) {
-    ASSERT_TRUE(WriteFileBytes(ShortcutPath(), "an earlier shortcut"));
+    ASSERT_TRUE(WriteWholeFile(ShortcutFileAnsi(), "an earlier shortcut"));
     const SilentRun run = RunInstaller(arguments, temporary);
     ASSERT_TRUE(run.finished) << "the installer did not end";
     EXPECT_EQ(run.exitCode, 1u);
     EXPECT_FALSE(run.windowSeen);
     const std::string earlier = "an earlier shortcut";
-    EXPECT_TRUE(ReadFileBytes(ShortcutFileAnsi()) == ByteBlock(earlier.begin(), earlier.end()));
+    EXPECT_TRUE(ReadWholeFile(ShortcutFileAnsi()) == ByteBlock(earlier.begin(), earlier.end()));
   }
 
   static std::string ShortcutFileAnsi() {
@@ -177,7 +131,7 @@ TEST_F(UnattendedRoad, InstallsIntoAFreshDirectoryExactlyAsTheWindowDoes) {
   const std::string destination = *scratch / "fresh";
   {
     e2e::InstallerDriver driver;
-    e2e::Launch launch{SetupExecutable(),
+    e2e::Launch launch{SetupExecutablePath(),
                        Wide(scratch->Path()),
                        {{L"TEMP", Wide(Temporary())}, {L"TMP", Wide(Temporary())}}};
     ASSERT_TRUE(driver.Start(launch)) << "no installer window";
@@ -201,7 +155,7 @@ TEST_F(UnattendedRoad, InstallsIntoAFreshDirectoryExactlyAsTheWindowDoes) {
   EXPECT_FALSE(run.windowSeen);
   EXPECT_EQ(SnapshotTree(destination), byWindow);
   EXPECT_EQ(ReadShortcutFile(ShortcutPath()), shortcutByWindow);
-  EXPECT_TRUE(ReadFileBytes(ArchiveCopy()) == ReadFileBytes(NORVANE_PRODUCT_ARCHIVE_PATH));
+  EXPECT_TRUE(ReadWholeFile(ArchiveCopy()) == ReadWholeFile(NORVANE_PRODUCT_ARCHIVE_PATH));
 }
 
 TEST_F(UnattendedRoad, InstallsIntoADirectoryWithSpacesAndChineseCharacters) {

@@ -13,21 +13,6 @@ bool IsDotName(const char* name) {
          (name[0] == '.' && name[1] == '.' && name[2] == '\0');
 }
 
-ByteBlock ReadWholeFile(const std::string& path) {
-  ByteBlock bytes;
-  const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) {
-    return bytes;
-  }
-  std::uint8_t buffer[16384];
-  DWORD got = 0;
-  while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + got);
-  }
-  return bytes;
-}
-
 // The names directly inside a directory, with their find data.
 std::vector<WIN32_FIND_DATAA> ListDirectory(const std::string& directory) {
   std::vector<WIN32_FIND_DATAA> found;
@@ -77,6 +62,33 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 }  // namespace
+
+ByteBlock ReadWholeFile(const std::string& path) {
+  ByteBlock bytes;
+  const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) {
+    return bytes;
+  }
+  std::uint8_t buffer[16384];
+  DWORD got = 0;
+  while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  }
+  return bytes;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view content) {
+  const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) {
+    return false;
+  }
+  DWORD written = 0;
+  return WriteFile(file.Get(), content.data(), static_cast<DWORD>(content.size()), &written,
+                   nullptr) != FALSE &&
+         written == content.size();
+}
 
 bool RemoveTree(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());

@@ -8,6 +8,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/ByteBlock.h"
@@ -57,6 +58,12 @@ FileTreeSnapshot SnapshotTree(const std::string& root, const std::string& skip =
 
 // The names directly inside a directory, sorted bytewise.
 std::vector<std::string> NamesIn(const std::string& directory);
+
+// The bytes of a file; empty when it cannot be opened.
+ByteBlock ReadWholeFile(const std::string& path);
+// Creates or truncates path (no sharing while it is open) and writes content
+// to it; false when it cannot be opened or the write falls short.
+bool WriteWholeFile(const std::string& path, std::string_view content);
 
 // Attributes of path, or INVALID_FILE_ATTRIBUTES.
 DWORD AttributesOf(const std::string& path);
