@@ -78,13 +78,6 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM parameter) {
   return FALSE;
 }
 
-HWND FindTopLevel(DWORD processId, const wchar_t* className, const wchar_t* exactCaption,
-                  bool visibleOnly) {
-  TopLevelSearch search{processId, className, exactCaption, visibleOnly, nullptr};
-  EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // A top-down 32-bit image: what a DIB section holds.
 struct Pixels {
   int width = 0;
@@ -293,7 +286,7 @@ bool InstallerDriver::Start(const Launch& launch, DWORD waitMilliseconds) {
   processId = created.dwProcessId;
   WaitUntil(
       [&] {
-        window = FindTopLevel(processId, nullptr, kInstallerCaption, true);
+        window = FindProcessWindow(processId, nullptr, kInstallerCaption, true);
         return window != nullptr;
       },
       waitMilliseconds);
@@ -451,7 +444,7 @@ bool InstallerDriver::Responsive(DWORD waitMilliseconds) const {
 }
 
 bool InstallerDriver::HasDialog() const {
-  return FindTopLevel(processId, kDialogClass, nullptr, false) != nullptr;
+  return FindProcessWindow(processId, kDialogClass, nullptr, false) != nullptr;
 }
 
 HWND InstallerDriver::WaitForDialog(DWORD waitMilliseconds) const {
@@ -459,7 +452,7 @@ HWND InstallerDriver::WaitForDialog(DWORD waitMilliseconds) const {
   // A modal loop shows its dialog once the queue first runs empty.
   WaitUntil(
       [&] {
-        dialog = FindTopLevel(processId, kDialogClass, nullptr, true);
+        dialog = FindProcessWindow(processId, kDialogClass, nullptr, true);
         return dialog != nullptr;
       },
       waitMilliseconds);
@@ -569,6 +562,13 @@ std::wstring SetupExecutablePath() {
   std::wstring path = L"Z:" + Wide(NORVANE_SETUP_EXE);
   std::replace(path.begin(), path.end(), L'/', L'\\');
   return path;
+}
+
+HWND FindProcessWindow(DWORD processId, const wchar_t* className, const wchar_t* exactCaption,
+                       bool visibleOnly) {
+  TopLevelSearch search{processId, className, exactCaption, visibleOnly, nullptr};
+  EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 }  // namespace e2e

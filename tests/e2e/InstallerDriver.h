@@ -37,6 +37,11 @@ std::wstring Wide(const std::string& ansi);
 // The Windows path (through drive Z:) of the NorvaneSetup.exe the build made.
 std::wstring SetupExecutablePath();
 
+// A top-level window of the process, of the class and with the exact
+// caption given (null: any), only visible ones if visibleOnly; null if none.
+HWND FindProcessWindow(DWORD processId, const wchar_t* className, const wchar_t* exactCaption,
+                       bool visibleOnly);
+
 // The page the window shows, told by which controls are visible.
 enum class Page {
   kNone = -1,  // none of the three (the window is gone, or between pages)

@@ -17,6 +17,7 @@
 #include "tests/e2e/InstallerDriver.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/ShortcutFile.h"
+#include "win/UniqueHandle.h"
 
 namespace {
 
@@ -35,20 +36,6 @@ struct SilentRun {
   DWORD exitCode = 0xCCCCCCCC;
   bool windowSeen = false;  // a visible top-level window of the installer's process
 };
-
-struct WindowWatch {
-  DWORD processId;
-  bool seen;
-};
-
-BOOL CALLBACK NoteVisibleWindow(HWND window, LPARAM parameter) {
-  auto* watch = reinterpret_cast<WindowWatch*>(parameter);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner == watch->processId && IsWindowVisible(window))
-    watch->seen = true;
-  return TRUE;
-}
 
 class UnattendedRoad : public testing::Test {
  protected:
@@ -70,24 +57,23 @@ class UnattendedRoad : public testing::Test {
   // temporary directory given (the case's own by default).
   SilentRun RunInstaller(const std::wstring& arguments, const std::string& temporary = {}) {
     const std::wstring temp = Wide(temporary.empty() ? Temporary() : temporary);
-    WindowWatch watch{0, false};
+    bool windowSeen = false;
     const ChildRun child =
         RunChild(L"\"" + SetupExecutablePath() + L"\" " + arguments, Wide(scratch->Path()),
                  [&](DWORD processId) {
-                   watch.processId = processId;
-                   HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
-                   if (process == nullptr)
+                   const UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+                   if (!process)
                      return;
                    do {
-                     EnumWindows(&NoteVisibleWindow, reinterpret_cast<LPARAM>(&watch));
-                   } while (WaitForSingleObject(process, 5) == WAIT_TIMEOUT);
-                   CloseHandle(process);
+                     windowSeen = windowSeen || e2e::FindProcessWindow(processId, nullptr, nullptr,
+                                                                       true) != nullptr;
+                   } while (WaitForSingleObject(process.Get(), 5) == WAIT_TIMEOUT);
                  },
                  60000, {{L"TEMP", temp}, {L"TMP", temp}});
     SilentRun run;
     run.finished = child.finished;
     run.exitCode = child.exitCode;
-    run.windowSeen = watch.seen;
+    run.windowSeen = windowSeen;
     return run;
   }
 
