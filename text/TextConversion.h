@@ -22,7 +22,8 @@ ByteBlock AnsiToWide(const ByteBlock& bytes, std::uint32_t codePage);
 ByteBlock TextToWide(const AnsiText& text, bool cutAtNul = false);
 
 // block: UTF-16 units, with or without a terminator; it ends at its first
-// zero unit. Characters the code page lacks become its default character.
+// zero unit. Characters the code page lacks become its default character,
+// never a best-fit look-alike.
 AnsiText WideToAnsi(const ByteBlock& block, std::uint32_t codePage = kProcessCodePage);
 
 // WideToAnsi in code page 936.

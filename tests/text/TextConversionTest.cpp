@@ -87,6 +87,8 @@ TEST(WideToText, Table) {
       {"GBK", Units({0x5B89, 0x88C5, 0}), kAnZhuang},
       {"second byte 0x5C", Units({0x4E57}), kGbkWithBackslashByte},
       {"not in GBK: default character", Units({0x0E01}), "?"},
+      // Best fit would write the GBK letter U+0101 (0xA8 0xA1) for U+0100.
+      {"no best-fit look-alike", Units({'C', ':', '\\', 0x0100}), "C:\\?"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WideToText(c.block), c.expected) << c.what;
