@@ -169,6 +169,27 @@ bool WideToGbkExact(const std::wstring& wide, AnsiText& text) {
   return true;
 }
 
+bool ProcessCodePageHolds(const std::wstring& wide) {
+  const std::wstring source(wide.c_str());
+  if (source.empty()) {
+    return true;
+  }
+  const int length = static_cast<int>(source.size());
+  const DWORD flags = NoBestFitFlags(GetACP());
+  const int bytes =
+      WideCharToMultiByte(CP_ACP, flags, source.data(), length, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) {
+    return false;
+  }
+  std::string converted(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_ACP, flags, source.data(), length, converted.data(), bytes, nullptr,
+                      nullptr);
+  const int units = MultiByteToWideChar(CP_ACP, 0, converted.data(), bytes, nullptr, 0);
+  std::wstring back(static_cast<std::size_t>(units > 0 ? units : 0), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, converted.data(), bytes, back.data(), units);
+  return back == source;
+}
+
 ByteBlock WideBlockOfUnits(const wchar_t* units, std::size_t count) {
   if (count == 0) {
     return {};

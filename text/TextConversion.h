@@ -56,6 +56,11 @@ bool GbkToWideExact(const AnsiText& text, std::wstring& wide);
 // as the same units. The empty string gives the empty text.
 bool WideToGbkExact(const std::wstring& wide, AnsiText& text);
 
+// True when the process ANSI code page holds the text whole: converted to it
+// and back (CP_ACP both ways), it is the very same units. What an 8-bit
+// platform function would give or take of it is then exact.
+bool ProcessCodePageHolds(const std::wstring& wide);
+
 // A UTF-16 block of `count` units followed by one zero unit (the form the
 // shell functions' answers take); the empty block when count is 0.
 ByteBlock WideBlockOfUnits(const wchar_t* units, std::size_t count);

@@ -179,3 +179,11 @@ TEST(WideToGbkExact, Table) {
     EXPECT_EQ(text, c.expected) << c.what;
   }
 }
+
+// The bench's process code page is 936.
+TEST(ProcessCodePageHolds, Table) {
+  EXPECT_TRUE(ProcessCodePageHolds(L""));
+  EXPECT_TRUE(ProcessCodePageHolds(L"C:\\\x8BFA\x6587 \x8F6F\x4EF6\\\x5E78\x4E57"));
+  EXPECT_FALSE(ProcessCodePageHolds(L"C:\\\x0100"));  // best fit would give U+0101
+  EXPECT_FALSE(ProcessCodePageHolds(L"C:\\\x2713"));
+}
