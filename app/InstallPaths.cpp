@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "payload/ArchiveBytes.h"
 #include "runtime/RuntimeServices.h"
@@ -44,8 +45,11 @@ UniqueHandle HoldCheckedCopy(const AnsiText& path, const std::uint8_t* bytes,
   // Read access, read sharing only: an open for writing or deleting (a
   // rename or a replacement among them) fails from here on, and this open
   // fails itself while another program still holds the file that way.
-  UniqueHandle copy(CreateFileW(GbkToWideString(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  std::wstring widePath;
+  if (!GbkToWideExact(path, widePath))
+    return UniqueHandle();
+  UniqueHandle copy(CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!copy.Valid() || !HoldsExactly(copy.Get(), bytes, length))
     return UniqueHandle();
   return copy;

@@ -34,12 +34,13 @@ AnsiText GetRuntimeSpecialFolder(std::int32_t type) {
 }
 
 bool WriteBytesToFile(const AnsiText& path, const std::uint8_t* bytes, std::uint32_t length) {
-  if (path.empty())
+  std::wstring widePath;
+  if (path.empty() || !GbkToWideExact(path, widePath))
     return false;
   // DELETE besides writing: a file that did not take the whole block is
   // removed through this same handle.
-  const UniqueHandle file(CreateFileW(GbkToWideString(path).c_str(), GENERIC_WRITE | DELETE, 0,
-                                      nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const UniqueHandle file(CreateFileW(widePath.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid())
     return false;
   if (length == 0)
