@@ -175,12 +175,8 @@ class CodePageRoad : public testing::Test {
     EXPECT_EQ(SnapshotWideTree(installed), ExpectedTree());
     EXPECT_TRUE(ReadWholeFile(Temporary() + L"\\Norvane.zip") ==
                 ReadWholeFile(std::string(NORVANE_PRODUCT_ARCHIVE_PATH)));
-    const std::wstring executable = installed + L"\\Norvane\\Norvane.exe";
-    ShortcutFile expected;
-    expected.loaded = true;
-    expected.targetPath = executable;
-    expected.workingDirectory = installed + L"\\Norvane\\";
-    expected.iconPath = executable;
+    const ShortcutFile expected = ProductShortcut(installed);
+    const std::wstring& executable = expected.targetPath;
     ShortcutFile shortcut = ReadShortcutFile(ShortcutPath());
     // Where the process code page cannot hold the target, the file names it
     // by its short form (shell/ShortcutTarget.h): the same file.
