@@ -3,15 +3,17 @@
 #include <windows.h>
 
 #include "app/InstallPaths.h"
+#include "app/InstallationOutcome.h"
 #include "app/InstalledProduct.h"
 #include "app/InstallerIdentifiers.h"
-#include "archive/ArchiveExtractor.h"
+#include "archive/ExtractionRecord.h"
 #include "runtime/ComponentHost.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
 #include "runtime/RuntimeServices.h"
 #include "shell/DesktopShortcut.h"
 #include "shell/FolderBrowser.h"
+#include "zipcomponent/ExtractionRecording.h"
 
 namespace {
 
@@ -35,12 +37,19 @@ void SelectPage(InstallPage page) {
 
 // Writes the archive copy and unpacks it into the directory the box holds
 // then; true only when the copy was written and ExtractArchive answered 1.
+// A failed unpacking is undone before this returns.
 bool Install(const AnsiText& archivePath) {
   if (!WriteArchiveCopy(archivePath))
     return false;
   const AnsiText directory = InstallationDirectory();
-  return CallComponentOperation(kInstallerWindowId, kZipComponentId, kExtractArchiveOperation,
-                                {archivePath, directory}) == kExtractionCompleted;
+  ExtractionRecord record;
+  std::int32_t answer;
+  {
+    const ExtractionRecording recording(record);
+    answer = CallComponentOperation(kInstallerWindowId, kZipComponentId, kExtractArchiveOperation,
+                                    {archivePath, directory});
+  }
+  return SettleInstallation(answer, record);
 }
 
 }  // namespace

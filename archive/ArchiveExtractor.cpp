@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <cstring>
+#include <optional>
 
 #include "archive/DirectoryPath.h"
+#include "archive/ExtractionRecorder.h"
 #include "archive/TargetPath.h"
 #include "archive/ZipReader.h"
 #include "archive/ZipSignature.h"
@@ -36,13 +38,18 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
     }
   };
 
+  std::optional<ExtractionRecorder> recording;
+  if (record != nullptr) {
+    recording.emplace(*record);
+  }
+  ExtractionRecorder* const recorder = recording ? &*recording : nullptr;
   ZipReader reader;
   bool stoppedOnRequest = false;
   const std::int32_t result = [&]() -> std::int32_t {
     if (archivePath.empty() || destination.empty() || !AnsiPathExists(archivePath)) {
       return kBadArguments;
     }
-    if (!AnsiPathExists(destination) && !EnsureDirectoryPath(destination)) {
+    if (!AnsiPathExists(destination) && !EnsureDirectoryPath(destination, recorder)) {
       return kFailed;
     }
     if (!LooksLikeZipArchive(archivePath) || !reader.Open(archivePath)) {
@@ -71,14 +78,14 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
         return kFailed;
       }
       if ((info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        if (!AnsiPathExists(targetPath) && !EnsureDirectoryPath(targetPath)) {
+        if (!AnsiPathExists(targetPath) && !EnsureDirectoryPath(targetPath, recorder)) {
           return kFailed;
         }
       } else {
         // The file is created with the archive's attributes, often
         // read-only; the product is left with normal ones, which the reader
         // gives through the file's handle with its times.
-        if (!reader.ExtractEntry(index, targetPath, FILE_ATTRIBUTE_NORMAL)) {
+        if (!reader.ExtractEntry(index, targetPath, FILE_ATTRIBUTE_NORMAL, recorder)) {
           return kFailed;
         }
       }

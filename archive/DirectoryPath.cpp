@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "archive/ExtractionRecorder.h"
 #include "text/DbcsPath.h"
 
 namespace {
@@ -23,9 +24,17 @@ std::size_t LastBackslashBefore(const AnsiText& text, std::size_t end) {
   return LastCharacterBefore(text, end, '\\', kRule);
 }
 
+// CreateDirectoryA, the new folder noted in the recorder when one is given.
+bool CreateOneDirectory(const AnsiText& path, ExtractionRecorder* recorder) {
+  if (!CreateDirectoryA(path.c_str(), nullptr)) {
+    return false;
+  }
+  return recorder == nullptr || recorder->NoteCreatedFolder(path);
+}
+
 }  // namespace
 
-bool EnsureDirectoryPath(const AnsiText& path) {
+bool EnsureDirectoryPath(const AnsiText& path, ExtractionRecorder* recorder) {
   if (TooLong(path)) {
     return false;
   }
@@ -38,21 +47,21 @@ bool EnsureDirectoryPath(const AnsiText& path) {
       continue;
     }
     const AnsiText prefix = walk.substr(0, i + 1);
-    if (!AnsiPathExists(prefix) && !CreateDirectoryRecursive(prefix)) {
+    if (!AnsiPathExists(prefix) && !CreateDirectoryRecursive(prefix, recorder)) {
       return false;
     }
   }
   return true;
 }
 
-bool CreateDirectoryRecursive(const AnsiText& path) {
+bool CreateDirectoryRecursive(const AnsiText& path, ExtractionRecorder* recorder) {
   if (path.empty() || TooLong(path)) {
     return false;
   }
   if (path.size() == 2 && path[1] == ':') {
     return true;
   }
-  if (CreateDirectoryA(path.c_str(), nullptr)) {
+  if (CreateOneDirectory(path, recorder)) {
     return true;
   }
   const DWORD error = GetLastError();
@@ -73,21 +82,25 @@ bool CreateDirectoryRecursive(const AnsiText& path) {
   if (separator == kNoPosition) {
     return false;
   }
-  if (!CreateDirectoryRecursive(path.substr(0, separator))) {
+  if (!CreateDirectoryRecursive(path.substr(0, separator), recorder)) {
     return false;
   }
-  return CreateDirectoryA(path.c_str(), nullptr) != FALSE;
+  return CreateOneDirectory(path, recorder);
 }
 
 UniqueHandle CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sharing,
-                                   DWORD disposition, DWORD attributes) {
+                                   DWORD disposition, DWORD attributes,
+                                   ExtractionRecorder* recorder) {
   if (TooLong(path)) {
     return UniqueHandle();
   }
   if (disposition == CREATE_ALWAYS) {
     const std::size_t separator = LastBackslashBefore(path, path.size());
     if (separator != kNoPosition) {
-      CreateDirectoryRecursive(path.substr(0, separator));
+      CreateDirectoryRecursive(path.substr(0, separator), recorder);
+    }
+    if (recorder != nullptr) {
+      return recorder->CreateTargetFile(path, access, sharing, attributes);
     }
   }
   return UniqueHandle(

@@ -263,7 +263,7 @@ std::int32_t ZipReader::CountEntries() {
 }
 
 bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath,
-                             std::uint32_t finishedAttributes) {
+                             std::uint32_t finishedAttributes, ExtractionRecorder* recorder) {
   if (state == nullptr) {
     return false;
   }
@@ -282,7 +282,7 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath,
     return false;
   }
   if (EndsInSeparator(targetPath) || (info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    CreateDirectoryRecursive(targetPath);
+    CreateDirectoryRecursive(targetPath, recorder);
     if (finishedAttributes != 0) {
       SetFileAttributesA(targetPath.c_str(), finishedAttributes);
     }
@@ -295,7 +295,7 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath,
   }
 
   UniqueHandle target =
-      CreateFileWithParents(targetPath, GENERIC_WRITE, 0, CREATE_ALWAYS, info.attributes);
+      CreateFileWithParents(targetPath, GENERIC_WRITE, 0, CREATE_ALWAYS, info.attributes, recorder);
   if (!target.Valid()) {
     return false;
   }

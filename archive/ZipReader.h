@@ -66,8 +66,12 @@ class ZipReader {
   // those attributes instead, given through its handle together with the
   // times (or by path when the handle refuses them), and a directory made
   // here gets them by path: the walk's FILE_ATTRIBUTE_NORMAL.
+  //
+  // With a recorder, the folders and the file it creates are recorded and an
+  // existing file is moved aside before it is written over
+  // (ExtractionRecorder.h).
   bool ExtractEntry(std::int32_t index, const AnsiText& targetPath,
-                    std::uint32_t finishedAttributes = 0);
+                    std::uint32_t finishedAttributes = 0, ExtractionRecorder* recorder = nullptr);
   // Closes an open entry and the archive; harmless when closed.
   void Close();
 
