@@ -6,7 +6,8 @@ std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedIns
   if (directory.empty())
     return kUnattendedFailed;
   const AnsiText archivePath = steps.temporaryArchivePath();
-  if (!steps.writeArchiveCopy(archivePath))
+  const UniqueHandle copy = steps.writeArchiveCopy(archivePath);
+  if (!copy)
     return kUnattendedFailed;
   ExtractionRecord record;
   const std::int32_t answer = steps.extractArchive(archivePath, directory, record);

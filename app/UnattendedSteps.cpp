@@ -31,7 +31,7 @@ bool CreateProductShortcut(const AnsiText& directory) {
 }  // namespace
 
 const UnattendedInstallSteps& InstallerUnattendedSteps() {
-  static const UnattendedInstallSteps steps = {&TemporaryArchivePath, &WriteArchiveCopy,
+  static const UnattendedInstallSteps steps = {&TemporaryArchivePath, &WriteHeldArchiveCopy,
                                                &ExtractWithoutWindow, &SettleInstallation,
                                                &CreateProductShortcut};
   return steps;

@@ -23,6 +23,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <unordered_set>
 
 #include "archive/ExtractionRecord.h"
@@ -35,23 +36,31 @@ class ExtractionRecorder {
   // holds already counts as this walk's.
   explicit ExtractionRecorder(ExtractionRecord& record);
 
-  // Notes the folder at path, which CreateDirectory has just created. When
-  // its absolute path cannot be had, the folder is removed again and the
-  // answer is false (the record would miss it).
-  bool NoteCreatedFolder(const AnsiText& path);
+  // Notes the folder at path (as the wide file functions take it), which
+  // CreateDirectoryW has just created. When its absolute path cannot be had
+  // in GBK, the folder is removed again and the answer is false
+  // (ERROR_NO_UNICODE_TRANSLATION): the record would miss it.
+  bool NoteCreatedFolder(const std::wstring& path);
 
   // Creates the file at path (its folder exists) for writing with the given
   // access, sharing and attributes, as CREATE_ALWAYS would, recording what
   // it did as above. No handle on failure, with the failing call's last
-  // error.
-  UniqueHandle CreateTargetFile(const AnsiText& path, DWORD access, DWORD sharing,
+  // error; nothing is created when the absolute path cannot be had in GBK.
+  UniqueHandle CreateTargetFile(const std::wstring& path, DWORD access, DWORD sharing,
                                 DWORD attributes);
 
  private:
+  // A path made absolute, in its two forms.
+  struct Absolute {
+    std::wstring wide;  // FullPathOf, the key of the sets below
+    AnsiText gbk;       // as the record holds it
+  };
+  static bool AbsoluteOf(const std::wstring& path, Absolute& absolute);
+
   enum class Existing { kNone, kMovedAside, kFailed };
-  Existing MoveAsideExisting(const AnsiText& absolute);
+  Existing MoveAsideExisting(const Absolute& file);
 
   ExtractionRecord& record;
-  std::unordered_set<AnsiText> createdFolders;  // absolute, without a final backslash
-  std::unordered_set<AnsiText> writtenFiles;    // absolute: created or replaced
+  std::unordered_set<std::wstring> createdFolders;  // absolute, without a final backslash
+  std::unordered_set<std::wstring> writtenFiles;    // absolute: created or replaced
 };

@@ -1,7 +1,9 @@
 #pragma once
-// The file calls of the extraction record over GBK paths (code page 936,
-// whatever the process code page): each path is converted with code page
-// 936 and handed to the wide file functions.
+// The file calls of the extraction record. The record names files by their
+// absolute paths, and a moved-aside name is a few characters longer than
+// its file: such a path may pass MAX_PATH units where the entry's own
+// target (kept below 260 GBK bytes, FileSystemPath.h) did not, so these
+// calls take the extended-length form for long absolute paths.
 
 #include <windows.h>
 
@@ -9,26 +11,25 @@
 
 #include "text/ByteBlock.h"
 
-// The wide form of path for the wide file functions. An absolute path of
-// MAX_PATH units or more gets the extended-length prefix ("\\?\", or
-// "\\?\UNC\" for a UNC path), so that a moved-aside name a few characters
-// longer than its file still reaches the file system.
-std::wstring WideFilePath(const AnsiText& path);
+// path as the wide file functions take it: an absolute path of MAX_PATH
+// units or more gets the extended-length prefix ("\\?\", or "\\?\UNC\" for
+// a UNC path); any other path is unchanged.
+std::wstring LongPathForm(const std::wstring& path);
 
-// path resolved against the current directory as GetFullPathNameW resolves
-// it, in code page 936; empty when it cannot be resolved or has a character
-// that code page 936 cannot hold.
-AnsiText AbsolutePath(const AnsiText& path);
+// A record's GBK path in LongPathForm, converted exactly from code page 936;
+// empty when it is not whole GBK.
+std::wstring RecordPathForm(const AnsiText& path);
 
-// GetFileAttributesW; INVALID_FILE_ATTRIBUTES (with its last error) when the
-// path is not found.
-DWORD FileAttributesOf(const AnsiText& path);
+// path resolved against the current directory (GetFullPathNameW); empty
+// when it cannot be resolved.
+std::wstring FullPathOf(const std::wstring& path);
 
-// Deletes the file, clearing a read-only attribute first. True when the file
-// is gone, also when it was not there.
-bool DeleteFileAnyAttributes(const AnsiText& path);
+// Deletes the file at the wide path, clearing a read-only attribute first
+// (put back when the delete fails). True when the file is gone, also when
+// it was not there.
+bool DeleteFileAnyAttributes(const std::wstring& path);
 
 // MoveFileExW without flags: a rename that never replaces an existing file
 // (ERROR_ALREADY_EXISTS then) and fails for a file another process holds
 // open without delete sharing (ERROR_SHARING_VIOLATION).
-bool RenameFile(const AnsiText& from, const AnsiText& to);
+bool RenameFile(const std::wstring& from, const std::wstring& to);
