@@ -1,14 +1,18 @@
 #include "runtime/RuntimeServices.h"
 
+#include <string>
+
 #include "runtime/internal/RuntimeState.h"
 #include "text/DbcsPath.h"
+#include "text/TextConversion.h"
 #include "win/UniqueHandle.h"
 
 namespace {
 
-// GetTempPathA's buffer as the lookup defines it, plus room for the appended
-// backslash and the terminator.
-constexpr DWORD kTempPathBytes = 260;
+// GetTempPathA's buffer as the lookup defines it: the GBK form of the
+// directory must be shorter, so that the appended backslash and the
+// terminator fit.
+constexpr std::size_t kTempPathBytes = 260;
 
 }  // namespace
 
@@ -22,27 +26,38 @@ int ShowInformationBox(const AnsiText& text, std::uint32_t style, const AnsiText
 AnsiText GetRuntimeSpecialFolder(std::int32_t type) {
   if (type != kTemporaryFolder)
     return AnsiText();
-  char buffer[kTempPathBytes + 2] = {};
-  DWORD length = GetTempPathA(kTempPathBytes, buffer);
-  if (length == 0 || length >= kTempPathBytes)
+  wchar_t buffer[MAX_PATH + 1] = {};
+  const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+  if (length == 0 || length > MAX_PATH)
     return AnsiText();
-  AnsiText path(buffer, length);
+  AnsiText path;
+  if (!WideToGbkExact(std::wstring(buffer, length), path) || path.size() >= kTempPathBytes)
+    return AnsiText();
   if (!LastByteIs(path, '\\'))
     path += '\\';
   return path;
 }
 
 bool WriteBytesToFile(const AnsiText& path, const std::uint8_t* bytes, std::uint32_t length) {
-  if (path.empty())
+  std::wstring widePath;
+  if (path.empty() || !GbkToWideExact(path, widePath))
     return false;
-  const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  // DELETE besides writing: a file that did not take the whole block is
+  // removed through this same handle.
+  const UniqueHandle file(CreateFileW(widePath.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid())
     return false;
   if (length == 0)
     return true;
   DWORD written = 0;
-  return WriteFile(file.Get(), bytes, length, &written, nullptr) && written == length;
+  if (WriteFile(file.Get(), bytes, length, &written, nullptr) && written == length)
+    return true;
+  // A part of the block is of no use to anyone, and on a full disk it holds
+  // the space that ran out: the file goes when the handle closes.
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof(disposition));
+  return false;
 }
 
 bool WriteByteBlockToFile(const AnsiText& path, const ByteBlock& block) {

@@ -1,10 +1,13 @@
 // The order of an unattended installation's steps, and where each failure
 // stops it, with steps that record their calls.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/UnattendedInstall.h"
+#include "archive/ExtractionRecord.h"
 
 namespace {
 
@@ -22,14 +25,39 @@ AnsiText FakeArchivePath() {
   return "T:\\Norvane.zip";
 }
 
-bool FakeWrite(const AnsiText& path) {
+// The handle the fake write hands out (an event stands in for the copy), to
+// see whether the run still holds it while it unpacks.
+HANDLE heldCopy = nullptr;
+
+UniqueHandle FakeWrite(const AnsiText& path) {
   calls += "write " + path + ";";
-  return outcomes.written;
+  if (!outcomes.written)
+    return UniqueHandle();
+  heldCopy = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  return UniqueHandle(heldCopy);
 }
 
-std::int32_t FakeExtract(const AnsiText& archivePath, const AnsiText& directory) {
-  calls += "extract " + archivePath + " " + directory + ";";
+bool StillOpen(HANDLE handle) {
+  DWORD flags = 0;
+  return GetHandleInformation(handle, &flags) != FALSE;
+}
+
+std::int32_t FakeExtract(const AnsiText& archivePath, const AnsiText& directory,
+                         ExtractionRecord& record) {
+  calls +=
+      "extract " + archivePath + " " + directory + (StillOpen(heldCopy) ? "" : " unheld") + ";";
+  record.createdFiles.push_back(directory + "\\x");
   return outcomes.extraction;
+}
+
+// Gets the record the extraction filled; keeps only a completed walk, as
+// the installer's own ending decides.
+bool FakeSettle(std::int32_t answer, const ExtractionRecord& record) {
+  calls += "settle " + std::to_string(answer);
+  for (const AnsiText& file : record.createdFiles)
+    calls += " " + file;
+  calls += ";";
+  return answer == 1;
 }
 
 bool FakeShortcut(const AnsiText& directory) {
@@ -37,7 +65,7 @@ bool FakeShortcut(const AnsiText& directory) {
   return outcomes.shortcut;
 }
 
-const UnattendedInstallSteps kFakeSteps = {&FakeArchivePath, &FakeWrite, &FakeExtract,
+const UnattendedInstallSteps kFakeSteps = {&FakeArchivePath, &FakeWrite, &FakeExtract, &FakeSettle,
                                            &FakeShortcut};
 
 struct UnattendedCase {
@@ -47,7 +75,8 @@ struct UnattendedCase {
   const char* calls;
 };
 
-const char kAllSteps[] = "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;shortcut D:\\n;";
+const char kAllSteps[] =
+    "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle 1 D:\\n\\x;shortcut D:\\n;";
 
 const UnattendedCase kCases[] = {
     {"D:\\n", {}, kUnattendedInstalled, kAllSteps},
@@ -55,21 +84,21 @@ const UnattendedCase kCases[] = {
     {" ",
      {},
      kUnattendedInstalled,
-     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip  ;shortcut  ;"},
+     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip  ;settle 1  \\x;shortcut  ;"},
     {"", {}, kUnattendedFailed, ""},
     {"D:\\n", {false, 1, true}, kUnattendedFailed, "path;write T:\\Norvane.zip;"},
     {"D:\\n",
      {true, 0, true},
      kUnattendedFailed,
-     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;"},
+     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle 0 D:\\n\\x;"},
     {"D:\\n",
      {true, -1, true},
      kUnattendedFailed,
-     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;"},
+     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle -1 D:\\n\\x;"},
     {"D:\\n",
      {true, 2, true},
      kUnattendedFailed,
-     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;"},
+     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle 2 D:\\n\\x;"},
     {"D:\\n", {true, 1, false}, kUnattendedFailed, kAllSteps},
 };
 
@@ -79,6 +108,9 @@ TEST(UnattendedInstall, StepsAndStops) {
     calls.clear();
     EXPECT_EQ(RunUnattendedInstall(c.directory, kFakeSteps), c.exitCode) << c.calls;
     EXPECT_EQ(calls, c.calls);
+    if (c.outcomes.written && *c.directory != '\0') {
+      EXPECT_FALSE(StillOpen(heldCopy)) << "the copy is still held after the run";
+    }
   }
 }
 

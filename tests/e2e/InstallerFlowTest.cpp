@@ -9,15 +9,17 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unzip.h>
 
 #include "tests/e2e/InstallerDriver.h"
+#include "tests/e2e/ProductTree.h"
 #include "tests/support/FileTree.h"
 
 namespace {
@@ -29,11 +31,15 @@ using e2e::MessageBoxView;
 using e2e::Page;
 using e2e::Wide;
 
-// "信息", "请选择安装路径", "安装失败，请检查安装路径后重试".
+// "信息", "请选择安装路径", "安装失败，请检查安装路径后重试",
+// "无法写入临时文件，请检查磁盘空间后重试".
 constexpr wchar_t kInformationCaption[] = L"\x4FE1\x606F";
 constexpr wchar_t kChooseDirectory[] = L"\x8BF7\x9009\x62E9\x5B89\x88C5\x8DEF\x5F84";
 constexpr wchar_t kInstallationFailed[] =
     L"\x5B89\x88C5\x5931\x8D25\xFF0C\x8BF7\x68C0\x67E5\x5B89\x88C5\x8DEF\x5F84\x540E\x91CD\x8BD5";
+constexpr wchar_t kArchiveCopyFailed[] =
+    L"\x65E0\x6CD5\x5199\x5165\x4E34\x65F6\x6587\x4EF6\xFF0C\x8BF7\x68C0\x67E5\x78C1\x76D8\x7A7A"
+    L"\x95F4\x540E\x91CD\x8BD5";
 // Page 1's label "正在安装...".
 constexpr wchar_t kInstallingText[] = L"\x6B63\x5728\x5B89\x88C5...";
 
@@ -43,88 +49,6 @@ std::string WorkingFolder() {
   char folder[MAX_PATH] = {};
   GetCurrentDirectoryA(MAX_PATH, folder);
   return folder;
-}
-
-// One entry of the product archive, read with minizip on its own (not
-// through the installer's reader): its relative path with backslashes and,
-// for a file, its bytes.
-struct ProductEntry {
-  std::string path;
-  bool isDirectory;
-  ByteBlock content;
-};
-
-std::vector<ProductEntry> ReadProduct(const std::string& archivePath) {
-  std::vector<ProductEntry> entries;
-  unzFile archive = unzOpen(archivePath.c_str());
-  if (archive == nullptr)
-    return entries;
-  for (int status = unzGoToFirstFile(archive); status == UNZ_OK;
-       status = unzGoToNextFile(archive)) {
-    unz_file_info info{};
-    char name[512] = {};
-    if (unzGetCurrentFileInfo(archive, &info, name, sizeof(name), nullptr, 0, nullptr, 0) !=
-        UNZ_OK) {
-      entries.clear();
-      break;
-    }
-    ProductEntry entry;
-    entry.path = name;
-    // GBK trail bytes are 0x40 and up, so no "/" is half a character; a
-    // backslash may be.
-    entry.isDirectory = !entry.path.empty() && entry.path.back() == '/';
-    std::replace(entry.path.begin(), entry.path.end(), '/', '\\');
-    if (entry.isDirectory) {
-      entry.path.pop_back();
-    } else if (unzOpenCurrentFile(archive) == UNZ_OK) {
-      entry.content.resize(info.uncompressed_size);
-      int read = entry.content.empty()
-                     ? 0
-                     : unzReadCurrentFile(archive, entry.content.data(), info.uncompressed_size);
-      if (read != static_cast<int>(info.uncompressed_size))
-        entry.content.clear();
-      unzCloseCurrentFile(archive);
-    }
-    entries.push_back(std::move(entry));
-  }
-  unzClose(archive);
-  return entries;
-}
-
-const std::vector<ProductEntry>& Product() {
-  static const std::vector<ProductEntry> product = ReadProduct(NORVANE_PRODUCT_ARCHIVE_PATH);
-  return product;
-}
-
-const ByteBlock& ArchiveFileBytes() {
-  static const ByteBlock bytes = ReadWholeFile(NORVANE_PRODUCT_ARCHIVE_PATH);
-  return bytes;
-}
-
-// The destination holds the product and nothing else: every directory,
-// every file byte for byte, no file read-only, hidden or system.
-void ExpectProductIn(const std::string& destination) {
-  const FileTreeSnapshot tree = SnapshotTree(destination);
-  ASSERT_FALSE(Product().empty());
-  std::vector<std::string> expected;
-  for (const ProductEntry& entry : Product()) {
-    SCOPED_TRACE(entry.path);
-    expected.push_back(entry.path);
-    auto found = tree.find(entry.path);
-    ASSERT_NE(found, tree.end()) << "missing";
-    EXPECT_EQ(found->second.isDirectory, entry.isDirectory);
-    if (!entry.isDirectory) {
-      EXPECT_TRUE(found->second.content == entry.content) << "content differs";
-      EXPECT_EQ(found->second.attributes &
-                    (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
-                0u);
-    }
-  }
-  std::vector<std::string> present;
-  for (const auto& [path, entry] : tree)
-    present.push_back(path);
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(present, expected);
 }
 
 // "N directories, M files, B bytes" of what lies below path, for the log of
@@ -144,6 +68,48 @@ std::string Summary(const std::string& path) {
   }
   return std::to_string(directories) + " directories, " + std::to_string(files) + " files, " +
          std::to_string(bytes) + " bytes below " + path;
+}
+
+// The suffix of an original moved aside while its replacement is written.
+constexpr char kMovedAsideSuffix[] = ".~replaced";
+
+// Every name below path that ends in the moved-aside suffix.
+std::vector<std::string> MovedAsideNames(const std::string& path) {
+  std::vector<std::string> names;
+  const std::string suffix = kMovedAsideSuffix;
+  for (const auto& [relative, entry] : SnapshotTree(path)) {
+    if (relative.size() > suffix.size() &&
+        relative.compare(relative.size() - suffix.size(), suffix.size(), suffix) == 0)
+      names.push_back(relative);
+  }
+  return names;
+}
+
+// 2001-01-01 and 2002-02-02 as FILETIMEs, and a last access a day ahead of
+// now, which Linux's relatime leaves alone when a test reads the file.
+constexpr ULONGLONG kOldCreation = 126227808000000000ULL;
+constexpr ULONGLONG kOldLastWrite = 126571680000000000ULL;
+ULONGLONG TomorrowTime() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  return ((static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime) +
+         24ULL * 3600 * 10000000;
+}
+
+// Turns an installed product into an older one as a user's machine would
+// hold it: every file "stale", some hidden or system, all with old times.
+void AgeInstallation(const std::string& destination) {
+  std::size_t index = 0;
+  for (const ProductEntry& entry : Product()) {
+    if (entry.isDirectory)
+      continue;
+    const std::string path = destination + "\\" + entry.path;
+    ASSERT_TRUE(WriteWholeFile(path, "stale")) << path;
+    const DWORD attributes[] = {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_HIDDEN,
+                                FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE};
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), attributes[index++ % 3])) << path;
+    ASSERT_TRUE(SetTimesOf(path, {kOldCreation, TomorrowTime(), kOldLastWrite})) << path;
+  }
 }
 
 void ExpectBox(const std::optional<MessageBoxView>& box, const wchar_t* text, BoxIcon icon) {
@@ -183,12 +149,13 @@ class Installer : public testing::Test {
   std::string ArchiveCopy() const { return Temporary() + "\\" + kArchiveCopyName; }
 
   // Starts the installer from the case's "elsewhere" folder, with the case's
-  // temporary directory unless ownTemporary is false.
-  void StartInstaller(bool ownTemporary = true) {
+  // temporary directory, or the one given, or (empty) the user's own.
+  void StartInstaller(std::optional<std::string> temporary = std::nullopt) {
+    const std::string temp = temporary.value_or(Temporary());
     driver = std::make_unique<InstallerDriver>();
     e2e::Launch launch{Wide(Executable()), Wide(Elsewhere()), {}};
-    if (ownTemporary)
-      launch.environment = {{L"TEMP", Wide(Temporary())}, {L"TMP", Wide(Temporary())}};
+    if (!temp.empty())
+      launch.environment = {{L"TEMP", Wide(temp)}, {L"TMP", Wide(temp)}};
     ASSERT_TRUE(driver->Start(launch)) << "no installer window";
     ASSERT_EQ(driver->VisiblePage(), Page::kDirectory);
   }
@@ -198,13 +165,15 @@ class Installer : public testing::Test {
     EXPECT_TRUE(e2e::SaveWindowImage(window, Wide(path))) << path;
   }
 
-  // After a failure: the failure box, then page 0 with an empty bar and the
-  // typed directory still in the box.
+  // After a failure: the failure box (the one for the destination unless
+  // another text is given), then page 0 with an empty bar and the typed
+  // directory still in the box.
   void ExpectFailureThenPageZero(const InstallOutcome& outcome, const std::wstring& typed,
-                                 const char* screenshot = nullptr) {
+                                 const char* screenshot = nullptr,
+                                 const wchar_t* boxText = kInstallationFailed) {
     ASSERT_FALSE(outcome.timedOut);
     EXPECT_FALSE(outcome.finishedPage);
-    ExpectBox(outcome.box, kInstallationFailed, BoxIcon::kError);
+    ExpectBox(outcome.box, boxText, BoxIcon::kError);
     if (!outcome.box)
       return;
     EXPECT_EQ(driver->VisiblePage(), Page::kDirectory);
@@ -259,7 +228,7 @@ TEST_F(Installer, InstallsTheWholeProductAndEndsWithZeroOnPageTwo) {
   // "目标 文件夹\诺瓦安装": a fresh directory, two levels, GBK and a space.
   const std::string destination =
       *scratch / "\xC4\xBF\xB1\xEA \xCE\xC4\xBC\xFE\xBC\xD0\\\xC5\xB5\xCD\xDF\xB0\xB2\xD7\xB0";
-  StartInstaller(false);
+  StartInstaller(std::string());
 
   // A short path for the picture, then the real one.
   ASSERT_TRUE(driver->TypePath(L"D:\\Norvane"));
@@ -390,6 +359,7 @@ TEST_F(Installer, ADirectoryWithOrWithoutATrailingBackslashInstalls) {
   }
 }
 
+// ExpectProductIn finds nothing else: no original is left moved aside.
 TEST_F(Installer, InstallingAgainReplacesEveryFile) {
   const std::string destination = *scratch / "again";
   StartInstaller();
@@ -417,12 +387,18 @@ class InstallerFault : public Installer {
     return tree;
   }
 
+  // atTheBox runs while the failure box is open.
   void RunFault(const std::string& typed, const std::string& destinationInScratch,
-                const char* screenshot = nullptr) {
+                const char* screenshot = nullptr, const wchar_t* boxText = kInstallationFailed,
+                std::optional<std::string> temporary = std::nullopt,
+                const std::function<void()>& atTheBox = {}) {
     const FileTreeSnapshot before = Outside(destinationInScratch);
-    StartInstaller();
+    StartInstaller(temporary);
     ASSERT_TRUE(driver->TypePath(Wide(typed)));
-    ExpectFailureThenPageZero(driver->PressInstallAndWait(), Wide(typed), screenshot);
+    const InstallOutcome outcome = driver->PressInstallAndWait();
+    if (atTheBox && outcome.box)
+      atTheBox();
+    ExpectFailureThenPageZero(outcome, Wide(typed), screenshot, boxText);
     CloseAndExpectZero();
     EXPECT_EQ(Outside(destinationInScratch), before);
     EXPECT_EQ(SnapshotTree(binFolder->Path()), binBefore);
@@ -452,64 +428,108 @@ TEST_F(InstallerFault, TheDestinationRefusesNewFiles) {
   }
 }
 
+// The installation created the destination: undone, it leaves the drive as
+// it was, before the box shows.
 TEST_F(InstallerFault, TheDiskFillsUpWhileUnpacking) {
   const std::string drive = NORVANE_E2E_FULL_DRIVE;
   ASSERT_TRUE(PathExists(drive + "\\")) << "no small drive " << drive;
   const std::string destination = drive + "\\Norvane installed";
-  RunFault(destination, "");
-  // What arrived is whole: the file that did not fit is not left behind
-  // half written.
-  const FileTreeSnapshot left = SnapshotTree(destination);
-  for (const ProductEntry& entry : Product()) {
-    auto found = left.find(entry.path);
-    if (found != left.end() && !entry.isDirectory) {
-      EXPECT_TRUE(found->second.content == entry.content) << entry.path;
-    }
-  }
-  EXPECT_LT(left.size(), Product().size());
-  std::cout << "disk full: left " << Summary(destination) << ", each file whole\n";
+  const FileTreeSnapshot driveBefore = SnapshotTree(drive);
+  RunFault(destination, "", nullptr, kInstallationFailed, std::nullopt, [&] {
+    EXPECT_FALSE(PathExists(destination)) << "at the box: " << Summary(destination);
+  });
+  EXPECT_EQ(SnapshotTree(drive), driveBefore);
+  std::cout << "disk full: left " << Summary(destination) << "\n";
   RemoveTree(destination);
 }
 
+// A reinstallation over an older product that stops half-way: every file
+// it had replaced is back byte for byte, with its attributes and times,
+// and nothing new is left, before the box shows.
 TEST_F(InstallerFault, AProductFileIsHeldOpenByAnotherProcess) {
   const std::string destination = *scratch / "held";
   StartInstaller();
   InstallInto(destination);
   CloseAndExpectZero();
-  const ByteBlock stale = {'s', 't', 'a', 'l', 'e'};
-  for (const ProductEntry& entry : Product()) {
-    if (!entry.isDirectory) {
-      ASSERT_TRUE(WriteWholeFile(destination + "\\" + entry.path, "stale"));
-    }
-  }
+  AgeInstallation(destination);
+  const FileTreeSnapshot before = SnapshotTree(destination);
+  const auto timesBefore = SnapshotFileTimes(destination);
   // The driver is another process than the installer: its handle without
-  // sharing stops the installer's writing of that one file.
+  // sharing stops the installer's moving that one file aside. The walk goes
+  // in archive order, so the files before it were replaced by then.
   const std::string heldEntry = "Norvane\\bin\\NorvaneCore.dll";
   HANDLE file = CreateFileA((destination + "\\" + heldEntry).c_str(), GENERIC_READ, 0, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  RunFault(destination, "held");
+  // While it is held, the held file cannot be read.
+  FileTreeSnapshot beforeButHeld = before;
+  beforeButHeld.erase(heldEntry);
+  RunFault(destination, "held", nullptr, kInstallationFailed, std::nullopt,
+           [&] { EXPECT_EQ(SnapshotTree(destination, heldEntry), beforeButHeld) << "at the box"; });
   CloseHandle(file);
-  // The walk goes in archive order and stops at the held file: the files
-  // before it are replaced, it and the ones after it are left as they were.
-  bool beforeHeld = true;
-  std::size_t replaced = 0, untouched = 0;
-  for (const ProductEntry& entry : Product()) {
-    if (entry.isDirectory)
-      continue;
-    SCOPED_TRACE(entry.path);
-    if (entry.path == heldEntry)
-      beforeHeld = false;
-    const ByteBlock now = ReadWholeFile(destination + "\\" + entry.path);
-    EXPECT_TRUE(now == (beforeHeld ? entry.content : stale));
-    ++(beforeHeld ? replaced : untouched);
-  }
-  EXPECT_FALSE(beforeHeld) << "the held file is not in the product";
-  std::cout << "held product file: " << replaced << " files before it replaced, it and "
-            << untouched - 1 << " after it left as they were\n";
+  EXPECT_EQ(SnapshotTree(destination), before);
+  EXPECT_EQ(SnapshotFileTimes(destination), timesBefore);
+  EXPECT_EQ(MovedAsideNames(destination), std::vector<std::string>{});
+  std::cout << "held product file: " << before.size() << " entries back as they were\n";
 }
 
-TEST_F(InstallerFault, TheArchiveCopyCannotBeWrittenSoNothingIsUnpacked) {
+// An installation killed half-way leaves the originals it had moved aside;
+// the next one into the same directory takes them up and, once it
+// succeeded, leaves the product alone, without a moved-aside copy.
+TEST_F(Installer, TheNextInstallationTakesUpWhatAKilledOneLeft) {
+  const std::string destination = *scratch / "killed";
+  StartInstaller();
+  InstallInto(destination);
+  CloseAndExpectZero();
+  AgeInstallation(destination);
+
+  StartInstaller();
+  ASSERT_TRUE(driver->TypePath(Wide(destination)));
+  ASSERT_TRUE(driver->Press(e2e::kInstallText));
+  // The nineteenth of the 59 entries, the largest file, moved aside.
+  const std::string bigFileAside =
+      destination + "\\Norvane\\bin\\runtime\\NorvaneRuntime.dll" + kMovedAsideSuffix;
+  bool caught = false;
+  for (DWORD start = GetTickCount(); !caught && GetTickCount() - start < 60000; Sleep(1))
+    caught = PathExists(bigFileAside) && driver->Suspend();
+  ASSERT_TRUE(caught) << "the installation was never caught half-way";
+  driver.reset();  // ends the process
+  const std::vector<std::string> left = MovedAsideNames(destination);
+  EXPECT_FALSE(left.empty());
+  std::cout << "killed: " << left.size() << " originals left moved aside\n";
+
+  StartInstaller();
+  InstallInto(destination);
+  CloseAndExpectZero();
+}
+
+// The copy cannot be written: another directory would fail the same way,
+// so the box names the disk. Nothing is unpacked, and no part of a copy is
+// left behind.
+TEST_F(InstallerFault, AnArchiveCopyThatCannotBeWrittenShowsItsOwnBoxAndUnpacksNothing) {
+  const std::string full = std::string(NORVANE_E2E_FULL_DRIVE) + "\\temp";
+  ASSERT_TRUE(CreateDirectoryA(full.c_str(), nullptr)) << "no small drive";
+  const std::string readOnly = std::string(NORVANE_E2E_READONLY_DRIVE) + "\\existing";
+  ASSERT_TRUE(PathExists(readOnly)) << "no read-only drive";
+  struct Case {
+    const char* what;
+    std::string temporary;
+    const char* screenshot;
+  } cases[] = {
+      {"temporary folder on a full disk", full, "box-archive-copy-failed"},
+      {"temporary folder that refuses files", readOnly, nullptr},
+  };
+  const std::string destination = *scratch / "never";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFault(destination, "never", c.screenshot, kArchiveCopyFailed, c.temporary);
+    EXPECT_FALSE(PathExists(destination)) << Summary(destination);
+    EXPECT_EQ(NamesIn(c.temporary), std::vector<std::string>{});
+  }
+  RemoveTree(full);
+}
+
+TEST_F(InstallerFault, AnArchiveCopyHeldOpenByAnotherProgramIsNotUnpacked) {
   // An earlier run's copy, intact, held open without sharing: it must not be
   // unpacked in place of the copy that could not be written.
   HANDLE stale = CreateFileA(ArchiveCopy().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
@@ -519,7 +539,7 @@ TEST_F(InstallerFault, TheArchiveCopyCannotBeWrittenSoNothingIsUnpacked) {
   ASSERT_TRUE(WriteFile(stale, ArchiveFileBytes().data(),
                         static_cast<DWORD>(ArchiveFileBytes().size()), &written, nullptr));
   const std::string destination = *scratch / "never";
-  RunFault(destination, "never");
+  RunFault(destination, "never", nullptr, kArchiveCopyFailed);
   CloseHandle(stale);
   EXPECT_FALSE(PathExists(destination)) << Summary(destination);
   EXPECT_TRUE(ReadWholeFile(ArchiveCopy()) == ArchiveFileBytes());
