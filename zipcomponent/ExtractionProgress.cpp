@@ -8,6 +8,7 @@
 #include "protocol/HostProtocol.h"
 #include "protocol/ZipKind.h"
 #include "zipcomponent/HostLink.h"
+#include "zipcomponent/QueueLook.h"
 #include "zipcomponent/ZipComponentWindow.h"
 
 namespace {
@@ -82,4 +83,5 @@ void RaiseExtractionProgress(std::uint32_t entriesDone, std::uint32_t totalEntri
   if (answer != 0 && record.hasReturnValue == 1 && record.returnValue == 0) {
     extractor.RequestCancel();
   }
+  LookAtQueueWhenDue(extractor);
 }
