@@ -12,13 +12,14 @@ class ArchiveExtractor;
 // How often the queue is looked at, at most, in milliseconds of work.
 inline constexpr std::uint32_t kQueueLookInterval = 100;
 
-// The extractor's tick handler, also run after every progress event: once
-// kQueueLookInterval has passed since the last look, looks at the queue with
-// PeekMessage and PM_NOREMOVE and paints what of the form's windows is
-// invalid (the bar, the labels, a part uncovered), so the window shows the
-// progress. Nothing posted is taken from the queue: input waits there, as
-// it always has, until the install button's handler returns. Messages other
-// threads send are answered, as at any look at the queue. Does nothing
-// without a component window; a form destroyed meanwhile makes the
-// extractor forget its window, as RaiseExtractionProgress does.
+// The extractor's tick handler, also run after every progress event but the
+// walk's final one: once kQueueLookInterval has passed since the last look,
+// looks at the queue with PeekMessage and PM_NOREMOVE and paints what of the
+// form's windows is invalid (the bar, the labels, a part uncovered), so the
+// window shows the progress. Nothing posted is taken from the queue: input
+// waits there, as it always has, until the install button's handler
+// returns. Messages other threads send are answered, as at any look at the
+// queue. Does nothing without a component window; a form destroyed
+// meanwhile makes the extractor forget its window, as RaiseExtractionProgress
+// does.
 void LookAtQueueWhenDue(ArchiveExtractor& extractor);
