@@ -77,16 +77,6 @@ class UnattendedRoad : public testing::Test {
     return run;
   }
 
-  // The shortcut "安装完成" writes for an installation into directory.
-  static ShortcutFile ExpectedShortcut(const std::wstring& directory) {
-    ShortcutFile expected;
-    expected.loaded = true;
-    expected.targetPath = directory + L"\\Norvane\\Norvane.exe";
-    expected.workingDirectory = directory + L"\\Norvane\\";
-    expected.iconPath = expected.targetPath;
-    return expected;
-  }
-
   // A failed run: exit 1, no window, no shortcut (an earlier file of its
   // name left as it was).
   void ExpectFailure(const std::wstring& arguments, const std::string& temporary = {}) {
@@ -130,7 +120,7 @@ TEST_F(UnattendedRoad, InstallsIntoAFreshDirectoryExactlyAsTheWindowDoes) {
   const FileTreeSnapshot byWindow = SnapshotTree(destination);
   const ShortcutFile shortcutByWindow = ReadShortcutFile(ShortcutPath());
   ASSERT_TRUE(PathExists(destination + "\\Norvane\\Norvane.exe"));
-  ASSERT_EQ(shortcutByWindow, ExpectedShortcut(Wide(destination)));
+  ASSERT_EQ(shortcutByWindow, ProductShortcut(Wide(destination)));
   ASSERT_TRUE(RemoveTree(destination));
   ASSERT_TRUE(DeleteFileW(ShortcutPath().c_str()));
   ASSERT_TRUE(DeleteFileA(ArchiveCopy().c_str()));
@@ -153,7 +143,7 @@ TEST_F(UnattendedRoad, InstallsIntoADirectoryWithSpacesAndChineseCharacters) {
   EXPECT_EQ(run.exitCode, 0u);
   EXPECT_FALSE(run.windowSeen);
   EXPECT_TRUE(PathExists(destination + "\\Norvane\\Norvane.exe"));
-  EXPECT_EQ(ReadShortcutFile(ShortcutPath()), ExpectedShortcut(Wide(destination)));
+  EXPECT_EQ(ReadShortcutFile(ShortcutPath()), ProductShortcut(Wide(destination)));
 }
 
 // A destination that refuses new directories (a read-only mount): nothing
