@@ -19,7 +19,8 @@ struct UnattendedInstallSteps {
   // (1 a completed walk, 0 or -1 a failure).
   std::int32_t (*extractArchive)(const AnsiText& archivePath, const AnsiText& directory);
   // Writes the desktop shortcut to the program installed under directory;
-  // false when no shortcut could be written.
+  // false unless afterwards the shortcut file stands on the desktop and
+  // names that program.
   bool (*createShortcut)(const AnsiText& directory);
 };
 
