@@ -1,7 +1,7 @@
 #include "app/InstalledProduct.h"
 
-#include "text/PathText.h"
+#include "archive/TargetPath.h"
 
 AnsiText InstalledExecutablePath(const AnsiText& installationDirectory) {
-  return EnsureTrailingBackslash(installationDirectory) + "Norvane\\Norvane.exe";
+  return LandingPathOf(installationDirectory, kProductExecutableEntry);
 }

@@ -11,14 +11,20 @@
 
 namespace {
 
-// The full form of a path as the shell's object stores a target: relative
-// parts resolved, "." and ".." and doubled separators gone.
-std::wstring FullPathOf(const std::wstring& path) {
+// The path in the form that tells whether two paths name one file: full
+// (relative parts resolved, "." and ".." and doubled separators gone) and
+// long (the writers store an 8.3 form where the process code page cannot
+// hold the long one). As it is when the file does not exist.
+std::wstring ComparablePath(const std::wstring& path) {
   wchar_t full[MAX_PATH + 1] = {};
-  const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH + 1, full, nullptr);
-  if (length == 0 || length > MAX_PATH)
+  const DWORD fullLength = GetFullPathNameW(path.c_str(), MAX_PATH + 1, full, nullptr);
+  if (fullLength == 0 || fullLength > MAX_PATH)
     return path;
-  return full;
+  wchar_t longForm[MAX_PATH + 1] = {};
+  const DWORD longLength = GetLongPathNameW(full, longForm, MAX_PATH + 1);
+  if (longLength == 0 || longLength > MAX_PATH)
+    return full;
+  return longForm;
 }
 
 }  // namespace
@@ -39,7 +45,8 @@ bool ShortcutFileNamesTarget(const AnsiText& filePath, const AnsiText& target) {
   wchar_t stored[MAX_PATH + 1] = {};
   if (link->GetPath(stored, MAX_PATH + 1, nullptr, SLGP_RAWPATH) != S_OK)
     return false;
-  const std::wstring expected = FullPathOf(wideTarget);
-  return CompareStringOrdinal(stored, -1, expected.c_str(), static_cast<int>(expected.size()),
-                              TRUE) == CSTR_EQUAL;
+  const std::wstring found = ComparablePath(stored);
+  const std::wstring expected = ComparablePath(wideTarget);
+  return CompareStringOrdinal(found.c_str(), static_cast<int>(found.size()), expected.c_str(),
+                              static_cast<int>(expected.size()), TRUE) == CSTR_EQUAL;
 }

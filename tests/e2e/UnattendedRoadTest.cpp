@@ -85,16 +85,6 @@ class UnattendedRoad : public testing::Test {
     return run;
   }
 
-  // The shortcut "安装完成" writes for an installation into directory.
-  static ShortcutFile ExpectedShortcut(const std::wstring& directory) {
-    ShortcutFile expected;
-    expected.loaded = true;
-    expected.targetPath = directory + L"\\Norvane\\Norvane.exe";
-    expected.workingDirectory = directory + L"\\Norvane\\";
-    expected.iconPath = expected.targetPath;
-    return expected;
-  }
-
   // A failed run: exit 1, no window, no shortcut (an earlier file of its
   // name left as it was).
   void ExpectFailure(const std::wstring& arguments, const std::string& temporary = {}) {
@@ -133,7 +123,7 @@ TEST_F(UnattendedRoad, InstallsIntoAFreshDirectoryExactlyAsTheWindowDoes) {
   const FileTreeSnapshot byWindow = SnapshotTree(destination);
   const ShortcutFile shortcutByWindow = ReadShortcutFile(ShortcutPath());
   ASSERT_TRUE(PathExists(destination + "\\Norvane\\Norvane.exe"));
-  ASSERT_EQ(shortcutByWindow, ExpectedShortcut(Wide(destination)));
+  ASSERT_EQ(shortcutByWindow, ProductShortcut(Wide(destination)));
   ASSERT_TRUE(RemoveTree(destination));
   ASSERT_TRUE(DeleteFileW(ShortcutPath().c_str()));
   ASSERT_TRUE(DeleteFileA(ArchiveCopy().c_str()));
@@ -156,7 +146,7 @@ TEST_F(UnattendedRoad, InstallsIntoADirectoryWithSpacesAndChineseCharacters) {
   EXPECT_EQ(run.exitCode, 0u);
   EXPECT_FALSE(run.windowSeen);
   EXPECT_TRUE(PathExists(destination + "\\Norvane\\Norvane.exe"));
-  EXPECT_EQ(ReadShortcutFile(ShortcutPath()), ExpectedShortcut(Wide(destination)));
+  EXPECT_EQ(ReadShortcutFile(ShortcutPath()), ProductShortcut(Wide(destination)));
 }
 
 // A destination that refuses new directories (a read-only mount): nothing
@@ -169,12 +159,37 @@ TEST_F(UnattendedRoad, ADestinationThatCannotBeCreatedEndsWithOne) {
 }
 
 // The walk stops when the disk is full: ExtractArchive does not answer 1,
-// so no shortcut.
+// so the installation is undone (the destination it created gone, the drive
+// as it was) and no shortcut is written.
 TEST_F(UnattendedRoad, AnExtractionThatStopsEndsWithOne) {
-  const std::string destination = std::string(NORVANE_E2E_FULL_DRIVE) + "\\unattended";
-  ASSERT_TRUE(PathExists(std::string(NORVANE_E2E_FULL_DRIVE) + "\\")) << "no small drive";
+  const std::string drive = NORVANE_E2E_FULL_DRIVE;
+  const std::string destination = drive + "\\unattended";
+  ASSERT_TRUE(PathExists(drive + "\\")) << "no small drive";
+  const FileTreeSnapshot driveBefore = SnapshotTree(drive);
   ExpectFailure(L"/S /D=" + Wide(destination));
+  EXPECT_FALSE(PathExists(destination));
+  EXPECT_EQ(SnapshotTree(drive), driveBefore);
   RemoveTree(destination);
+}
+
+// A reinstallation that stops at a file another process holds open: every
+// file it had replaced is back as it was, exit 1, no shortcut.
+TEST_F(UnattendedRoad, AReinstallationThatStopsIsUndone) {
+  const std::string destination = *scratch / "held";
+  ASSERT_EQ(RunInstaller(L"/S /D=" + Wide(destination)).exitCode, 0u);
+  for (const auto& [relative, entry] : SnapshotTree(destination)) {
+    if (!entry.isDirectory)
+      ASSERT_TRUE(WriteWholeFile(destination + "\\" + relative, "stale"));
+  }
+  const FileTreeSnapshot before = SnapshotTree(destination);
+  {
+    const UniqueHandle held(CreateFileA((destination + "\\Norvane\\bin\\NorvaneCore.dll").c_str(),
+                                        GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held.Valid());
+    ExpectFailure(L"/S /D=" + Wide(destination));
+  }
+  EXPECT_EQ(SnapshotTree(destination), before);
 }
 
 // The archive copy cannot be written (the temporary directory refuses
