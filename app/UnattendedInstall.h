@@ -26,7 +26,8 @@ struct UnattendedInstallSteps {
   // true when kept.
   bool (*settleInstallation)(std::int32_t extractionAnswer, const ExtractionRecord& record);
   // Writes the desktop shortcut to the program installed under directory;
-  // false when no shortcut could be written.
+  // false unless afterwards the shortcut file stands on the desktop and
+  // names that program.
   bool (*createShortcut)(const AnsiText& directory);
 };
 
