@@ -1,12 +1,11 @@
 #pragma once
-// Where the product lands below the installation directory, and the name of
-// its desktop shortcut. One home for both: the finish button and any other
-// road to an installation build the same paths.
+// Where the product lands below the installation directory. One home: the
+// finish button and any other road to an installation build the same paths
+// (the shortcut's name, kProductShortcutName, and the names beside the
+// product are installation/ProductFiles.h's, shared with the uninstaller).
 
+#include "installation/ProductFiles.h"
 #include "text/ByteBlock.h"
-
-// "Norvane": the desktop shortcut's name (the file Norvane.lnk).
-inline constexpr char kProductShortcutName[] = "Norvane";
 
 // The product's main executable: the directory completed with one backslash
 // (unless its last byte is one), then "Norvane\Norvane.exe", where the

@@ -267,14 +267,30 @@ InstallerDriver::~InstallerDriver() {
 }
 
 bool InstallerDriver::Start(const Launch& launch, DWORD waitMilliseconds) {
-  std::wstring line = L"\"" + launch.executable + L"\"";
+  if (!StartProcess(launch.executable.c_str(), L"\"" + launch.executable + L"\"", launch))
+    return false;
+  WaitUntil(
+      [&] {
+        window = FindProcessWindow(processId, nullptr, kInstallerCaption, true);
+        return window != nullptr;
+      },
+      waitMilliseconds);
+  return window != nullptr && Responsive(waitMilliseconds);
+}
+
+bool InstallerDriver::StartCommandLine(const std::wstring& commandLine, const Launch& launch) {
+  return StartProcess(nullptr, commandLine, launch);
+}
+
+bool InstallerDriver::StartProcess(const wchar_t* applicationName, std::wstring commandLine,
+                                   const Launch& launch) {
   std::wstring environment;
   if (!launch.environment.empty())
     environment = EnvironmentBlockWith(launch.environment);
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION created{};
-  if (!CreateProcessW(launch.executable.c_str(), line.data(), nullptr, nullptr, FALSE,
+  if (!CreateProcessW(applicationName, commandLine.data(), nullptr, nullptr, FALSE,
                       CREATE_UNICODE_ENVIRONMENT,
                       environment.empty() ? nullptr : environment.data(),
                       launch.workingDirectory.empty() ? nullptr : launch.workingDirectory.c_str(),
@@ -284,13 +300,7 @@ bool InstallerDriver::Start(const Launch& launch, DWORD waitMilliseconds) {
   process.Reset(created.hProcess);
   thread.Reset(created.hThread);
   processId = created.dwProcessId;
-  WaitUntil(
-      [&] {
-        window = FindProcessWindow(processId, nullptr, kInstallerCaption, true);
-        return window != nullptr;
-      },
-      waitMilliseconds);
-  return window != nullptr && Responsive(waitMilliseconds);
+  return true;
 }
 
 HWND InstallerDriver::PathBox() const {

@@ -103,6 +103,12 @@ class InstallerDriver {
   // caption is visible and idle. False when it does not start or no window
   // comes in time.
   bool Start(const Launch& launch, DWORD waitMilliseconds = 30000);
+  // Starts a command line as the shell starts one (CreateProcessW without an
+  // application name: the program is the line's first, possibly quoted,
+  // word), in launch's directory and environment (launch.executable is not
+  // used), and returns at once: for a program without a main window, such
+  // as the uninstaller, driven through its message boxes.
+  bool StartCommandLine(const std::wstring& commandLine, const Launch& launch);
 
   HWND Window() const { return window; }
   DWORD ProcessId() const { return processId; }
@@ -163,6 +169,8 @@ class InstallerDriver {
   std::optional<DWORD> WaitForExit(DWORD waitMilliseconds = 30000);
 
  private:
+  bool StartProcess(const wchar_t* applicationName, std::wstring commandLine, const Launch& launch);
+
   UniqueHandle process;
   UniqueHandle thread;
   DWORD processId = 0;
