@@ -29,11 +29,14 @@ static_assert(offsetof(VersionInfoStart, fixed) == 40);
 static_assert(sizeof(VersionInfoStart) == 92);
 
 constexpr DWORD kFixedSignature = 0xFEEF04BD;
+// RT_VERSION, whose macro is the ANSI form without UNICODE defined.
+constexpr WORD kVersionResourceType = 16;
 
 }  // namespace
 
 AnsiText InstallerProductVersion() {
-  const HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(VS_VERSION_INFO), RT_VERSION);
+  const HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(VS_VERSION_INFO),
+                                    MAKEINTRESOURCEW(kVersionResourceType));
   const HGLOBAL loaded = found == nullptr ? nullptr : LoadResource(nullptr, found);
   const void* bytes = loaded == nullptr ? nullptr : LockResource(loaded);
   if (bytes == nullptr || SizeofResource(nullptr, found) < sizeof(VersionInfoStart))
