@@ -12,6 +12,7 @@
 #include "runtime/RuntimeServices.h"
 #include "shell/DesktopShortcut.h"
 #include "shell/FolderBrowser.h"
+#include "win/UniqueHandle.h"
 
 namespace {
 
@@ -22,7 +23,12 @@ constexpr char kChooseDirectory[] = "\xC7\xEB\xD1\xA1\xD4\xF1\xB0\xB2\xD7\xB0\xC
 constexpr char kInstallationFailed[] =
     "\xB0\xB2\xD7\xB0\xCA\xA7\xB0\xDC\xA3\xAC\xC7\xEB\xBC\xEC\xB2\xE9\xB0\xB2\xD7\xB0\xC2\xB7\xBE"
     "\xB6\xBA\xF3\xD6\xD8\xCA\xD4";
-// "信息" (information): the caption of both boxes.
+// "无法写入临时文件，请检查磁盘空间后重试" (the temporary file cannot be
+// written; check the disk space and try again)
+constexpr char kArchiveCopyFailed[] =
+    "\xCE\xDE\xB7\xA8\xD0\xB4\xC8\xEB\xC1\xD9\xCA\xB1\xCE\xC4\xBC\xFE\xA3\xAC\xC7\xEB"
+    "\xBC\xEC\xB2\xE9\xB4\xC5\xC5\xCC\xBF\xD5\xBC\xE4\xBA\xF3\xD6\xD8\xCA\xD4";
+// "信息" (information): the caption of every box.
 constexpr char kInformationCaption[] = "\xD0\xC5\xCF\xA2";
 
 AnsiText InstallationDirectory() {
@@ -33,14 +39,24 @@ void SelectPage(InstallPage page) {
   WriteIntegerProperty(kInstallerWindowId, kPageContainerId, kCurrentPageProperty, page);
 }
 
-// Writes the archive copy and unpacks it into the directory the box holds
-// then; true only when the copy was written and ExtractArchive answered 1.
-bool Install(const AnsiText& archivePath) {
-  if (!WriteArchiveCopy(archivePath))
-    return false;
+// How an installation ended, and so which box the user sees.
+enum class InstallOutcome {
+  kInstalled,
+  kArchiveCopyFailed,  // the copy was not written, or is not the one written
+  kExtractionFailed,   // ExtractArchive did not answer 1
+};
+
+// Writes the archive copy and, holding it, unpacks it into the directory
+// the box holds then.
+InstallOutcome Install(const AnsiText& archivePath) {
+  const UniqueHandle copy = WriteHeldArchiveCopy(archivePath);
+  if (!copy)
+    return InstallOutcome::kArchiveCopyFailed;
   const AnsiText directory = InstallationDirectory();
-  return CallComponentOperation(kInstallerWindowId, kZipComponentId, kExtractArchiveOperation,
-                                {archivePath, directory}) == kExtractionCompleted;
+  if (CallComponentOperation(kInstallerWindowId, kZipComponentId, kExtractArchiveOperation,
+                             {archivePath, directory}) != kExtractionCompleted)
+    return InstallOutcome::kExtractionFailed;
+  return InstallOutcome::kInstalled;
 }
 
 }  // namespace
@@ -51,14 +67,18 @@ void OnInstallClicked() {
     return;
   }
   SelectPage(kProgressPage);
-  if (Install(TemporaryArchivePath()))
+  const InstallOutcome outcome = Install(TemporaryArchivePath());
+  if (outcome == InstallOutcome::kInstalled)
     return;
   // Back to the directory page, where another directory can be tried. A
   // walk that failed after the archive was opened has already passed
-  // through page 2 on its final report of 100.
+  // through page 2 on its final report of 100. Another directory does not
+  // help a copy that could not be written: that box names the disk instead.
   SelectPage(kDirectoryPage);
   WriteIntegerProperty(kInstallerWindowId, kProgressBarId, kBarPositionProperty, 0);
-  ShowInformationBox(kInstallationFailed, MB_ICONERROR, kInformationCaption);
+  ShowInformationBox(
+      outcome == InstallOutcome::kArchiveCopyFailed ? kArchiveCopyFailed : kInstallationFailed,
+      MB_ICONERROR, kInformationCaption);
 }
 
 void OnExtractionProgress(std::int32_t percentage) {

@@ -6,7 +6,8 @@ std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedIns
   if (directory.empty())
     return kUnattendedFailed;
   const AnsiText archivePath = steps.temporaryArchivePath();
-  if (!steps.writeArchiveCopy(archivePath))
+  const UniqueHandle copy = steps.writeArchiveCopy(archivePath);
+  if (!copy)
     return kUnattendedFailed;
   if (steps.extractArchive(archivePath, directory) != kExtractionCompleted)
     return kUnattendedFailed;

@@ -7,12 +7,14 @@
 #include <cstdint>
 
 #include "text/ByteBlock.h"
+#include "win/UniqueHandle.h"
 
 struct UnattendedInstallSteps {
   // The archive copy's path in the temporary directory.
   AnsiText (*temporaryArchivePath)();
-  // Writes the archive copy to path; false when it was not written.
-  bool (*writeArchiveCopy)(const AnsiText& path);
+  // Writes the archive copy to path and holds it (WriteHeldArchiveCopy); no
+  // handle when it was not written or is not the one written.
+  UniqueHandle (*writeArchiveCopy)(const AnsiText& path);
   // Unpacks the archive file under directory; ExtractArchive's answer
   // (1 a completed walk, 0 or -1 a failure).
   std::int32_t (*extractArchive)(const AnsiText& archivePath, const AnsiText& directory);
@@ -27,9 +29,11 @@ inline constexpr std::int32_t kUnattendedFailed = 1;
 // Installs into directory, exactly as typed (not trimmed, relative to the
 // current directory when relative). Each failure ends the run at once, with
 // kUnattendedFailed, and nothing after it is done: an empty directory (nothing
-// at all is done), an archive copy not written, an answer of the extraction
+// at all is done), an archive copy not written or not the one written
+// (nothing is unpacked), an answer of the extraction
 // other than 1 (no shortcut is written), a shortcut that could not be
-// written. kUnattendedInstalled when every step succeeded.
+// written. The copy is held from its check to the end of the run.
+// kUnattendedInstalled when every step succeeded.
 std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedInstallSteps& steps);
 
 // The installer's own steps: the archive copy path and write that the

@@ -28,7 +28,7 @@ bool CreateProductShortcut(const AnsiText& directory) {
 }  // namespace
 
 const UnattendedInstallSteps& InstallerUnattendedSteps() {
-  static const UnattendedInstallSteps steps = {&TemporaryArchivePath, &WriteArchiveCopy,
+  static const UnattendedInstallSteps steps = {&TemporaryArchivePath, &WriteHeldArchiveCopy,
                                                &ExtractWithoutWindow, &CreateProductShortcut};
   return steps;
 }

@@ -3,12 +3,13 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 
 #include "archive/DirectoryPath.h"
+#include "archive/FileSystemPath.h"
 #include "archive/TargetPath.h"
 #include "archive/ZipReader.h"
 #include "archive/ZipSignature.h"
-#include "text/DbcsPath.h"
 
 namespace {
 
@@ -39,10 +40,10 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
   ZipReader reader;
   bool stoppedOnRequest = false;
   const std::int32_t result = [&]() -> std::int32_t {
-    if (archivePath.empty() || destination.empty() || !AnsiPathExists(archivePath)) {
+    if (archivePath.empty() || destination.empty() || !FileSystemPathExists(archivePath)) {
       return kBadArguments;
     }
-    if (!AnsiPathExists(destination) && !EnsureDirectoryPath(destination)) {
+    if (!FileSystemPathExists(destination) && !EnsureDirectoryPath(destination)) {
       return kFailed;
     }
     if (!LooksLikeZipArchive(archivePath) || !reader.Open(archivePath)) {
@@ -66,19 +67,22 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
         return (declared >= 0 && index >= declared) ? kCompleted : kFailed;
       }
       const AnsiText entryName(info.entryName, strnlen(info.entryName, sizeof info.entryName));
+      // The target is converted for the file system once, and every call
+      // for this entry takes that form.
       AnsiText targetPath;
-      if (!MakeTargetPath(destination, entryName, targetPath)) {
+      std::wstring wideTargetPath;
+      if (!MakeTargetPath(destination, entryName, targetPath, wideTargetPath)) {
         return kFailed;
       }
       if ((info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        if (!AnsiPathExists(targetPath) && !EnsureDirectoryPath(targetPath)) {
+        if (!FileSystemPathExists(wideTargetPath) && !EnsureDirectoryPath(wideTargetPath)) {
           return kFailed;
         }
       } else {
         // The file is created with the archive's attributes, often
         // read-only; the product is left with normal ones, which the reader
         // gives through the file's handle with its times.
-        if (!reader.ExtractEntry(index, targetPath, FILE_ATTRIBUTE_NORMAL)) {
+        if (!reader.ExtractEntry(index, wideTargetPath, FILE_ATTRIBUTE_NORMAL)) {
           return kFailed;
         }
       }

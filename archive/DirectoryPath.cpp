@@ -2,43 +2,37 @@
 
 #include <cstddef>
 
-#include "text/DbcsPath.h"
+#include "archive/FileSystemPath.h"
 
 namespace {
 
-constexpr std::size_t kNoPosition = AnsiText::npos;
-constexpr CodePageRule kRule = CodePageRule::kProcessAnsi;
+constexpr wchar_t kBackslash = L'\\';
 
-bool TooLong(const AnsiText& path) {
-  if (ReachesAnsiPathLimit(path)) {
-    SetLastError(ERROR_FILENAME_EXCED_RANGE);
-    return true;
+// The position of the last backslash of path before position end; npos when
+// there is none.
+std::size_t LastBackslashBefore(const std::wstring& path, std::size_t end) {
+  if (end == 0) {
+    return std::wstring::npos;
   }
-  return false;
-}
-
-// The position of the last backslash of text before position end, counting
-// only backslashes that are characters of their own; npos when there is none.
-std::size_t LastBackslashBefore(const AnsiText& text, std::size_t end) {
-  return LastCharacterBefore(text, end, '\\', kRule);
+  return path.rfind(kBackslash, end - 1);
 }
 
 }  // namespace
 
 bool EnsureDirectoryPath(const AnsiText& path) {
-  if (TooLong(path)) {
-    return false;
+  std::wstring widePath;
+  return FileSystemPathOf(path, widePath) && EnsureDirectoryPath(widePath);
+}
+
+bool EnsureDirectoryPath(const std::wstring& widePath) {
+  std::wstring walk = widePath;
+  if (walk.empty() || walk.back() != kBackslash) {
+    walk += kBackslash;
   }
-  AnsiText walk = path;
-  if (!LastCharacterIs(walk, '\\', kRule)) {
-    walk += '\\';
-  }
-  for (std::size_t i = 0; i < walk.size(); i += CharacterLength(walk, i, kRule)) {
-    if (walk[i] != '\\') {
-      continue;
-    }
-    const AnsiText prefix = walk.substr(0, i + 1);
-    if (!AnsiPathExists(prefix) && !CreateDirectoryRecursive(prefix)) {
+  for (std::size_t i = walk.find(kBackslash); i != std::wstring::npos;
+       i = walk.find(kBackslash, i + 1)) {
+    const std::wstring prefix = walk.substr(0, i + 1);
+    if (!FileSystemPathExists(prefix) && !CreateDirectoryRecursive(prefix)) {
       return false;
     }
   }
@@ -46,13 +40,18 @@ bool EnsureDirectoryPath(const AnsiText& path) {
 }
 
 bool CreateDirectoryRecursive(const AnsiText& path) {
-  if (path.empty() || TooLong(path)) {
+  std::wstring widePath;
+  return FileSystemPathOf(path, widePath) && CreateDirectoryRecursive(widePath);
+}
+
+bool CreateDirectoryRecursive(const std::wstring& widePath) {
+  if (widePath.empty()) {
     return false;
   }
-  if (path.size() == 2 && path[1] == ':') {
+  if (widePath.size() == 2 && widePath[1] == L':') {
     return true;
   }
-  if (CreateDirectoryA(path.c_str(), nullptr)) {
+  if (CreateDirectoryW(widePath.c_str(), nullptr)) {
     return true;
   }
   const DWORD error = GetLastError();
@@ -63,33 +62,37 @@ bool CreateDirectoryRecursive(const AnsiText& path) {
     return false;
   }
   // The parent ends before the last separator; a final backslash is passed
-  // over for the one before it. Both searches keep to character boundaries:
-  // a byte-wise search would stop inside a character such as "\x81\x5C" and
-  // make a parent that is no prefix of the path.
-  std::size_t separator = LastBackslashBefore(path, path.size());
-  if (separator == path.size() - 1) {
-    separator = LastBackslashBefore(path, separator);
+  // over for the one before it.
+  std::size_t separator = LastBackslashBefore(widePath, widePath.size());
+  if (separator == widePath.size() - 1) {
+    separator = LastBackslashBefore(widePath, separator);
   }
-  if (separator == kNoPosition) {
+  if (separator == std::wstring::npos) {
     return false;
   }
-  if (!CreateDirectoryRecursive(path.substr(0, separator))) {
+  if (!CreateDirectoryRecursive(widePath.substr(0, separator))) {
     return false;
   }
-  return CreateDirectoryA(path.c_str(), nullptr) != FALSE;
+  return CreateDirectoryW(widePath.c_str(), nullptr) != FALSE;
 }
 
 UniqueHandle CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sharing,
                                    DWORD disposition, DWORD attributes) {
-  if (TooLong(path)) {
+  std::wstring widePath;
+  if (!FileSystemPathOf(path, widePath)) {
     return UniqueHandle();
   }
+  return CreateFileWithParents(widePath, access, sharing, disposition, attributes);
+}
+
+UniqueHandle CreateFileWithParents(const std::wstring& widePath, DWORD access, DWORD sharing,
+                                   DWORD disposition, DWORD attributes) {
   if (disposition == CREATE_ALWAYS) {
-    const std::size_t separator = LastBackslashBefore(path, path.size());
-    if (separator != kNoPosition) {
-      CreateDirectoryRecursive(path.substr(0, separator));
+    const std::size_t separator = LastBackslashBefore(widePath, widePath.size());
+    if (separator != std::wstring::npos) {
+      CreateDirectoryRecursive(widePath.substr(0, separator));
     }
   }
   return UniqueHandle(
-      CreateFileA(path.c_str(), access, sharing, nullptr, disposition, attributes, nullptr));
+      CreateFileW(widePath.c_str(), access, sharing, nullptr, disposition, attributes, nullptr));
 }

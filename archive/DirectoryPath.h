@@ -1,18 +1,22 @@
 #pragma once
 // Directory and file creation for the extraction: missing parents are made on
-// the way. Paths are ANSI texts handed to the file system byte for byte.
+// the way. Paths are GBK texts, converted once by FileSystemPathOf (code page
+// 936) for the wide file functions; the wide forms are for callers that
+// converted a path already and use it for several calls.
 //
-// Paths of kAnsiPathLimit (260) bytes or more are refused before anything is
-// created (GetLastError: ERROR_FILENAME_EXCED_RANGE), so that no parent of a
-// path that cannot be made is left behind.
+// Paths of kAnsiPathLimit (260) GBK bytes or more are refused before anything
+// is created (GetLastError: ERROR_FILENAME_EXCED_RANGE), so that no parent of
+// a path that cannot be made is left behind; so are paths that are not whole
+// GBK (ERROR_NO_UNICODE_TRANSLATION). The wide forms take paths that passed
+// FileSystemPathOf.
 //
-// Backslashes are found at character boundaries of the process ANSI code
-// page (CodePageRule::kProcessAnsi of text/DbcsPath.h: IsDBCSLeadByte, code
-// page 936: 0x81..0xFE), and "ends in a backslash" is the last-character
-// rule, so the second byte 0x5C of a GBK character such as "\x81\x5C" (乗)
-// is never taken for a separator.
+// In UTF-16 every backslash is a separator of its own: the second byte 0x5C
+// of a GBK character such as "\x81\x5C" (乗) is part of U+4E57 there, so a
+// path ending in 乗 does not end in a backslash.
 
 #include <windows.h>
+
+#include <string>
 
 #include "text/ByteBlock.h"
 #include "win/UniqueHandle.h"
@@ -21,12 +25,16 @@
 // last character is one) that does not exist is created, from the first:
 // for D:\a\b these are D:\, D:\a\ and D:\a\b\.
 bool EnsureDirectoryPath(const AnsiText& path);
-// CreateDirectoryA on path, creating missing parents first. True also when
+bool EnsureDirectoryPath(const std::wstring& widePath);
+// CreateDirectoryW on path, creating missing parents first. True also when
 // the path exists already (as a directory or as a file) and for a bare drive
 // such as "C:".
 bool CreateDirectoryRecursive(const AnsiText& path);
-// CreateFileA, after creating the parent directories when disposition is
+bool CreateDirectoryRecursive(const std::wstring& widePath);
+// CreateFileW, after creating the parent directories when disposition is
 // CREATE_ALWAYS (their outcome is not looked at); no handle on failure, with
-// CreateFileA's last error.
+// CreateFileW's last error.
 UniqueHandle CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sharing,
+                                   DWORD disposition, DWORD attributes);
+UniqueHandle CreateFileWithParents(const std::wstring& widePath, DWORD access, DWORD sharing,
                                    DWORD disposition, DWORD attributes);

@@ -6,6 +6,9 @@
 #include <string_view>
 #include <utility>
 
+#include "archive/FileSystemPath.h"
+#include "text/TextConversion.h"
+
 namespace {
 
 constexpr char kBackslash = '\\';
@@ -62,12 +65,12 @@ bool StartsWithTwoSeparators(const AnsiText& path) {
   return path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]);
 }
 
-// GetFullPathNameA with a buffer as large as it asks for; empty on failure.
-AnsiText FullPathOf(const AnsiText& path) {
-  AnsiText buffer(MAX_PATH, '\0');
+// GetFullPathNameW with a buffer as large as it asks for; empty on failure.
+std::wstring FullPathOf(const std::wstring& path) {
+  std::wstring buffer(MAX_PATH, L'\0');
   for (int attempt = 0; attempt < 3; ++attempt) {
     const DWORD length =
-        GetFullPathNameA(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
     if (length == 0) {
       return {};
     }
@@ -75,7 +78,7 @@ AnsiText FullPathOf(const AnsiText& path) {
       buffer.resize(length);
       return buffer;
     }
-    buffer.assign(length, '\0');
+    buffer.assign(length, L'\0');
   }
   return {};
 }
@@ -84,10 +87,27 @@ AnsiText WithBackslashCharacter(const AnsiText& text) {
   return EndsWithBackslashCharacter(text) ? text : text + kBackslash;
 }
 
+std::wstring WithBackslash(const std::wstring& text) {
+  return !text.empty() && text.back() == L'\\' ? text : text + L'\\';
+}
+
+// The resolution check over paths converted already: the destination with
+// its separator, then the target, each resolved by GetFullPathNameW.
+bool WideResolvesInside(const std::wstring& wideDestinationWithSeparator,
+                        const std::wstring& wideTarget) {
+  const std::wstring resolvedDestination = FullPathOf(wideDestinationWithSeparator);
+  const std::wstring resolvedTarget = FullPathOf(wideTarget);
+  if (resolvedDestination.empty() || resolvedTarget.empty()) {
+    return false;
+  }
+  const std::wstring inside = WithBackslash(resolvedDestination);
+  return WithBackslash(resolvedTarget).compare(0, inside.size(), inside) == 0;
+}
+
 }  // namespace
 
 bool EndsWithBackslashCharacter(const AnsiText& text) {
-  return LastCharacterIs(text, kBackslash, CodePageRule::kProcessAnsi);
+  return LastCharacterIs(text, kBackslash, CodePageRule::kCodePage936);
 }
 
 AnsiText ConvertEntryName(const AnsiText& entryName) {
@@ -105,7 +125,7 @@ AnsiText JoinTargetPath(const AnsiText& destination, const AnsiText& convertedNa
 }
 
 std::vector<AnsiText> NameComponents(const AnsiText& convertedName) {
-  return SplitAtCharacter(convertedName, kBackslash, CodePageRule::kProcessAnsi,
+  return SplitAtCharacter(convertedName, kBackslash, CodePageRule::kCodePage936,
                           FinalEmptyRun::kKept);
 }
 
@@ -114,16 +134,14 @@ bool IsUnsafeComponent(const AnsiText& component) {
 }
 
 bool ResolvesInsideDestination(const AnsiText& destination, const AnsiText& targetPath) {
-  const AnsiText resolvedDestination = FullPathOf(JoinTargetPath(destination, {}));
-  const AnsiText resolvedTarget = FullPathOf(targetPath);
-  if (resolvedDestination.empty() || resolvedTarget.empty()) {
-    return false;
-  }
-  const AnsiText inside = WithBackslashCharacter(resolvedDestination);
-  return WithBackslashCharacter(resolvedTarget).compare(0, inside.size(), inside) == 0;
+  std::wstring wideDestination;
+  std::wstring wideTarget;
+  return GbkToWideExact(JoinTargetPath(destination, {}), wideDestination) &&
+         GbkToWideExact(targetPath, wideTarget) && WideResolvesInside(wideDestination, wideTarget);
 }
 
-bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName, AnsiText& targetPath) {
+bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName, AnsiText& targetPath,
+                    std::wstring& wideTargetPath) {
   const AnsiText convertedName = ConvertEntryName(entryName);
   for (const AnsiText& component : NameComponents(convertedName)) {
     if (IsUnsafeComponent(component)) {
@@ -131,15 +149,22 @@ bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName, Ansi
     }
   }
   AnsiText candidate = JoinTargetPath(destination, convertedName);
-  if (ReachesAnsiPathLimit(candidate)) {
-    return false;
-  }
   if (StartsWithTwoSeparators(candidate) && !StartsWithTwoSeparators(destination)) {
     return false;
   }
-  if (!ResolvesInsideDestination(destination, candidate)) {
+  std::wstring wideCandidate;
+  std::wstring wideDestination;
+  if (!FileSystemPathOf(candidate, wideCandidate) ||
+      !GbkToWideExact(JoinTargetPath(destination, {}), wideDestination) ||
+      !WideResolvesInside(wideDestination, wideCandidate)) {
     return false;
   }
   targetPath = std::move(candidate);
+  wideTargetPath = std::move(wideCandidate);
   return true;
+}
+
+bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName, AnsiText& targetPath) {
+  std::wstring wideTargetPath;
+  return MakeTargetPath(destination, entryName, targetPath, wideTargetPath);
 }

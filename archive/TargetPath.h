@@ -3,12 +3,14 @@
 // the entry's stored name, and the tests that keep every target inside the
 // destination.
 //
-// The targets go to the A file functions, so characters follow the process
-// ANSI code page (CodePageRule::kProcessAnsi of text/DbcsPath.h): the second
-// byte of a double-byte character is never taken for a backslash. The
-// replacement of "/" by "\" works on single bytes (0x2F is never a second
-// byte in GBK).
+// The names are GBK and the targets reach the file system converted from
+// code page 936 (archive/FileSystemPath.h), so characters follow code page
+// 936 in every process (CodePageRule::kCodePage936 of text/DbcsPath.h): the
+// second byte of a double-byte character is never taken for a backslash.
+// The replacement of "/" by "\" works on single bytes (0x2F is never a
+// second byte in GBK).
 
+#include <string>
 #include <vector>
 
 #include "text/ByteBlock.h"
@@ -43,12 +45,17 @@ bool IsUnsafeComponent(const AnsiText& component);
 
 // True when the target path, as the file system resolves it, is the
 // destination or lies below it. Both are resolved the same way
-// (GetFullPathNameA), the destination with its separator, so a target that
-// "..", a drive or a UNC start would take elsewhere is caught.
+// (GetFullPathNameW on their code page 936 forms), the destination with its
+// separator, so a target that "..", a drive or a UNC start would take
+// elsewhere is caught. False when either is not whole GBK.
 bool ResolvesInsideDestination(const AnsiText& destination, const AnsiText& targetPath);
 
 // The target path of an entry, or false when the entry must fail without
 // anything being written: a component is unsafe, the path reaches
-// kTargetPathLimit bytes, it starts a UNC path that the destination does not
-// start, or it resolves outside the destination.
+// kTargetPathLimit bytes, it is not whole GBK, it starts a UNC path that the
+// destination does not start, or it resolves outside the destination.
+// wideTargetPath: the same path as the wide file functions take it
+// (FileSystemPathOf), converted once for every call the entry makes.
+bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName, AnsiText& targetPath,
+                    std::wstring& wideTargetPath);
 bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName, AnsiText& targetPath);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "archive/EntryTimes.h"
+#include "archive/FileSystemPath.h"
 #include "archive/HandleFileFunctions.h"
-#include "text/DbcsPath.h"
 
 namespace {
 
@@ -45,25 +45,25 @@ std::uint32_t AttributesFromExternal(std::uint32_t external) {
   return attributes;
 }
 
-// True when the last character of path (not merely its last byte) is a
-// separator: a GBK character such as "\x81\x5C" ends in 0x5C but names a file.
-bool EndsInSeparator(const AnsiText& path) {
-  return LastCharacterIs(path, '\\', CodePageRule::kProcessAnsi) ||
-         LastCharacterIs(path, '/', CodePageRule::kProcessAnsi);
+// True when the last character of path is a separator. In UTF-16 a GBK
+// character such as "\x81\x5C" (乗, U+4E57), which ends in the byte 0x5C,
+// is no separator: it names a file.
+bool EndsInSeparator(const std::wstring& path) {
+  return !path.empty() && (path.back() == L'\\' || path.back() == L'/');
 }
 
 // Removes a file this reader created and could not fill, clearing the
 // attributes (read-only among them) it was created with. The caller's
 // last error stays.
-void DeletePartialFile(const AnsiText& path) {
+void DeletePartialFile(const std::wstring& path) {
   const DWORD error = GetLastError();
-  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  DeleteFileA(path.c_str());
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(path.c_str());
   SetLastError(error);
 }
 
 // Gives the file its entry's times and the attributes it is to keep in one
-// call on its open handle, as SetFileTime and then SetFileAttributesA by path
+// call on its open handle, as SetFileTime and then SetFileAttributesW by path
 // would. Under Wine the call by path costs three server round trips (open,
 // the handle's Unix file descriptor, close), about 0.3 ms a file; this one
 // none. A time of zero leaves that time alone, as it does for SetFileTime.
@@ -142,14 +142,20 @@ ZipReader::~ZipReader() {
 
 bool ZipReader::Open(const AnsiText& archivePath) {
   Close();
+  std::wstring widePath;
+  if (!FileSystemPathOf(archivePath, widePath)) {
+    return false;
+  }
   auto opened = std::make_unique<State>();
-  opened->file.handle = CreateFileWithParents(archivePath, GENERIC_READ, FILE_SHARE_READ,
+  opened->file.handle = CreateFileWithParents(widePath, GENERIC_READ, FILE_SHARE_READ,
                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
   if (!opened->file.handle.Valid()) {
     return false;
   }
   // minizip takes the handle through the open function and closes it through
-  // the close function, also when it finds no end record.
+  // the close function, also when it finds no end record. It never opens a
+  // file by the name it is given: the open function ignores it and hands out
+  // the handle opened above by the wide path.
   zlib_filefunc64_def functions = HandleFileFunctionTable(opened->file);
   opened->archive = unzOpen2_64(archivePath.c_str(), &functions);
   unz_global_info64 global{};
@@ -264,6 +270,15 @@ std::int32_t ZipReader::CountEntries() {
 
 bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath,
                              std::uint32_t finishedAttributes) {
+  std::wstring wideTargetPath;
+  if (!FileSystemPathOf(targetPath, wideTargetPath)) {
+    return false;
+  }
+  return ExtractEntry(index, wideTargetPath, finishedAttributes);
+}
+
+bool ZipReader::ExtractEntry(std::int32_t index, const std::wstring& targetPath,
+                             std::uint32_t finishedAttributes) {
   if (state == nullptr) {
     return false;
   }
@@ -277,14 +292,10 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath,
   if (!GetEntryInfo(index, info) || !state->Seek(index)) {
     return false;
   }
-  if (ReachesAnsiPathLimit(targetPath)) {
-    SetLastError(ERROR_FILENAME_EXCED_RANGE);
-    return false;
-  }
   if (EndsInSeparator(targetPath) || (info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     CreateDirectoryRecursive(targetPath);
     if (finishedAttributes != 0) {
-      SetFileAttributesA(targetPath.c_str(), finishedAttributes);
+      SetFileAttributesW(targetPath.c_str(), finishedAttributes);
     }
     return true;
   }
@@ -343,7 +354,7 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath,
     return false;
   }
   if (finishedAttributes != 0 && !attributesGiven) {
-    SetFileAttributesA(targetPath.c_str(), finishedAttributes);
+    SetFileAttributesW(targetPath.c_str(), finishedAttributes);
   }
   return true;
 }

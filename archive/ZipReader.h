@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "archive/DirectoryPath.h"
 #include "text/ByteBlock.h"
@@ -67,6 +68,10 @@ class ZipReader {
   // times (or by path when the handle refuses them), and a directory made
   // here gets them by path: the walk's FILE_ATTRIBUTE_NORMAL.
   bool ExtractEntry(std::int32_t index, const AnsiText& targetPath,
+                    std::uint32_t finishedAttributes = 0);
+  // The same for a target converted already (FileSystemPathOf), as the
+  // walk has it from MakeTargetPath.
+  bool ExtractEntry(std::int32_t index, const std::wstring& wideTargetPath,
                     std::uint32_t finishedAttributes = 0);
   // Closes an open entry and the archive; harmless when closed.
   void Close();

@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
+#include "archive/FileSystemPath.h"
 #include "win/UniqueHandle.h"
 
 namespace {
@@ -36,7 +38,11 @@ DWORD ReadUpTo(HANDLE file, std::uint8_t* buffer, DWORD count) {
 }  // namespace
 
 bool LooksLikeZipArchive(const AnsiText& archivePath) {
-  const UniqueHandle file(CreateFileA(archivePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  std::wstring widePath;
+  if (!FileSystemPathOf(archivePath, widePath)) {
+    return false;
+  }
+  const UniqueHandle file(CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) {
     return false;

@@ -2,6 +2,7 @@
 
 #include "runtime/internal/RuntimeState.h"
 #include "text/DbcsPath.h"
+#include "text/TextConversion.h"
 #include "win/UniqueHandle.h"
 
 namespace {
@@ -33,16 +34,25 @@ AnsiText GetRuntimeSpecialFolder(std::int32_t type) {
 }
 
 bool WriteBytesToFile(const AnsiText& path, const std::uint8_t* bytes, std::uint32_t length) {
-  if (path.empty())
+  std::wstring widePath;
+  if (path.empty() || !GbkToWideExact(path, widePath))
     return false;
-  const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  // DELETE besides writing: a file that did not take the whole block is
+  // removed through this same handle.
+  const UniqueHandle file(CreateFileW(widePath.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid())
     return false;
   if (length == 0)
     return true;
   DWORD written = 0;
-  return WriteFile(file.Get(), bytes, length, &written, nullptr) && written == length;
+  if (WriteFile(file.Get(), bytes, length, &written, nullptr) && written == length)
+    return true;
+  // A part of the block is of no use to anyone, and on a full disk it holds
+  // the space that ran out: the file goes when the handle closes.
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof(disposition));
+  return false;
 }
 
 bool WriteByteBlockToFile(const AnsiText& path, const ByteBlock& block) {

@@ -24,7 +24,10 @@ AnsiText GetRuntimeSpecialFolder(std::int32_t type);
 
 // Creates the file (or truncates it), opened for exclusive access, and writes
 // all `length` bytes in one WriteFile. False when the path is empty (nothing
-// is done), the file cannot be opened or the write fails or falls short.
+// is done), the file cannot be opened or the write fails or falls short; a
+// file that took only part of the bytes is then deleted. The GBK path is
+// converted exactly with code page 936 for the wide file function; a path
+// that is not whole GBK is refused.
 bool WriteBytesToFile(const AnsiText& path, const std::uint8_t* bytes, std::uint32_t length);
 bool WriteByteBlockToFile(const AnsiText& path, const ByteBlock& block);
 // A block stored in the program image, written straight from there.

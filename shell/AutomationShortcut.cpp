@@ -7,7 +7,7 @@ namespace {
 
 // Texts cross the automation bridge in the process ANSI code page.
 OwnedVariant TextValue(const AnsiText& text) {
-  return OwnedVariant::FromText(ProcessAnsiToWideString(text));
+  return OwnedVariant::FromText(GbkToWideString(text));
 }
 
 struct PropertyWrite {

@@ -101,21 +101,21 @@ std::optional<bool> WriteShortcutThroughShellLink(const ShortcutPlan& plan) {
                               link.PutVoid()))) {
     return std::nullopt;
   }
-  if (FAILED(link->SetPath(ProcessAnsiToWideString(plan.targetPath).c_str()))) {
+  if (FAILED(link->SetPath(GbkToWideString(plan.targetPath).c_str()))) {
     return true;
   }
-  link->SetWorkingDirectory(ProcessAnsiToWideString(plan.workingDirectory).c_str());
-  const IconLocationParts icon = SplitIconLocation(ProcessAnsiToWideString(plan.iconLocation));
+  link->SetWorkingDirectory(GbkToWideString(plan.workingDirectory).c_str());
+  const IconLocationParts icon = SplitIconLocation(GbkToWideString(plan.iconLocation));
   link->SetIconLocation(icon.path.c_str(), icon.index);
   link->SetShowCmd(plan.windowStyle);
-  link->SetDescription(ProcessAnsiToWideString(plan.description).c_str());
-  link->SetArguments(ProcessAnsiToWideString(plan.arguments).c_str());
-  if (const std::optional<WORD> hotkey = HotkeyCode(ProcessAnsiToWideString(plan.hotkey))) {
+  link->SetDescription(GbkToWideString(plan.description).c_str());
+  link->SetArguments(GbkToWideString(plan.arguments).c_str());
+  if (const std::optional<WORD> hotkey = HotkeyCode(GbkToWideString(plan.hotkey))) {
     link->SetHotkey(*hotkey);
   }
   ComPtr<IPersistFile> file;
   if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, file.PutVoid()))) {
-    file->Save(ProcessAnsiToWideString(plan.filePath).c_str(), TRUE);
+    file->Save(GbkToWideString(plan.filePath).c_str(), TRUE);
   }
   return true;
 }

@@ -1,12 +1,10 @@
 #include "text/DbcsPath.h"
 
-#include <windows.h>
-
 bool IsLeadByte(unsigned char byte, CodePageRule rule) {
   if (rule == CodePageRule::kFixedGbk) {
     return byte >= 0x80;
   }
-  return IsDBCSLeadByte(byte) != FALSE;
+  return byte >= 0x81 && byte <= 0xFE;
 }
 
 std::size_t CharacterLength(const AnsiText& text, std::size_t at, CodePageRule rule) {
@@ -61,8 +59,4 @@ std::vector<AnsiText> SplitAtCharacter(const AnsiText& text, char separator, Cod
 
 bool ReachesAnsiPathLimit(const AnsiText& path) {
   return path.size() >= kAnsiPathLimit;
-}
-
-bool AnsiPathExists(const AnsiText& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

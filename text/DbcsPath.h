@@ -1,17 +1,19 @@
 #pragma once
 // The double-byte character rules of 8-bit paths: where a character starts
-// and ends, which character ends a text, the split into components, the
-// 260-byte limit of the ANSI file functions and "path exists".
+// and ends, which character ends a text, the split into components and the
+// 260-byte limit of the ANSI file functions.
 //
 // Two lead-byte rules, named by where the text goes:
 // - CodePageRule::kFixedGbk, for texts this system reads as GBK whatever the
 //   process code page (the form's texts, PathText's searches): any byte of
 //   0x80 or above starts a two-byte character. GBK's lead bytes are 0x81 to
 //   0xFE; 0x80 and 0xFF, which valid GBK never holds, count as leads too.
-// - CodePageRule::kProcessAnsi, for paths handed byte for byte to the
-//   platform's A functions (CreateFileA, CreateDirectoryA,
-//   GetFileAttributesA): the lead bytes of the process ANSI code page, as
-//   IsDBCSLeadByte reports them (code page 936: 0x81 to 0xFE).
+// - CodePageRule::kCodePage936, for paths that go to the file system: the
+//   lead bytes of code page 936 (0x81 to 0xFE, what IsDBCSLeadByteEx(936)
+//   reports), the bytes the conversion to UTF-16 with code page 936 reads as
+//   the first of a pair. It holds in every process, whatever its ANSI code
+//   page: the paths are GBK and cross to the wide file functions converted
+//   from 936 (0x80 alone is the euro sign there).
 // Under either rule a lead byte at the very end of a text is a character of
 // its own, and a second byte is never taken for "\" or "/" on its own: the
 // second byte 0x5C of "\x81\x5C" (乗) is no backslash.
@@ -30,7 +32,7 @@
 
 enum class CodePageRule {
   kFixedGbk,     // a byte of 0x80 or above leads, in every process
-  kProcessAnsi,  // IsDBCSLeadByte: the process ANSI code page's lead bytes
+  kCodePage936,  // 0x81 to 0xFE: code page 936's lead bytes, in every process
 };
 
 // Whether byte starts a two-byte character under rule.
@@ -62,13 +64,12 @@ enum class FinalEmptyRun { kKept, kDropped };
 std::vector<AnsiText> SplitAtCharacter(const AnsiText& text, char separator, CodePageRule rule,
                                        FinalEmptyRun finalEmptyRun);
 
-// The ANSI file functions take paths of fewer bytes than this (MAX_PATH).
+// Paths are kept to fewer GBK bytes than this (MAX_PATH), the limit of the
+// ANSI file functions of a Chinese Windows, in every process: a path that
+// fits there fits everywhere, and the same product installs into the same
+// directories on every code page.
 inline constexpr std::size_t kAnsiPathLimit = 260;
 
 // True for a path of kAnsiPathLimit bytes or more: one the A functions would
 // refuse or cut.
 bool ReachesAnsiPathLimit(const AnsiText& path);
-
-// True when GetFileAttributesA finds the path: an existing file or directory,
-// a directory also with a final backslash.
-bool AnsiPathExists(const AnsiText& path);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 ByteBlock AnsiToWide(const ByteBlock& bytes, std::uint32_t codePage) {
   // A copy with a zero byte appended, so that a block without a terminator
   // still reads as a zero-terminated string.
@@ -88,8 +90,54 @@ std::wstring GbkToWideString(const AnsiText& text) {
   return WideString(TextToWide(text));
 }
 
-std::wstring ProcessAnsiToWideString(const AnsiText& text) {
-  return WideString(AnsiToWide(ByteBlock(text.begin(), text.end()), kProcessCodePage));
+bool GbkToWideExact(const AnsiText& text, std::wstring& wide) {
+  wide.clear();
+  const std::size_t end = text.find('\0');
+  const int length = static_cast<int>(end == AnsiText::npos ? text.size() : end);
+  if (length == 0) {
+    return true;
+  }
+  const int units =
+      MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+  if (units <= 0) {
+    return false;
+  }
+  wide.resize(static_cast<std::size_t>(units));
+  if (MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(),
+                          units) != units) {
+    wide.clear();
+    return false;
+  }
+  return true;
+}
+
+bool WideToGbkExact(const std::wstring& wide, AnsiText& text) {
+  text.clear();
+  const std::wstring source(wide.c_str());
+  if (source.empty()) {
+    return true;
+  }
+  const int length = static_cast<int>(source.size());
+  BOOL usedDefault = FALSE;
+  const int bytes = WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, source.data(), length,
+                                        nullptr, 0, nullptr, &usedDefault);
+  if (bytes <= 0 || usedDefault) {
+    return false;
+  }
+  AnsiText converted(static_cast<std::size_t>(bytes), '\0');
+  if (WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, source.data(), length,
+                          converted.data(), bytes, nullptr, &usedDefault) != bytes ||
+      usedDefault) {
+    return false;
+  }
+  // The used-default flag does not cover every lossy case (a lone surrogate
+  // half, for one): the text must read back as the very same units.
+  std::wstring back;
+  if (!GbkToWideExact(converted, back) || back != source) {
+    return false;
+  }
+  text = std::move(converted);
+  return true;
 }
 
 ByteBlock WideBlockOfUnits(const wchar_t* units, std::size_t count) {

@@ -39,9 +39,21 @@ std::wstring WideString(const ByteBlock& block);
 // The same, straight from a GBK text: TextToWide without the block.
 std::wstring GbkToWideString(const AnsiText& text);
 
-// An 8-bit text read in the process ANSI code page (CP_ACP), as the 8-bit
-// platform functions read it, for the wide functions that stand in for them.
-std::wstring ProcessAnsiToWideString(const AnsiText& text);
+// Exact conversions for paths and other texts that name something: a text
+// that cannot cross whole is refused instead of carried over with stand-in
+// characters, which would name another file or folder (a look-alike).
+//
+// A GBK text as UTF-16 for the wide platform functions (code page 936,
+// whatever the process code page); false when its bytes are not whole GBK:
+// a lone lead byte, or a pair that code page 936 does not map. The empty
+// text gives the empty string.
+bool GbkToWideExact(const AnsiText& text, std::wstring& wide);
+
+// UTF-16 (up to its first zero unit) as GBK; false when a character has no
+// GBK form of its own: no best-fit stand-in (U+0100 would become 0xA8 0xA1,
+// a different letter), no default character, and the result must read back
+// as the same units. The empty string gives the empty text.
+bool WideToGbkExact(const std::wstring& wide, AnsiText& text);
 
 // A UTF-16 block of `count` units followed by one zero unit (the form the
 // shell functions' answers take); the empty block when count is 0.

@@ -1,5 +1,7 @@
 // The order of an unattended installation's steps, and where each failure
 // stops it, with steps that record their calls.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,13 +24,26 @@ AnsiText FakeArchivePath() {
   return "T:\\Norvane.zip";
 }
 
-bool FakeWrite(const AnsiText& path) {
+// The handle the fake write hands out (an event stands in for the copy), to
+// see whether the run still holds it while it unpacks.
+HANDLE heldCopy = nullptr;
+
+UniqueHandle FakeWrite(const AnsiText& path) {
   calls += "write " + path + ";";
-  return outcomes.written;
+  if (!outcomes.written)
+    return UniqueHandle();
+  heldCopy = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  return UniqueHandle(heldCopy);
+}
+
+bool StillOpen(HANDLE handle) {
+  DWORD flags = 0;
+  return GetHandleInformation(handle, &flags) != FALSE;
 }
 
 std::int32_t FakeExtract(const AnsiText& archivePath, const AnsiText& directory) {
-  calls += "extract " + archivePath + " " + directory + ";";
+  calls +=
+      "extract " + archivePath + " " + directory + (StillOpen(heldCopy) ? "" : " unheld") + ";";
   return outcomes.extraction;
 }
 
@@ -79,6 +94,9 @@ TEST(UnattendedInstall, StepsAndStops) {
     calls.clear();
     EXPECT_EQ(RunUnattendedInstall(c.directory, kFakeSteps), c.exitCode) << c.calls;
     EXPECT_EQ(calls, c.calls);
+    if (c.outcomes.written && *c.directory != '\0') {
+      EXPECT_FALSE(StillOpen(heldCopy)) << "the copy is still held after the run";
+    }
   }
 }
 

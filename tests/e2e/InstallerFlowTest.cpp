@@ -11,13 +11,14 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unzip.h>
 
 #include "tests/e2e/InstallerDriver.h"
+#include "tests/e2e/ProductTree.h"
 #include "tests/support/FileTree.h"
 
 namespace {
@@ -29,11 +30,15 @@ using e2e::MessageBoxView;
 using e2e::Page;
 using e2e::Wide;
 
-// "信息", "请选择安装路径", "安装失败，请检查安装路径后重试".
+// "信息", "请选择安装路径", "安装失败，请检查安装路径后重试",
+// "无法写入临时文件，请检查磁盘空间后重试".
 constexpr wchar_t kInformationCaption[] = L"\x4FE1\x606F";
 constexpr wchar_t kChooseDirectory[] = L"\x8BF7\x9009\x62E9\x5B89\x88C5\x8DEF\x5F84";
 constexpr wchar_t kInstallationFailed[] =
     L"\x5B89\x88C5\x5931\x8D25\xFF0C\x8BF7\x68C0\x67E5\x5B89\x88C5\x8DEF\x5F84\x540E\x91CD\x8BD5";
+constexpr wchar_t kArchiveCopyFailed[] =
+    L"\x65E0\x6CD5\x5199\x5165\x4E34\x65F6\x6587\x4EF6\xFF0C\x8BF7\x68C0\x67E5\x78C1\x76D8\x7A7A"
+    L"\x95F4\x540E\x91CD\x8BD5";
 // Page 1's label "正在安装...".
 constexpr wchar_t kInstallingText[] = L"\x6B63\x5728\x5B89\x88C5...";
 
@@ -43,88 +48,6 @@ std::string WorkingFolder() {
   char folder[MAX_PATH] = {};
   GetCurrentDirectoryA(MAX_PATH, folder);
   return folder;
-}
-
-// One entry of the product archive, read with minizip on its own (not
-// through the installer's reader): its relative path with backslashes and,
-// for a file, its bytes.
-struct ProductEntry {
-  std::string path;
-  bool isDirectory;
-  ByteBlock content;
-};
-
-std::vector<ProductEntry> ReadProduct(const std::string& archivePath) {
-  std::vector<ProductEntry> entries;
-  unzFile archive = unzOpen(archivePath.c_str());
-  if (archive == nullptr)
-    return entries;
-  for (int status = unzGoToFirstFile(archive); status == UNZ_OK;
-       status = unzGoToNextFile(archive)) {
-    unz_file_info info{};
-    char name[512] = {};
-    if (unzGetCurrentFileInfo(archive, &info, name, sizeof(name), nullptr, 0, nullptr, 0) !=
-        UNZ_OK) {
-      entries.clear();
-      break;
-    }
-    ProductEntry entry;
-    entry.path = name;
-    // GBK trail bytes are 0x40 and up, so no "/" is half a character; a
-    // backslash may be.
-    entry.isDirectory = !entry.path.empty() && entry.path.back() == '/';
-    std::replace(entry.path.begin(), entry.path.end(), '/', '\\');
-    if (entry.isDirectory) {
-      entry.path.pop_back();
-    } else if (unzOpenCurrentFile(archive) == UNZ_OK) {
-      entry.content.resize(info.uncompressed_size);
-      int read = entry.content.empty()
-                     ? 0
-                     : unzReadCurrentFile(archive, entry.content.data(), info.uncompressed_size);
-      if (read != static_cast<int>(info.uncompressed_size))
-        entry.content.clear();
-      unzCloseCurrentFile(archive);
-    }
-    entries.push_back(std::move(entry));
-  }
-  unzClose(archive);
-  return entries;
-}
-
-const std::vector<ProductEntry>& Product() {
-  static const std::vector<ProductEntry> product = ReadProduct(NORVANE_PRODUCT_ARCHIVE_PATH);
-  return product;
-}
-
-const ByteBlock& ArchiveFileBytes() {
-  static const ByteBlock bytes = ReadWholeFile(NORVANE_PRODUCT_ARCHIVE_PATH);
-  return bytes;
-}
-
-// The destination holds the product and nothing else: every directory,
-// every file byte for byte, no file read-only, hidden or system.
-void ExpectProductIn(const std::string& destination) {
-  const FileTreeSnapshot tree = SnapshotTree(destination);
-  ASSERT_FALSE(Product().empty());
-  std::vector<std::string> expected;
-  for (const ProductEntry& entry : Product()) {
-    SCOPED_TRACE(entry.path);
-    expected.push_back(entry.path);
-    auto found = tree.find(entry.path);
-    ASSERT_NE(found, tree.end()) << "missing";
-    EXPECT_EQ(found->second.isDirectory, entry.isDirectory);
-    if (!entry.isDirectory) {
-      EXPECT_TRUE(found->second.content == entry.content) << "content differs";
-      EXPECT_EQ(found->second.attributes &
-                    (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
-                0u);
-    }
-  }
-  std::vector<std::string> present;
-  for (const auto& [path, entry] : tree)
-    present.push_back(path);
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(present, expected);
 }
 
 // "N directories, M files, B bytes" of what lies below path, for the log of
@@ -183,12 +106,13 @@ class Installer : public testing::Test {
   std::string ArchiveCopy() const { return Temporary() + "\\" + kArchiveCopyName; }
 
   // Starts the installer from the case's "elsewhere" folder, with the case's
-  // temporary directory unless ownTemporary is false.
-  void StartInstaller(bool ownTemporary = true) {
+  // temporary directory, or the one given, or (empty) the user's own.
+  void StartInstaller(std::optional<std::string> temporary = std::nullopt) {
+    const std::string temp = temporary.value_or(Temporary());
     driver = std::make_unique<InstallerDriver>();
     e2e::Launch launch{Wide(Executable()), Wide(Elsewhere()), {}};
-    if (ownTemporary)
-      launch.environment = {{L"TEMP", Wide(Temporary())}, {L"TMP", Wide(Temporary())}};
+    if (!temp.empty())
+      launch.environment = {{L"TEMP", Wide(temp)}, {L"TMP", Wide(temp)}};
     ASSERT_TRUE(driver->Start(launch)) << "no installer window";
     ASSERT_EQ(driver->VisiblePage(), Page::kDirectory);
   }
@@ -198,13 +122,15 @@ class Installer : public testing::Test {
     EXPECT_TRUE(e2e::SaveWindowImage(window, Wide(path))) << path;
   }
 
-  // After a failure: the failure box, then page 0 with an empty bar and the
-  // typed directory still in the box.
+  // After a failure: the failure box (the one for the destination unless
+  // another text is given), then page 0 with an empty bar and the typed
+  // directory still in the box.
   void ExpectFailureThenPageZero(const InstallOutcome& outcome, const std::wstring& typed,
-                                 const char* screenshot = nullptr) {
+                                 const char* screenshot = nullptr,
+                                 const wchar_t* boxText = kInstallationFailed) {
     ASSERT_FALSE(outcome.timedOut);
     EXPECT_FALSE(outcome.finishedPage);
-    ExpectBox(outcome.box, kInstallationFailed, BoxIcon::kError);
+    ExpectBox(outcome.box, boxText, BoxIcon::kError);
     if (!outcome.box)
       return;
     EXPECT_EQ(driver->VisiblePage(), Page::kDirectory);
@@ -259,7 +185,7 @@ TEST_F(Installer, InstallsTheWholeProductAndEndsWithZeroOnPageTwo) {
   // "目标 文件夹\诺瓦安装": a fresh directory, two levels, GBK and a space.
   const std::string destination =
       *scratch / "\xC4\xBF\xB1\xEA \xCE\xC4\xBC\xFE\xBC\xD0\\\xC5\xB5\xCD\xDF\xB0\xB2\xD7\xB0";
-  StartInstaller(false);
+  StartInstaller(std::string());
 
   // A short path for the picture, then the real one.
   ASSERT_TRUE(driver->TypePath(L"D:\\Norvane"));
@@ -418,11 +344,12 @@ class InstallerFault : public Installer {
   }
 
   void RunFault(const std::string& typed, const std::string& destinationInScratch,
-                const char* screenshot = nullptr) {
+                const char* screenshot = nullptr, const wchar_t* boxText = kInstallationFailed,
+                std::optional<std::string> temporary = std::nullopt) {
     const FileTreeSnapshot before = Outside(destinationInScratch);
-    StartInstaller();
+    StartInstaller(temporary);
     ASSERT_TRUE(driver->TypePath(Wide(typed)));
-    ExpectFailureThenPageZero(driver->PressInstallAndWait(), Wide(typed), screenshot);
+    ExpectFailureThenPageZero(driver->PressInstallAndWait(), Wide(typed), screenshot, boxText);
     CloseAndExpectZero();
     EXPECT_EQ(Outside(destinationInScratch), before);
     EXPECT_EQ(SnapshotTree(binFolder->Path()), binBefore);
@@ -509,7 +436,33 @@ TEST_F(InstallerFault, AProductFileIsHeldOpenByAnotherProcess) {
             << untouched - 1 << " after it left as they were\n";
 }
 
-TEST_F(InstallerFault, TheArchiveCopyCannotBeWrittenSoNothingIsUnpacked) {
+// The copy cannot be written: another directory would fail the same way,
+// so the box names the disk. Nothing is unpacked, and no part of a copy is
+// left behind.
+TEST_F(InstallerFault, AnArchiveCopyThatCannotBeWrittenShowsItsOwnBoxAndUnpacksNothing) {
+  const std::string full = std::string(NORVANE_E2E_FULL_DRIVE) + "\\temp";
+  ASSERT_TRUE(CreateDirectoryA(full.c_str(), nullptr)) << "no small drive";
+  const std::string readOnly = std::string(NORVANE_E2E_READONLY_DRIVE) + "\\existing";
+  ASSERT_TRUE(PathExists(readOnly)) << "no read-only drive";
+  struct Case {
+    const char* what;
+    std::string temporary;
+    const char* screenshot;
+  } cases[] = {
+      {"temporary folder on a full disk", full, "box-archive-copy-failed"},
+      {"temporary folder that refuses files", readOnly, nullptr},
+  };
+  const std::string destination = *scratch / "never";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFault(destination, "never", c.screenshot, kArchiveCopyFailed, c.temporary);
+    EXPECT_FALSE(PathExists(destination)) << Summary(destination);
+    EXPECT_EQ(NamesIn(c.temporary), std::vector<std::string>{});
+  }
+  RemoveTree(full);
+}
+
+TEST_F(InstallerFault, AnArchiveCopyHeldOpenByAnotherProgramIsNotUnpacked) {
   // An earlier run's copy, intact, held open without sharing: it must not be
   // unpacked in place of the copy that could not be written.
   HANDLE stale = CreateFileA(ArchiveCopy().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
@@ -519,7 +472,7 @@ TEST_F(InstallerFault, TheArchiveCopyCannotBeWrittenSoNothingIsUnpacked) {
   ASSERT_TRUE(WriteFile(stale, ArchiveFileBytes().data(),
                         static_cast<DWORD>(ArchiveFileBytes().size()), &written, nullptr));
   const std::string destination = *scratch / "never";
-  RunFault(destination, "never");
+  RunFault(destination, "never", nullptr, kArchiveCopyFailed);
   CloseHandle(stale);
   EXPECT_FALSE(PathExists(destination)) << Summary(destination);
   EXPECT_TRUE(ReadWholeFile(ArchiveCopy()) == ArchiveFileBytes());

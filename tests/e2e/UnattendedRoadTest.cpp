@@ -174,14 +174,21 @@ TEST_F(UnattendedRoad, AnExtractionThatStopsEndsWithOne) {
   RemoveTree(destination);
 }
 
-// The archive copy cannot be written (the temporary directory is on the
-// read-only mount): nothing is unpacked.
+// The archive copy cannot be written (the temporary directory refuses
+// files, or its disk is full): nothing is unpacked, and no part of a copy
+// is left behind.
 TEST_F(UnattendedRoad, AnArchiveCopyThatCannotBeWrittenEndsWithOne) {
   const std::string destination = *scratch / "never";
-  const std::string readOnlyTemporary = std::string(NORVANE_E2E_READONLY_DRIVE) + "\\existing";
-  ExpectFailure(L"/S /D=" + Wide(destination), readOnlyTemporary);
-  EXPECT_FALSE(PathExists(destination));
-  EXPECT_EQ(NamesIn(readOnlyTemporary), std::vector<std::string>{});
+  const std::string full = std::string(NORVANE_E2E_FULL_DRIVE) + "\\temp";
+  ASSERT_TRUE(CreateDirectoryA(full.c_str(), nullptr)) << "no small drive";
+  for (const std::string& temporary :
+       {std::string(NORVANE_E2E_READONLY_DRIVE) + "\\existing", full}) {
+    SCOPED_TRACE(temporary);
+    ExpectFailure(L"/S /D=" + Wide(destination), temporary);
+    EXPECT_FALSE(PathExists(destination));
+    EXPECT_EQ(NamesIn(temporary), std::vector<std::string>{});
+  }
+  RemoveTree(full);
 }
 
 // Without a directory nothing at all is written, not even the archive copy.

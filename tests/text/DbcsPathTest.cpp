@@ -1,6 +1,6 @@
-// The DBCS path rules under code page 936, the bench's process code page:
-// the two lead-byte rules, the last-byte and last-character end rules, the
-// split at character boundaries, the 260-byte limit and "path exists".
+// The DBCS path rules: the two lead-byte rules, the last-byte and
+// last-character end rules, the split at character boundaries and the
+// 260-byte limit.
 #include <windows.h>
 
 #include <vector>
@@ -17,13 +17,13 @@ const AnsiText kCharEndingIn5C = "\x81\x5C";
 const AnsiText kAn = "\xB0\xB2";
 
 constexpr CodePageRule kGbk = CodePageRule::kFixedGbk;
-constexpr CodePageRule kAnsi = CodePageRule::kProcessAnsi;
+constexpr CodePageRule kAnsi = CodePageRule::kCodePage936;
 
 TEST(DbcsPathTest, LeadBytesByRule) {
   struct Case {
     unsigned char byte;
     bool fixedGbk;
-    bool processAnsi;
+    bool codePage936;
   } cases[] = {
       {0x41, false, false},
       {0x5C, false, false},
@@ -37,7 +37,17 @@ TEST(DbcsPathTest, LeadBytesByRule) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsLeadByte(c.byte, kGbk), c.fixedGbk) << int{c.byte};
-    EXPECT_EQ(IsLeadByte(c.byte, kAnsi), c.processAnsi) << int{c.byte};
+    EXPECT_EQ(IsLeadByte(c.byte, kAnsi), c.codePage936) << int{c.byte};
+  }
+}
+
+// The code page 936 rule is the platform's own table for 936, asked by code
+// page (not the process's), so it holds in any process.
+TEST(DbcsPathTest, CodePage936RuleIsThePlatformsLeadByteTable) {
+  for (int byte = 0; byte < 256; ++byte) {
+    EXPECT_EQ(IsLeadByte(static_cast<unsigned char>(byte), kAnsi),
+              IsDBCSLeadByteEx(936, static_cast<BYTE>(byte)) != FALSE)
+        << byte;
   }
 }
 
@@ -117,16 +127,6 @@ TEST(DbcsPathTest, AnsiPathLimitIs260Bytes) {
     characters += kAn;
   }
   EXPECT_TRUE(ReachesAnsiPathLimit(characters));
-}
-
-TEST(DbcsPathTest, AnsiPathExists) {
-  char folder[MAX_PATH] = {};
-  ASSERT_NE(GetTempPathA(MAX_PATH, folder), 0u);
-  const AnsiText withBackslash = folder;
-  EXPECT_TRUE(AnsiPathExists(withBackslash));
-  EXPECT_TRUE(AnsiPathExists(withBackslash.substr(0, withBackslash.size() - 1)));
-  EXPECT_FALSE(AnsiPathExists(withBackslash + "no such file \xB0\xB2"));
-  EXPECT_FALSE(AnsiPathExists(""));
 }
 
 }  // namespace

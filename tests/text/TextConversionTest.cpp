@@ -131,3 +131,49 @@ TEST(WideString, RoundTripsAGbkText) {
   EXPECT_EQ(GbkToWideString(kAnZhuang), std::wstring(L"\x5B89\x88C5"));
   EXPECT_EQ(WideString(Units({'a', 0, 'b'})), std::wstring(L"a"));
 }
+
+// The exact conversions refuse what cannot cross whole, where the plain ones
+// put a stand-in character (a best-fit letter, "?") that names something
+// else.
+TEST(GbkToWideExact, Table) {
+  struct Case {
+    const char* what;
+    AnsiText text;
+    bool converts;
+    std::wstring expected;
+  } cases[] = {
+      {"empty", "", true, L""},
+      {"GBK pairs", kAnZhuang + "\\x", true, L"\x5B89\x88C5\\x"},
+      {"second byte 0x5C", "D:\\" + kGbkWithBackslashByte, true, L"D:\\\x4E57"},
+      {"0x80 alone is the euro sign in 936", "\x80", true, L"\x20AC"},
+      {"lead byte at the end", "D:\\a\x95", false, L""},
+      {"pair 936 does not map", "a\x81\x7F", false, L""},
+  };
+  for (const Case& c : cases) {
+    std::wstring wide = L"garbage";
+    EXPECT_EQ(GbkToWideExact(c.text, wide), c.converts) << c.what;
+    EXPECT_EQ(wide, c.expected) << c.what;
+  }
+}
+
+TEST(WideToGbkExact, Table) {
+  struct Case {
+    const char* what;
+    std::wstring wide;
+    bool converts;
+    AnsiText expected;
+  } cases[] = {
+      {"empty", L"", true, ""},
+      {"GBK characters", L"D:\\\x5B89\x88C5\\\x4E57", true, "D:\\" + kAnZhuang + "\\\x81\x5C"},
+      {"pinyin letter GBK holds", L"\x00E9", true, "\xA8\xA6"},
+      {"best fit would give a different letter", L"\x0100", false, ""},
+      {"no GBK form", L"a\x2713", false, ""},
+      {"lone surrogate half", L"a\xD83D", false, ""},
+      {"supplementary character", L"\xD83D\xDE00", false, ""},
+  };
+  for (const Case& c : cases) {
+    AnsiText text = "garbage";
+    EXPECT_EQ(WideToGbkExact(c.wide, text), c.converts) << c.what;
+    EXPECT_EQ(text, c.expected) << c.what;
+  }
+}

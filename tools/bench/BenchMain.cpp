@@ -2,7 +2,8 @@
 //
 // Times the install step as the installer takes it, in this one process:
 // the archive copy written from the program image in one write (ArchiveBytes
-// when ARCHIVE is the build's product archive), then ExtractArchive through
+// when ARCHIVE is the build's product archive), reopened, held and read back
+// against the image as the installer checks it, then ExtractArchive through
 // the component's host protocol over that copy into a fresh directory under
 // SCRATCH. Beside it, in the same runs, the floors: minizip and zlib
 // inflating every entry through one 16,384-byte buffer, reading the archive
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/InstallPaths.h"
 #include "payload/UninstallerBytes.h"
 #include "runtime/RuntimeServices.h"
 #include "tools/bench/ImageArchive.h"
@@ -207,7 +209,7 @@ int main(int argc, char** argv) {
   const int entries = watch.events - 1;
   watch.sampleMemory = false;
 
-  std::vector<double> writeTimes, extractTimes, installTimes;
+  std::vector<double> writeTimes, checkTimes, extractTimes, installTimes;
   std::vector<double> floorTimes, stdioFloorTimes, writeFloorTimes;
   std::vector<double> countTimes, infoTimes, countWalkTimes, readerExtractTimes;
   std::vector<double> attributeTimes, parentTimes, openCloseTimes, typeTimes, timeTimes, basicTimes;
@@ -220,16 +222,22 @@ int main(int argc, char** argv) {
     RemoveTree(target);
     const double writeStart = Seconds();
     const bool written = WriteBytesToFile(copyPath, image.bytes, image.length);
+    const double checkStart = Seconds();
+    UniqueHandle held = HoldCheckedCopy(copyPath, image.bytes, image.length);
+    const bool checked = held.Valid();
     const double extractStart = Seconds();
     const std::int32_t result = session.Extract(copyPath.c_str(), target.c_str());
     const double extractEnd = Seconds();
-    writeTimes.push_back(extractStart - writeStart);
+    held.Reset();
+    writeTimes.push_back(checkStart - writeStart);
+    checkTimes.push_back(extractStart - checkStart);
     extractTimes.push_back(extractEnd - extractStart);
     installTimes.push_back(extractEnd - writeStart);
     RemoveTree(target);
-    if (!written || result != 1) {
-      std::fprintf(stderr, "bench: the install step failed in run %d (write %d, result %d)\n", run,
-                   written ? 1 : 0, static_cast<int>(result));
+    if (!written || !checked || result != 1) {
+      std::fprintf(stderr,
+                   "bench: the install step failed in run %d (write %d, check %d, result %d)\n",
+                   run, written ? 1 : 0, checked ? 1 : 0, static_cast<int>(result));
       return 1;
     }
 
@@ -276,9 +284,9 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(floor.bytesOut));
   std::printf("runs: %d each\n", options.runs);
   std::printf(
-      "install step median: %.2f ms (archive copy written in one write %.2f ms, then "
-      "ExtractArchive)\n",
-      Ms(installTimes), Ms(writeTimes));
+      "install step median: %.2f ms (archive copy written in one write %.2f ms, reopened, held "
+      "and read back against the image %.2f ms, then ExtractArchive)\n",
+      Ms(installTimes), Ms(writeTimes), Ms(checkTimes));
   std::printf("ExtractArchive median: %.2f ms\n", extractMedian * 1000.0);
   std::printf("floor with writes median: %.2f ms (one WriteFile per chunk, a new file per entry)\n",
               Ms(writeFloorTimes));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "archive/DirectoryPath.h"
+#include "archive/FileSystemPath.h"
 #include "tests/support/FileTree.h"
 #include "win/UniqueHandle.h"
 
@@ -136,6 +137,42 @@ TEST(DirectoryPathLimitTest, LongPathsCreateNothing) {
   const UniqueHandle file =
       CreateFileWithParents(fits, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
   EXPECT_NE(file.Get(), INVALID_HANDLE_VALUE);
+}
+
+// The paths reach the file system converted from code page 936: bytes that
+// are not whole GBK (a lead byte at the end, a pair 936 does not map) would
+// name a file with a stand-in character, so nothing is made for them.
+TEST(DirectoryPathGbkTest, PathsThatAreNotWholeGbkCreateNothing) {
+  ScratchDirectory scratch("not_gbk");
+  for (const AnsiText& name :
+       {AnsiText("lone\x95"), AnsiText("pair\x81\x7F"), AnsiText("inner\x81\x7F\\x")}) {
+    const AnsiText path = scratch / name;
+    SetLastError(0);
+    EXPECT_FALSE(CreateDirectoryRecursive(path)) << name;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION)) << name;
+    EXPECT_FALSE(EnsureDirectoryPath(path)) << name;
+    EXPECT_EQ(
+        CreateFileWithParents(path, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL).Get(),
+        INVALID_HANDLE_VALUE)
+        << name;
+    EXPECT_FALSE(FileSystemPathExists(path)) << name;
+  }
+  EXPECT_TRUE(NamesIn(scratch.Path()).empty());
+}
+
+TEST(DirectoryPathGbkTest, PathExistsByTheWideName) {
+  ScratchDirectory scratch("exists");
+  const AnsiText folder = scratch / (kFolder + kJou);
+  ASSERT_TRUE(CreateDirectoryRecursive(folder));
+  std::wstring wide;
+  ASSERT_TRUE(FileSystemPathOf(folder, wide));
+  EXPECT_EQ(wide.substr(wide.size() - 3), std::wstring(L"\x76EE\x5F55\x4E57"));  // 目录乗
+  EXPECT_TRUE(FileSystemPathExists(folder));
+  EXPECT_TRUE(FileSystemPathExists(folder + "\\"));
+  EXPECT_TRUE(FileSystemPathExists(wide));
+  EXPECT_FALSE(FileSystemPathExists(folder + kFile));
+  EXPECT_FALSE(FileSystemPathExists(AnsiText()));
+  EXPECT_FALSE(FileSystemPathExists(std::wstring()));
 }
 
 TEST(CreateFileWithParentsTest, MakesParentsOnlyForCreateAlways) {

@@ -1,0 +1,28 @@
+#include "archive/FileSystemPath.h"
+
+#include <windows.h>
+
+#include "text/DbcsPath.h"
+#include "text/TextConversion.h"
+
+bool FileSystemPathOf(const AnsiText& path, std::wstring& widePath) {
+  if (ReachesAnsiPathLimit(path)) {
+    widePath.clear();
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return false;
+  }
+  if (!GbkToWideExact(path, widePath)) {
+    SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+    return false;
+  }
+  return true;
+}
+
+bool FileSystemPathExists(const std::wstring& widePath) {
+  return !widePath.empty() && GetFileAttributesW(widePath.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool FileSystemPathExists(const AnsiText& path) {
+  std::wstring widePath;
+  return FileSystemPathOf(path, widePath) && FileSystemPathExists(widePath);
+}

@@ -1,0 +1,85 @@
+#include "tests/e2e/ProductTree.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+#include <unzip.h>
+
+#include "tests/support/FileTree.h"
+
+namespace {
+
+std::vector<ProductEntry> ReadProduct(const std::string& archivePath) {
+  std::vector<ProductEntry> entries;
+  unzFile archive = unzOpen(archivePath.c_str());
+  if (archive == nullptr)
+    return entries;
+  for (int status = unzGoToFirstFile(archive); status == UNZ_OK;
+       status = unzGoToNextFile(archive)) {
+    unz_file_info info{};
+    char name[512] = {};
+    if (unzGetCurrentFileInfo(archive, &info, name, sizeof(name), nullptr, 0, nullptr, 0) !=
+        UNZ_OK) {
+      entries.clear();
+      break;
+    }
+    ProductEntry entry;
+    entry.path = name;
+    // GBK trail bytes are 0x40 and up, so no "/" is half a character; a
+    // backslash may be.
+    entry.isDirectory = !entry.path.empty() && entry.path.back() == '/';
+    std::replace(entry.path.begin(), entry.path.end(), '/', '\\');
+    if (entry.isDirectory) {
+      entry.path.pop_back();
+    } else if (unzOpenCurrentFile(archive) == UNZ_OK) {
+      entry.content.resize(info.uncompressed_size);
+      int read = entry.content.empty()
+                     ? 0
+                     : unzReadCurrentFile(archive, entry.content.data(), info.uncompressed_size);
+      if (read != static_cast<int>(info.uncompressed_size))
+        entry.content.clear();
+      unzCloseCurrentFile(archive);
+    }
+    entries.push_back(std::move(entry));
+  }
+  unzClose(archive);
+  return entries;
+}
+
+}  // namespace
+
+const std::vector<ProductEntry>& Product() {
+  static const std::vector<ProductEntry> product = ReadProduct(NORVANE_PRODUCT_ARCHIVE_PATH);
+  return product;
+}
+
+const ByteBlock& ArchiveFileBytes() {
+  static const ByteBlock bytes = ReadWholeFile(NORVANE_PRODUCT_ARCHIVE_PATH);
+  return bytes;
+}
+
+void ExpectProductIn(const std::string& destination) {
+  const FileTreeSnapshot tree = SnapshotTree(destination);
+  ASSERT_FALSE(Product().empty());
+  std::vector<std::string> expected;
+  for (const ProductEntry& entry : Product()) {
+    SCOPED_TRACE(entry.path);
+    expected.push_back(entry.path);
+    auto found = tree.find(entry.path);
+    ASSERT_NE(found, tree.end()) << "missing";
+    EXPECT_EQ(found->second.isDirectory, entry.isDirectory);
+    if (!entry.isDirectory) {
+      EXPECT_TRUE(found->second.content == entry.content) << "content differs";
+      EXPECT_EQ(found->second.attributes &
+                    (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+                0u);
+    }
+  }
+  std::vector<std::string> present;
+  for (const auto& [path, entry] : tree)
+    present.push_back(path);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(present, expected);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The product archive the build embedded, read with minizip on its own (not
+// through the installer's reader), and the check that a destination holds
+// exactly that product.
+
+#include <string>
+#include <vector>
+
+#include "text/ByteBlock.h"
+
+// One entry: its relative path with backslashes and, for a file, its bytes.
+struct ProductEntry {
+  std::string path;
+  bool isDirectory;
+  ByteBlock content;
+};
+
+// The entries of the build's product archive, in archive order (read once).
+const std::vector<ProductEntry>& Product();
+
+// The archive file's bytes (read once).
+const ByteBlock& ArchiveFileBytes();
+
+// The destination holds the product and nothing else: every directory,
+// every file byte for byte, no file read-only, hidden or system.
+void ExpectProductIn(const std::string& destination);
