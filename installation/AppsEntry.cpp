@@ -121,7 +121,10 @@ std::optional<AnsiText> AppsEntryLocation() {
                        reinterpret_cast<BYTE*>(location), &bytes) != ERROR_SUCCESS ||
       type != REG_SZ)
     return std::nullopt;
-  return WideToText(WideBlockOfUnits(location, bytes / sizeof(wchar_t)));
+  AnsiText text;
+  if (!WideToGbkExact(std::wstring(location, bytes / sizeof(wchar_t)).c_str(), text))
+    return std::nullopt;
+  return text;
 }
 
 bool RemoveAppsEntryOf(const AnsiText& productFolder) {

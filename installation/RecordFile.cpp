@@ -96,8 +96,11 @@ std::optional<InstallationRecord> ParseRecord(std::string_view text) {
 }
 
 std::optional<InstallationRecord> ReadRecordFile(const AnsiText& path) {
-  const UniqueHandle file(CreateFileW(GbkToWideString(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  std::wstring widePath;
+  if (!GbkToWideExact(path, widePath) || widePath.empty())
+    return std::nullopt;
+  const UniqueHandle file(CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER size{};
   if (!file || !GetFileSizeEx(file.Get(), &size) || size.QuadPart > kLargestRecord)
     return std::nullopt;
@@ -111,8 +114,8 @@ std::optional<InstallationRecord> ReadRecordFile(const AnsiText& path) {
 }
 
 bool WriteRecordFile(const AnsiText& path, const InstallationRecord& record) {
-  const std::wstring target = GbkToWideString(path);
-  if (target.empty())
+  std::wstring target;
+  if (!GbkToWideExact(path, target) || target.empty())
     return false;
   const std::wstring fresh = target + L".new";
   if (!WriteWholeFile(fresh, FormatRecord(record)) ||

@@ -23,7 +23,9 @@ AnsiText FormatRecord(const InstallationRecord& record);
 // None when the text is not a record of the form above.
 std::optional<InstallationRecord> ParseRecord(std::string_view text);
 
-// None when the file does not exist, cannot be read or is damaged.
+// None when the file does not exist, cannot be read or is damaged. The
+// file's path crosses to UTF-16 exactly (GbkToWideExact): a path that is not
+// whole GBK names no file.
 std::optional<InstallationRecord> ReadRecordFile(const AnsiText& path);
 
 // Writes the record to path through the wide file functions, whole or not

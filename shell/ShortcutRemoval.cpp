@@ -22,18 +22,23 @@ constexpr CLSID kShellLinkClass = {
 }  // namespace
 
 std::optional<AnsiText> ReadShortcutTarget(const AnsiText& shortcutPath) {
+  std::wstring widePath;
+  if (!GbkToWideExact(shortcutPath, widePath))
+    return std::nullopt;
   const ComInitialization com;
   ComPtr<IShellLinkW> link;
   ComPtr<IPersistFile> file;
   if (FAILED(CoCreateInstance(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkW),
                               link.PutVoid())) ||
       FAILED(link->QueryInterface(__uuidof(IPersistFile), file.PutVoid())) ||
-      FAILED(file->Load(GbkToWideString(shortcutPath).c_str(), STGM_READ)))
+      FAILED(file->Load(widePath.c_str(), STGM_READ)))
     return std::nullopt;
   wchar_t target[MAX_PATH * 2] = {};
-  if (FAILED(link->GetPath(target, MAX_PATH * 2, nullptr, SLGP_RAWPATH)))
+  AnsiText text;
+  if (FAILED(link->GetPath(target, MAX_PATH * 2, nullptr, SLGP_RAWPATH)) ||
+      !WideToGbkExact(target, text))
     return std::nullopt;
-  return WideToText(WideBlockOfUnits(target, lstrlenW(target)));
+  return text;
 }
 
 bool RemoveDesktopShortcutTo(const AnsiText& name, const AnsiText& target) {
@@ -44,5 +49,6 @@ bool RemoveDesktopShortcutTo(const AnsiText& name, const AnsiText& target) {
   const std::optional<AnsiText> named = ReadShortcutTarget(shortcutPath);
   if (!named || !SamePath(*named, target))
     return true;
-  return DeleteFileW(GbkToWideString(shortcutPath).c_str()) != FALSE;
+  std::wstring widePath;
+  return GbkToWideExact(shortcutPath, widePath) && DeleteFileW(widePath.c_str()) != FALSE;
 }

@@ -9,7 +9,8 @@
 
 // The target a shortcut file names, as stored (loaded through the shell's
 // shortcut object, IShellLinkW with IPersistFile), in GBK; none when the
-// file cannot be loaded. COM is initialised for the call.
+// file cannot be loaded or the target has no exact GBK form
+// (WideToGbkExact). COM is initialised for the call.
 std::optional<AnsiText> ReadShortcutTarget(const AnsiText& shortcutPath);
 
 // Deletes the desktop shortcut `name` (the file CreateDesktopShortcut writes

@@ -70,7 +70,9 @@ std::vector<AnsiText> RemoveEmptyRecordedFolders(const std::vector<AnsiText>& fo
                    [](const AnsiText& a, const AnsiText& b) { return Depth(a) > Depth(b); });
   std::vector<AnsiText> left;
   for (const AnsiText& folder : deepestFirst) {
-    const std::wstring path = GbkToWideString(folder);
+    std::wstring path;
+    if (!GbkToWideExact(folder, path))
+      continue;
     // A folder that still holds something refuses; that is no failure.
     if (!RemoveDirectoryW(path.c_str()) && !Gone() &&
         GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
@@ -83,8 +85,9 @@ InstallationRecord RemoveRecordedFiles(const InstallationRecord& record,
                                        const AnsiText& productFolder) {
   InstallationRecord left;
   for (const RecordedFile& file : record.files) {
-    if (IsRecordedFileOf(file.path, productFolder) &&
-        !DeleteRecordedFile(GbkToWideString(file.path)))
+    std::wstring path;
+    if (IsRecordedFileOf(file.path, productFolder) && GbkToWideExact(file.path, path) &&
+        !DeleteRecordedFile(path))
       left.files.push_back(file);
   }
   left.folders = RemoveEmptyRecordedFolders(record.folders, productFolder);

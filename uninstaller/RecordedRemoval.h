@@ -8,8 +8,9 @@
 // inside the product folder the record sits in, a folder must be that
 // folder, lie inside it or be one of its parents (an installation creates
 // the directory it was given and that directory's missing parents). Any
-// other path, or one with a "." or ".." component or a forward slash, is
-// ignored: a damaged or altered record cannot remove anything elsewhere. The
+// other path, or one with a "." or ".." component or a forward slash, or one
+// that is not whole GBK (GbkToWideExact refuses it), is ignored: a damaged
+// or altered record cannot remove anything elsewhere. The
 // uninstaller and the record themselves are removed last, by the finishing
 // copy (SelfRemoval.h), never here.
 

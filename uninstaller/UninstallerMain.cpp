@@ -18,7 +18,8 @@
 
 namespace {
 
-// The folder of this program, with its backslash, in GBK.
+// The folder of this program, with its backslash, in GBK; empty when its
+// path has no exact GBK form (the installer cannot have written it there).
 AnsiText OwnFolder() {
   wchar_t path[MAX_PATH * 2] = {};
   const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
@@ -26,7 +27,10 @@ AnsiText OwnFolder() {
     return {};
   std::wstring folder(path, length);
   folder.resize(folder.rfind(L'\\') + 1);
-  return WideToText(WideBlockOfUnits(folder.data(), folder.size()));
+  AnsiText text;
+  if (!WideToGbkExact(folder, text))
+    return {};
+  return text;
 }
 
 // A process's current directory keeps that folder from being removed: the
@@ -78,9 +82,10 @@ std::int32_t UninstallerMain() {
   const UninstallerOptions options = ParseUninstallerCommandLine(GetCommandLineW());
   LeaveStartingFolder();
   if (options.originalProcess) {
-    FinishAfterOriginal(
-        reinterpret_cast<HANDLE>(*options.originalProcess),
-        WideToText(WideBlockOfUnits(options.productFolder.data(), options.productFolder.size())));
+    AnsiText productFolder;
+    if (!WideToGbkExact(options.productFolder, productFolder) || productFolder.empty())
+      return kLeftOver;
+    FinishAfterOriginal(reinterpret_cast<HANDLE>(*options.originalProcess), productFolder);
     return kUninstalled;
   }
   const AnsiText productFolder = OwnFolder();
