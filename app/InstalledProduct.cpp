@@ -1,7 +1,11 @@
 #include "app/InstalledProduct.h"
 
-#include "text/PathText.h"
+#include "archive/TargetPath.h"
 
 AnsiText InstalledExecutablePath(const AnsiText& installationDirectory) {
-  return EnsureTrailingBackslash(installationDirectory) + "Norvane\\Norvane.exe";
+  return LandingPathOf(installationDirectory, kProductExecutableEntry);
+}
+
+AnsiText InstalledProductFolder(const AnsiText& installationDirectory) {
+  return LandingPathOf(installationDirectory, kProductFolderEntry);
 }

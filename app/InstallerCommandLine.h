@@ -6,18 +6,23 @@
 //             end of the line, as it is (no quotes, spaces kept), so it must
 //             come last
 // Words are separated by spaces and tabs; words other than these two are
-// ignored. Neither byte is ever part of a GBK character, so the line is cut
-// byte by byte.
+// ignored. The line is read in UTF-16 (GetCommandLineW), so what the process
+// code page cannot hold arrives whole; only the directory is converted, to
+// GBK.
 
 #include "text/ByteBlock.h"
 
 struct InstallerOptions {
   bool silent = false;        // /S was given
   bool hasDirectory = false;  // /D= was given, with a path or without
-  AnsiText directory;         // the text after "/D=" (empty when none)
+  AnsiText directory;         // the text after "/D=" as GBK (empty when none)
+  // False when the directory holds a character that GBK cannot hold: it
+  // stands in `directory` as "?" (which no Windows file name holds), and an
+  // installation into it is refused rather than made into a look-alike.
+  bool directoryInGbk = true;
 };
 
-// `commandLine` is the whole line as GetCommandLineA gives it, the program's
+// `commandLine` is the whole line as GetCommandLineW gives it, the program's
 // own name first (in double quotes, or up to the first space or tab); null
 // reads as the empty line.
-InstallerOptions ParseInstallerCommandLine(const char* commandLine);
+InstallerOptions ParseInstallerCommandLine(const wchar_t* commandLine);

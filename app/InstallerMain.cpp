@@ -27,13 +27,16 @@ void StartInstallerRuntime() {
 }
 
 std::int32_t InstallerMain() {
-  const InstallerOptions options = ParseInstallerCommandLine(GetCommandLineA());
+  const InstallerOptions options = ParseInstallerCommandLine(GetCommandLineW());
   // An earlier uninstallation's finishing copy could not remove itself.
   RemoveStaleUninstallerCopies();
   StartInstallerRuntime();
   if (options.silent) {
+    // A directory GBK cannot hold would be installed into a look-alike (or
+    // fail half-way): nothing at all is done.
     const std::int32_t exitCode =
-        RunUnattendedInstall(options.directory, InstallerUnattendedSteps());
+        options.directoryInGbk ? RunUnattendedInstall(options.directory, InstallerUnattendedSteps())
+                               : kUnattendedFailed;
     ShutDownRuntime();
     return exitCode;
   }

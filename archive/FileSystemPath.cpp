@@ -18,6 +18,23 @@ bool FileSystemPathOf(const AnsiText& path, std::wstring& widePath) {
   return true;
 }
 
+std::wstring FullFileSystemPathOf(const std::wstring& widePath) {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const DWORD length = GetFullPathNameW(widePath.c_str(), static_cast<DWORD>(buffer.size()),
+                                          buffer.data(), nullptr);
+    if (length == 0) {
+      return {};
+    }
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      return buffer;
+    }
+    buffer.assign(length, L'\0');
+  }
+  return {};
+}
+
 bool FileSystemPathExists(const std::wstring& widePath) {
   return !widePath.empty() && GetFileAttributesW(widePath.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

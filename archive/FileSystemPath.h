@@ -16,6 +16,11 @@
 // (ERROR_NO_UNICODE_TRANSLATION): no stand-in character ever names a file.
 bool FileSystemPathOf(const AnsiText& path, std::wstring& widePath);
 
+// The absolute path the file functions resolve widePath to against the
+// current directory (GetFullPathNameW: "." and ".." resolved, doubled
+// separators and "/" made one "\\"); empty on failure.
+std::wstring FullFileSystemPathOf(const std::wstring& widePath);
+
 // True for an existing file or directory (GetFileAttributesW), a directory
 // also when its path ends in a backslash.
 bool FileSystemPathExists(const std::wstring& widePath);

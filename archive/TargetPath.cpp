@@ -65,24 +65,6 @@ bool StartsWithTwoSeparators(const AnsiText& path) {
   return path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]);
 }
 
-// GetFullPathNameW with a buffer as large as it asks for; empty on failure.
-std::wstring FullPathOf(const std::wstring& path) {
-  std::wstring buffer(MAX_PATH, L'\0');
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const DWORD length =
-        GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
-    if (length == 0) {
-      return {};
-    }
-    if (length < buffer.size()) {
-      buffer.resize(length);
-      return buffer;
-    }
-    buffer.assign(length, L'\0');
-  }
-  return {};
-}
-
 AnsiText WithBackslashCharacter(const AnsiText& text) {
   return EndsWithBackslashCharacter(text) ? text : text + kBackslash;
 }
@@ -95,8 +77,8 @@ std::wstring WithBackslash(const std::wstring& text) {
 // its separator, then the target, each resolved by GetFullPathNameW.
 bool WideResolvesInside(const std::wstring& wideDestinationWithSeparator,
                         const std::wstring& wideTarget) {
-  const std::wstring resolvedDestination = FullPathOf(wideDestinationWithSeparator);
-  const std::wstring resolvedTarget = FullPathOf(wideTarget);
+  const std::wstring resolvedDestination = FullFileSystemPathOf(wideDestinationWithSeparator);
+  const std::wstring resolvedTarget = FullFileSystemPathOf(wideTarget);
   if (resolvedDestination.empty() || resolvedTarget.empty()) {
     return false;
   }
@@ -167,4 +149,14 @@ bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName, Ansi
 bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName, AnsiText& targetPath) {
   std::wstring wideTargetPath;
   return MakeTargetPath(destination, entryName, targetPath, wideTargetPath);
+}
+
+AnsiText LandingPathOf(const AnsiText& destination, const AnsiText& entryName) {
+  std::wstring joined;
+  AnsiText landing;
+  if (!GbkToWideExact(JoinTargetPath(destination, ConvertEntryName(entryName)), joined) ||
+      !WideToGbkExact(FullFileSystemPathOf(joined), landing)) {
+    return {};
+  }
+  return landing;
 }

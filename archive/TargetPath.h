@@ -59,3 +59,11 @@ bool ResolvesInsideDestination(const AnsiText& destination, const AnsiText& targ
 bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName, AnsiText& targetPath,
                     std::wstring& wideTargetPath);
 bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName, AnsiText& targetPath);
+
+// Where the entry of that name lands for destination, as an absolute path:
+// the walk's join (JoinTargetPath, the last-character rule: D:\乗 and
+// D:\乗\ give D:\乗\Norvane) resolved against the current directory as
+// the file functions resolve it (FullFileSystemPathOf), so a relative
+// destination gives the folder the entry was unpacked under. The empty text
+// when the path, or what it resolves to, is not whole GBK.
+AnsiText LandingPathOf(const AnsiText& destination, const AnsiText& entryName);

@@ -5,6 +5,7 @@
 #include "runtime/FormRuntime.h"
 #include "runtime/internal/PageSelection.h"
 #include "runtime/internal/RuntimeState.h"
+#include "text/TextConversion.h"
 
 namespace {
 
@@ -81,11 +82,11 @@ AnsiText ReadTextProperty(std::uint32_t windowId, std::uint32_t controlId, std::
       control.handle == nullptr) {
     NoSuchProperty();
   }
-  int length = GetWindowTextLengthA(control.handle);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  length = GetWindowTextA(control.handle, text.data(), length + 1);
-  text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-  return text;
+  int length = GetWindowTextLengthW(control.handle);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  length = GetWindowTextW(control.handle, text.data(), length + 1);
+  return WideToText(
+      WideBlockOfUnits(text.data(), length > 0 ? static_cast<std::size_t>(length) : 0));
 }
 
 void WriteTextProperty(std::uint32_t windowId, std::uint32_t controlId, std::int32_t number,
@@ -102,7 +103,7 @@ void WriteTextProperty(std::uint32_t windowId, std::uint32_t controlId, std::int
       control.handle == nullptr) {
     NoSuchProperty();
   }
-  SetWindowTextA(control.handle, value.c_str());
+  SetWindowTextW(control.handle, GbkToWideString(value).c_str());
   UpdateWindow(control.handle);
 }
 

@@ -29,8 +29,10 @@ inline constexpr std::int32_t kEditTextProperty = 8;
 inline constexpr std::int32_t kCurrentPageProperty = 12;
 inline constexpr std::int32_t kBarPositionProperty = 13;
 
-// The edit box's text is exchanged in the process ANSI code page (what the
-// 8-bit file functions read); the tag is kept as given.
+// The edit box's text is exchanged as GBK, converted from and to the box's
+// UTF-16 with code page 936 whatever the process code page: a character GBK
+// cannot hold reads as "?", never as a look-alike (no Windows file name
+// holds "?"). The tag is kept as given.
 AnsiText ReadTextProperty(std::uint32_t windowId, std::uint32_t controlId, std::int32_t number);
 void WriteTextProperty(std::uint32_t windowId, std::uint32_t controlId, std::int32_t number,
                        const AnsiText& value);

@@ -1,5 +1,7 @@
 #include "runtime/RuntimeServices.h"
 
+#include <string>
+
 #include "runtime/internal/RuntimeState.h"
 #include "text/DbcsPath.h"
 #include "text/TextConversion.h"
@@ -7,9 +9,10 @@
 
 namespace {
 
-// GetTempPathA's buffer as the lookup defines it, plus room for the appended
-// backslash and the terminator.
-constexpr DWORD kTempPathBytes = 260;
+// GetTempPathA's buffer as the lookup defines it: the GBK form of the
+// directory must be shorter, so that the appended backslash and the
+// terminator fit.
+constexpr std::size_t kTempPathBytes = 260;
 
 }  // namespace
 
@@ -23,11 +26,13 @@ int ShowInformationBox(const AnsiText& text, std::uint32_t style, const AnsiText
 AnsiText GetRuntimeSpecialFolder(std::int32_t type) {
   if (type != kTemporaryFolder)
     return AnsiText();
-  char buffer[kTempPathBytes + 2] = {};
-  DWORD length = GetTempPathA(kTempPathBytes, buffer);
-  if (length == 0 || length >= kTempPathBytes)
+  wchar_t buffer[MAX_PATH + 1] = {};
+  const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+  if (length == 0 || length > MAX_PATH)
     return AnsiText();
-  AnsiText path(buffer, length);
+  AnsiText path;
+  if (!WideToGbkExact(std::wstring(buffer, length), path) || path.size() >= kTempPathBytes)
+    return AnsiText();
   if (!LastByteIs(path, '\\'))
     path += '\\';
   return path;

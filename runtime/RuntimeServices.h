@@ -16,10 +16,13 @@ int ShowInformationBox(const AnsiText& text, std::uint32_t style, const AnsiText
 
 inline constexpr std::int32_t kTemporaryFolder = 11;
 
-// Type 11: the temporary directory as GetTempPathA reports it, with one
-// backslash appended when its last byte is not one; the empty text when
-// GetTempPathA fails or needs a larger buffer than 260 bytes. Other types:
-// the empty text.
+// Type 11: the temporary directory as GetTempPathW reports it, as GBK (code
+// page 936, whatever the process code page), with one backslash appended
+// when its last byte is not one; the empty text when GetTempPathW fails,
+// when the directory takes 260 GBK bytes or more (the 260-byte buffer of
+// GetTempPathA on a Chinese Windows), or when it holds a character GBK
+// cannot hold (its GBK text would name another folder). Other types: the
+// empty text.
 AnsiText GetRuntimeSpecialFolder(std::int32_t type);
 
 // Creates the file (or truncates it), opened for exclusive access, and writes

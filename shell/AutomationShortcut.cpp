@@ -1,11 +1,12 @@
 #include "shell/AutomationShortcut.h"
 
 #include "shell/AutomationCalls.h"
+#include "shell/ShortcutTarget.h"
 #include "text/TextConversion.h"
 
 namespace {
 
-// Texts cross the automation bridge in the process ANSI code page.
+// Texts cross the automation bridge as strings converted from code page 936.
 OwnedVariant TextValue(const AnsiText& text) {
   return OwnedVariant::FromText(GbkToWideString(text));
 }
@@ -31,7 +32,7 @@ std::optional<bool> WriteShortcutThroughAutomation(const ShortcutPlan& plan) {
   if (!shortcut) {
     return false;
   }
-  OwnedVariant target = TextValue(plan.targetPath);
+  OwnedVariant target = OwnedVariant::FromText(ShellTargetPath(plan.targetPath));
   if (FAILED(PutProperty(shortcut.Get(), L"TargetPath", target))) {
     return true;
   }

@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "shell/AutomationShortcut.h"
 #include "shell/ShellLinkShortcut.h"
 #include "shell/ShortcutPlan.h"
 #include "shell/ShellFolders.h"
+#include "text/TextConversion.h"
 #include "win/ComScopes.h"
 
 bool CreateDesktopShortcut(const AnsiText& name, const AnsiText& target, const AnsiText& arguments,
@@ -19,8 +22,9 @@ bool CreateDesktopShortcut(const AnsiText& name, const AnsiText& target, const A
   }
   // Whatever stands at the path goes first; a failed deletion is not looked
   // at (the save then replaces the file or fails on its own).
-  if (GetFileAttributesA(plan->filePath.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    DeleteFileA(plan->filePath.c_str());
+  const std::wstring filePath = GbkToWideString(plan->filePath);
+  if (GetFileAttributesW(filePath.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    DeleteFileW(filePath.c_str());
   }
   // Declared before any object, so that CoUninitialize comes after the last
   // release.

@@ -9,6 +9,7 @@
 #include <cwctype>
 #include <string>
 
+#include "shell/ShortcutTarget.h"
 #include "text/TextConversion.h"
 #include "win/ComScopes.h"
 
@@ -101,7 +102,7 @@ std::optional<bool> WriteShortcutThroughShellLink(const ShortcutPlan& plan) {
                               link.PutVoid()))) {
     return std::nullopt;
   }
-  if (FAILED(link->SetPath(GbkToWideString(plan.targetPath).c_str()))) {
+  if (FAILED(link->SetPath(ShellTargetPath(plan.targetPath).c_str()))) {
     return true;
   }
   link->SetWorkingDirectory(GbkToWideString(plan.workingDirectory).c_str());

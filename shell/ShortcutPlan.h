@@ -8,7 +8,7 @@
 #include "text/ByteBlock.h"
 
 // The property values in the order they are written. Texts are GBK; the
-// writers hand them to the platform in the process ANSI code page.
+// writers hand them to the platform converted from code page 936.
 struct ShortcutPlan {
   AnsiText filePath;          // the desktop directory, the name and ".lnk"
   AnsiText targetPath;        // TargetPath: the target as given

@@ -4,6 +4,34 @@
 
 #include <utility>
 
+namespace {
+
+// WC_NO_BEST_FIT_CHARS wherever the code page takes it: without it a
+// character the code page lacks may come out as a look-alike of its own
+// (code page 936 writes U+0100 as 0xA8 0xA1, which reads back as U+0101),
+// not as the default character. UTF-7, UTF-8 and the stateful and GB18030
+// code pages refuse every flag.
+DWORD NoBestFitFlags(std::uint32_t codePage) {
+  switch (codePage) {
+    case 42:
+    case 50220:
+    case 50221:
+    case 50222:
+    case 50225:
+    case 50227:
+    case 50229:
+    case 52936:
+    case 54936:
+    case CP_UTF7:
+    case CP_UTF8:
+      return 0;
+    default:
+      return codePage >= 57002 && codePage <= 57011 ? 0 : WC_NO_BEST_FIT_CHARS;
+  }
+}
+
+}  // namespace
+
 ByteBlock AnsiToWide(const ByteBlock& bytes, std::uint32_t codePage) {
   // A copy with a zero byte appended, so that a block without a terminator
   // still reads as a zero-terminated string.
@@ -37,13 +65,14 @@ AnsiText WideToAnsi(const ByteBlock& block, std::uint32_t codePage) {
   if (source.empty()) {
     return {};
   }
+  const DWORD flags = NoBestFitFlags(codePage);
   const int bytes =
-      WideCharToMultiByte(codePage, 0, source.c_str(), -1, nullptr, 0, nullptr, nullptr);
+      WideCharToMultiByte(codePage, flags, source.c_str(), -1, nullptr, 0, nullptr, nullptr);
   if (bytes <= 0) {
     return {};
   }
   std::string buffer(static_cast<std::size_t>(bytes), '\0');
-  if (WideCharToMultiByte(codePage, 0, source.c_str(), -1, buffer.data(), bytes, nullptr,
+  if (WideCharToMultiByte(codePage, flags, source.c_str(), -1, buffer.data(), bytes, nullptr,
                           nullptr) == 0) {
     return {};
   }
@@ -138,6 +167,27 @@ bool WideToGbkExact(const std::wstring& wide, AnsiText& text) {
   }
   text = std::move(converted);
   return true;
+}
+
+bool ProcessCodePageHolds(const std::wstring& wide) {
+  const std::wstring source(wide.c_str());
+  if (source.empty()) {
+    return true;
+  }
+  const int length = static_cast<int>(source.size());
+  const DWORD flags = NoBestFitFlags(GetACP());
+  const int bytes =
+      WideCharToMultiByte(CP_ACP, flags, source.data(), length, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) {
+    return false;
+  }
+  std::string converted(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_ACP, flags, source.data(), length, converted.data(), bytes, nullptr,
+                      nullptr);
+  const int units = MultiByteToWideChar(CP_ACP, 0, converted.data(), bytes, nullptr, 0);
+  std::wstring back(static_cast<std::size_t>(units > 0 ? units : 0), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, converted.data(), bytes, back.data(), units);
+  return back == source;
 }
 
 ByteBlock WideBlockOfUnits(const wchar_t* units, std::size_t count) {

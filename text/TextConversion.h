@@ -22,7 +22,8 @@ ByteBlock AnsiToWide(const ByteBlock& bytes, std::uint32_t codePage);
 ByteBlock TextToWide(const AnsiText& text, bool cutAtNul = false);
 
 // block: UTF-16 units, with or without a terminator; it ends at its first
-// zero unit. Characters the code page lacks become its default character.
+// zero unit. Characters the code page lacks become its default character,
+// never a best-fit look-alike.
 AnsiText WideToAnsi(const ByteBlock& block, std::uint32_t codePage = kProcessCodePage);
 
 // WideToAnsi in code page 936.
@@ -54,6 +55,11 @@ bool GbkToWideExact(const AnsiText& text, std::wstring& wide);
 // a different letter), no default character, and the result must read back
 // as the same units. The empty string gives the empty text.
 bool WideToGbkExact(const std::wstring& wide, AnsiText& text);
+
+// True when the process ANSI code page holds the text whole: converted to it
+// and back (CP_ACP both ways), it is the very same units. What an 8-bit
+// platform function would give or take of it is then exact.
+bool ProcessCodePageHolds(const std::wstring& wide);
 
 // A UTF-16 block of `count` units followed by one zero unit (the form the
 // shell functions' answers take); the empty block when count is 0.

@@ -70,14 +70,14 @@ if ! have_all; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
 fi
 
-# The zh_CN.UTF-8 locale gives Wine processes the ANSI code page 936.
-if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf8$'; then
-  $SUDO sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
-  grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
-  $SUDO locale-gen >/dev/null
-fi
-if ! locale -a 2>/dev/null | grep -qi '^en_US\.utf8$'; then
-  $SUDO sed -i 's/^# *en_US.UTF-8 UTF-8/en_US.UTF-8 UTF-8/' /etc/locale.gen
-  grep -q '^en_US.UTF-8 UTF-8' /etc/locale.gen || echo 'en_US.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
-  $SUDO locale-gen >/dev/null
-fi
+# The locales of the test bench's code pages: zh_CN.UTF-8 gives Wine
+# processes the ANSI code page 936, en_US.UTF-8 1252 and ja_JP.UTF-8 932 (the
+# code-page road runs under each).
+for bench_locale in zh_CN en_US ja_JP; do
+  if ! locale -a 2>/dev/null | grep -qi "^${bench_locale}\.utf8$"; then
+    $SUDO sed -i "s/^# *${bench_locale}.UTF-8 UTF-8/${bench_locale}.UTF-8 UTF-8/" /etc/locale.gen
+    grep -q "^${bench_locale}.UTF-8 UTF-8" /etc/locale.gen ||
+      echo "${bench_locale}.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    $SUDO locale-gen >/dev/null
+  fi
+done

@@ -20,6 +20,7 @@
 #include "tests/runtime/ChildProcess.h"
 #include "tests/support/FolderPicker.h"
 #include "tests/support/ShortcutFile.h"
+#include "text/TextConversion.h"
 
 namespace {
 
@@ -62,12 +63,32 @@ TEST(InstalledProduct, ExecutablePathBelowTheDirectory) {
       {"D:\\Soft", "D:\\Soft\\Norvane\\Norvane.exe"},
       {"D:\\Soft\\", "D:\\Soft\\Norvane\\Norvane.exe"},
       {"C:\\", "C:\\Norvane\\Norvane.exe"},
-      // 乗 ends with the byte 0x5C: it counts as the trailing backslash.
-      {"D:\\\x81\x5C", "D:\\\x81\x5CNorvane\\Norvane.exe"},
+      {"D:\\Soft/", "D:\\Soft\\Norvane\\Norvane.exe"},
+      // 乗 (81 5C) and 運 (DF 5C) end with the byte 0x5C, but not with a
+      // backslash: the extractor puts the product below them, and so does
+      // the shortcut, with or without a backslash after them.
+      {"D:\\\x81\x5C", "D:\\\x81\x5C\\Norvane\\Norvane.exe"},
+      {"D:\\\x81\x5C\\", "D:\\\x81\x5C\\Norvane\\Norvane.exe"},
+      {"D:\\\xD0\xD2\xDF\x5C", "D:\\\xD0\xD2\xDF\x5C\\Norvane\\Norvane.exe"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(InstalledExecutablePath(c.directory), c.expected) << c.directory;
   }
+}
+
+// A relative directory is unpacked below the current directory (the
+// installer's own folder): the executable path names that place.
+TEST(InstalledProduct, RelativeDirectoryGivesTheAbsolutePath) {
+  wchar_t current[MAX_PATH] = {};
+  ASSERT_NE(GetCurrentDirectoryW(MAX_PATH, current), 0u);
+  AnsiText folder;
+  ASSERT_TRUE(WideToGbkExact(current, folder));
+  if (folder.back() != '\\') {
+    folder += '\\';
+  }
+  EXPECT_EQ(InstalledExecutablePath("rel\\\xC4\xBF\xC2\xBC"),
+            folder + "rel\\\xC4\xBF\xC2\xBC\\Norvane\\Norvane.exe");
+  EXPECT_EQ(InstalledExecutablePath(".\\a\\..\\b"), folder + "b\\Norvane\\Norvane.exe");
 }
 
 TEST(InstalledProduct, DirectoryWithAndWithoutBackslashGiveTheSameShortcut) {

@@ -1,8 +1,10 @@
 // The installer's command line: /S, /D= to the end of the line, everything
-// else ignored.
+// else ignored. The lines are written as GBK and given in UTF-16, as
+// GetCommandLineW has them.
 #include <gtest/gtest.h>
 
 #include "app/InstallerCommandLine.h"
+#include "text/TextConversion.h"
 
 namespace {
 
@@ -53,10 +55,35 @@ const CommandLineCase kCases[] = {
 
 TEST(InstallerCommandLine, Cases) {
   for (const CommandLineCase& c : kCases) {
-    const InstallerOptions options = ParseInstallerCommandLine(c.line);
+    const InstallerOptions options = ParseInstallerCommandLine(GbkToWideString(c.line).c_str());
     EXPECT_EQ(options.silent, c.silent) << c.line;
     EXPECT_EQ(options.hasDirectory, c.hasDirectory) << c.line;
     EXPECT_EQ(options.directory, c.directory) << c.line;
+    EXPECT_TRUE(options.directoryInGbk) << c.line;
+  }
+}
+
+// Only the directory must go into GBK: the program's name may hold what GBK
+// cannot. A directory character without a GBK form stands as "?", never as
+// a best-fit look-alike (U+0100 is not the GBK letter U+0101).
+TEST(InstallerCommandLine, DirectoryCharactersWithoutGbkForm) {
+  const struct {
+    const wchar_t* line;
+    bool directoryInGbk;
+    const char* directory;
+  } cases[] = {
+      {L"\"C:\\Zo\x00EB\\NorvaneSetup.exe\" /S /D=C:\\a", true, "C:\\a"},
+      {L"NorvaneSetup.exe /S /D=C:\\\x0100"
+       L"b",
+       false, "C:\\?b"},
+      {L"NorvaneSetup.exe /D=C:\\\x5B89\x2713", false, "C:\\\xB0\xB2?"},
+      {L"NorvaneSetup.exe /S /D=C:\\\x00E9", true, "C:\\\xA8\xA6"},
+  };
+  for (const auto& c : cases) {
+    const InstallerOptions options = ParseInstallerCommandLine(c.line);
+    EXPECT_TRUE(options.hasDirectory);
+    EXPECT_EQ(options.directoryInGbk, c.directoryInGbk) << c.directory;
+    EXPECT_EQ(options.directory, c.directory);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "tests/e2e/InstallerDriver.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -566,6 +567,42 @@ std::wstring Wide(const std::string& ansi) {
   MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide.data(), length);
   wide.resize(wcslen(wide.c_str()));
   return wide;
+}
+
+std::wstring ExecutableStartedByShortcut(const std::wstring& shortcutPath, DWORD waitMilliseconds) {
+  SHELLEXECUTEINFOW execute{};
+  execute.cbSize = sizeof(execute);
+  execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+  execute.lpVerb = L"open";
+  execute.lpFile = shortcutPath.c_str();
+  execute.nShow = SW_SHOWNORMAL;
+  if (!ShellExecuteExW(&execute))
+    return {};
+  const UniqueHandle started(execute.hProcess);
+  HWND window = nullptr;
+  WaitUntil(
+      [&] {
+        window = FindWindowW(L"NorvaneMainWindow", nullptr);
+        return window != nullptr;
+      },
+      waitMilliseconds);
+  if (window == nullptr)
+    return {};
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  const UniqueHandle product(
+      OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, processId));
+  std::wstring executable;
+  wchar_t path[MAX_PATH * 2] = {};
+  DWORD size = MAX_PATH * 2;
+  if (product && QueryFullProcessImageNameW(product.Get(), 0, path, &size))
+    executable.assign(path, size);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  if (product)
+    WaitForSingleObject(product.Get(), 10000);
+  if (started)
+    WaitForSingleObject(started.Get(), 10000);
+  return executable;
 }
 
 std::wstring SetupExecutablePath() {

@@ -177,6 +177,13 @@ class InstallerDriver {
   HWND window = nullptr;
 };
 
+// Opens the shortcut file through the shell, as a double click on it does,
+// waits for the installed product's window (class "NorvaneMainWindow"),
+// closes it and waits for its process to end. Answers the executable of the
+// process that showed the window; empty when no window came in time.
+std::wstring ExecutableStartedByShortcut(const std::wstring& shortcutPath,
+                                         DWORD waitMilliseconds = 20000);
+
 // What the screen shows inside the window's rectangle, as a 24-bit BMP file.
 bool SaveWindowImage(HWND window, const std::wstring& bmpPath);
 

@@ -4,7 +4,6 @@
 // closed while the picker is open, and the whole road from start to the
 // desktop shortcut, which then starts the installed product.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <memory>
@@ -54,37 +53,6 @@ bool MessageBoxShown(DWORD processId) {
     }
   }
   return false;
-}
-
-// The installed product's window, started by the shell from the shortcut:
-// its window class and the executable of its process.
-struct StartedProduct {
-  HWND window = nullptr;
-  std::wstring executable;
-};
-
-StartedProduct WaitForProductWindow(DWORD waitMilliseconds) {
-  StartedProduct product;
-  const DWORD start = GetTickCount();
-  do {
-    product.window = FindWindowW(L"NorvaneMainWindow", nullptr);
-    if (product.window != nullptr) {
-      DWORD processId = 0;
-      GetWindowThreadProcessId(product.window, &processId);
-      HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-      if (process != nullptr) {
-        wchar_t path[MAX_PATH] = {};
-        DWORD size = MAX_PATH;
-        if (QueryFullProcessImageNameW(process, 0, path, &size)) {
-          product.executable = path;
-        }
-        CloseHandle(process);
-      }
-      return product;
-    }
-    Sleep(50);
-  } while (GetTickCount() - start < waitMilliseconds);
-  return product;
 }
 
 class ShellRoad : public testing::Test {
@@ -212,29 +180,9 @@ TEST_F(ShellRoad, FromStartToTheDesktopShortcutThatStartsTheProduct) {
   expected.showCommand = 0;
   EXPECT_EQ(ReadShortcutFile(shortcutPath), expected);
 
-  SHELLEXECUTEINFOW execute{};
-  execute.cbSize = sizeof(execute);
-  execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-  execute.lpVerb = L"open";
-  execute.lpFile = shortcutPath.c_str();
-  execute.nShow = SW_SHOWNORMAL;
-  ASSERT_TRUE(ShellExecuteExW(&execute)) << "ShellExecuteExW: " << GetLastError();
-  const StartedProduct product = WaitForProductWindow(20000);
-  ASSERT_NE(product.window, nullptr) << "the shortcut started no Norvane window";
-  EXPECT_EQ(CompareStringOrdinal(product.executable.c_str(), -1, executable.c_str(), -1, TRUE),
-            CSTR_EQUAL);
-  DWORD productProcessId = 0;
-  GetWindowThreadProcessId(product.window, &productProcessId);
-  HANDLE productProcess = OpenProcess(SYNCHRONIZE, FALSE, productProcessId);
-  PostMessageW(product.window, WM_CLOSE, 0, 0);
-  if (productProcess != nullptr) {
-    EXPECT_EQ(WaitForSingleObject(productProcess, 10000), WAIT_OBJECT_0);
-    CloseHandle(productProcess);
-  }
-  if (execute.hProcess != nullptr) {
-    WaitForSingleObject(execute.hProcess, 10000);
-    CloseHandle(execute.hProcess);
-  }
+  const std::wstring started = e2e::ExecutableStartedByShortcut(shortcutPath);
+  ASSERT_FALSE(started.empty()) << "the shortcut started no Norvane window";
+  EXPECT_EQ(CompareStringOrdinal(started.c_str(), -1, executable.c_str(), -1, TRUE), CSTR_EQUAL);
 
   DeleteFileW(shortcutPath.c_str());
   EXPECT_TRUE(RemoveTree("C:\\NorvaneShellRoad"));

@@ -1,6 +1,7 @@
 #include "tests/support/FileTree.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <vector>
 
 #include "win/FindHandle.h"
@@ -52,6 +53,52 @@ void SnapshotInto(const std::string& root, const std::string& relative, const st
   }
 }
 
+bool IsDotName(const wchar_t* name) {
+  return (name[0] == L'.' && name[1] == L'\0') ||
+         (name[0] == L'.' && name[1] == L'.' && name[2] == L'\0');
+}
+
+std::vector<WIN32_FIND_DATAW> ListDirectory(const std::wstring& directory) {
+  std::vector<WIN32_FIND_DATAW> found;
+  WIN32_FIND_DATAW data;
+  const FindHandle search(FindFirstFileW((directory + L"\\*").c_str(), &data));
+  if (!search) {
+    return found;
+  }
+  do {
+    if (!IsDotName(data.cFileName)) {
+      found.push_back(data);
+    }
+  } while (FindNextFileW(search.Get(), &data));
+  return found;
+}
+
+void SnapshotInto(const std::wstring& root, const std::wstring& relative,
+                  WideTreeSnapshot& snapshot) {
+  const std::wstring directory = relative.empty() ? root : root + L"\\" + relative;
+  for (const WIN32_FIND_DATAW& data : ListDirectory(directory)) {
+    const std::wstring child =
+        relative.empty() ? data.cFileName : relative + L"\\" + data.cFileName;
+    WideTreeEntry entry;
+    entry.isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (entry.isDirectory) {
+      snapshot[child] = entry;
+      SnapshotInto(root, child, snapshot);
+    } else {
+      entry.content = ReadWholeFile(root + L"\\" + child);
+      snapshot[child] = entry;
+    }
+  }
+}
+
+std::wstring WidenFromProcessCodePage(const std::string& path) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), length);
+  wide.resize(wcslen(wide.c_str()));
+  return wide;
+}
+
 std::string AbsolutePath(const std::string& path) {
   char buffer[MAX_PATH * 4];
   const DWORD length = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
@@ -64,8 +111,12 @@ std::string AbsolutePath(const std::string& path) {
 }  // namespace
 
 ByteBlock ReadWholeFile(const std::string& path) {
+  return ReadWholeFile(WidenFromProcessCodePage(path));
+}
+
+ByteBlock ReadWholeFile(const std::wstring& path) {
   ByteBlock bytes;
-  const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) {
     return bytes;
@@ -91,18 +142,28 @@ bool WriteWholeFile(const std::string& path, std::string_view content) {
 }
 
 bool RemoveTree(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return RemoveTree(WidenFromProcessCodePage(path));
+}
+
+bool RemoveTree(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     return true;
   }
-  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-    return DeleteFileA(path.c_str()) != 0;
+    return DeleteFileW(path.c_str()) != 0;
   }
-  for (const WIN32_FIND_DATAA& data : ListDirectory(path)) {
-    RemoveTree(path + "\\" + data.cFileName);
+  for (const WIN32_FIND_DATAW& data : ListDirectory(path)) {
+    RemoveTree(path + L"\\" + data.cFileName);
   }
-  return RemoveDirectoryA(path.c_str()) != 0;
+  return RemoveDirectoryW(path.c_str()) != 0;
+}
+
+WideTreeSnapshot SnapshotWideTree(const std::wstring& root) {
+  WideTreeSnapshot snapshot;
+  SnapshotInto(root, {}, snapshot);
+  return snapshot;
 }
 
 ScratchDirectory::ScratchDirectory(const std::string& name) : path(AbsolutePath(name)) {
@@ -137,11 +198,23 @@ std::vector<std::string> NamesIn(const std::string& directory) {
   return names;
 }
 
-void PrintTo(const FileTreeEntry& entry, std::ostream* out) {
-  if (entry.isDirectory) {
+namespace {
+
+void PrintKind(bool isDirectory, const ByteBlock& content, std::ostream* out) {
+  if (isDirectory) {
     *out << "dir";
   } else {
-    *out << "file, " << entry.content.size() << " bytes";
+    *out << "file, " << content.size() << " bytes";
   }
+}
+
+}  // namespace
+
+void PrintTo(const WideTreeEntry& entry, std::ostream* out) {
+  PrintKind(entry.isDirectory, entry.content, out);
+}
+
+void PrintTo(const FileTreeEntry& entry, std::ostream* out) {
+  PrintKind(entry.isDirectory, entry.content, out);
   *out << ", attributes 0x" << std::hex << entry.attributes << std::dec;
 }

@@ -14,8 +14,10 @@
 #include "text/ByteBlock.h"
 
 // Removes path and everything below it, clearing read-only attributes on the
-// way; true when nothing is left.
+// way; true when nothing is left. The walk goes by wide names, so whatever
+// the process code page cannot hold goes too.
 bool RemoveTree(const std::string& path);
+bool RemoveTree(const std::wstring& path);
 
 // A directory for one test under the working directory: an earlier run's
 // leftover is removed first, and the directory with everything in it is
@@ -56,11 +58,25 @@ using FileTreeSnapshot = std::map<std::string, FileTreeEntry>;
 // (the destination inside a sandbox, for example).
 FileTreeSnapshot SnapshotTree(const std::string& root, const std::string& skip = {});
 
+// A tree read by wide names, exactly as the file system keeps them, for tests
+// whose process code page is not GBK: relative path (backslash-separated) to
+// entry, for everything below root.
+struct WideTreeEntry {
+  bool isDirectory = false;
+  ByteBlock content{};  // files only
+
+  bool operator==(const WideTreeEntry&) const = default;
+};
+void PrintTo(const WideTreeEntry& entry, std::ostream* out);
+using WideTreeSnapshot = std::map<std::wstring, WideTreeEntry>;
+WideTreeSnapshot SnapshotWideTree(const std::wstring& root);
+
 // The names directly inside a directory, sorted bytewise.
 std::vector<std::string> NamesIn(const std::string& directory);
 
 // The bytes of a file; empty when it cannot be opened.
 ByteBlock ReadWholeFile(const std::string& path);
+ByteBlock ReadWholeFile(const std::wstring& path);
 // Creates or truncates path (no sharing while it is open) and writes content
 // to it; false when it cannot be opened or the write falls short.
 bool WriteWholeFile(const std::string& path, std::string_view content);

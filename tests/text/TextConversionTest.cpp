@@ -87,6 +87,8 @@ TEST(WideToText, Table) {
       {"GBK", Units({0x5B89, 0x88C5, 0}), kAnZhuang},
       {"second byte 0x5C", Units({0x4E57}), kGbkWithBackslashByte},
       {"not in GBK: default character", Units({0x0E01}), "?"},
+      // Best fit would write the GBK letter U+0101 (0xA8 0xA1) for U+0100.
+      {"no best-fit look-alike", Units({'C', ':', '\\', 0x0100}), "C:\\?"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WideToText(c.block), c.expected) << c.what;
@@ -176,4 +178,12 @@ TEST(WideToGbkExact, Table) {
     EXPECT_EQ(WideToGbkExact(c.wide, text), c.converts) << c.what;
     EXPECT_EQ(text, c.expected) << c.what;
   }
+}
+
+// The bench's process code page is 936.
+TEST(ProcessCodePageHolds, Table) {
+  EXPECT_TRUE(ProcessCodePageHolds(L""));
+  EXPECT_TRUE(ProcessCodePageHolds(L"C:\\\x8BFA\x6587 \x8F6F\x4EF6\\\x5E78\x4E57"));
+  EXPECT_FALSE(ProcessCodePageHolds(L"C:\\\x0100"));  // best fit would give U+0101
+  EXPECT_FALSE(ProcessCodePageHolds(L"C:\\\x2713"));
 }
