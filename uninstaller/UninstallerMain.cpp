@@ -54,11 +54,15 @@ std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
       ShowRecordUnreadable();
     return kLeftOver;
   }
+  // Asked before the program goes: the link may name it by its short form,
+  // which only an existing file has.
+  const bool shortcutIsOurs =
+      DesktopShortcutNames(kProductShortcutName, ProductProgramPath(productFolder));
   const InstallationRecord left = RemoveRecordedFiles(*record, productFolder);
   std::vector<AnsiText> leftOver;
   for (const RecordedFile& file : left.files)
     leftOver.push_back(file.path);
-  if (!RemoveDesktopShortcutTo(kProductShortcutName, ProductProgramPath(productFolder)))
+  if (shortcutIsOurs && !DeleteDesktopShortcut(kProductShortcutName))
     leftOver.push_back(ShortcutFilePath(GetSpecialFolderText(), kProductShortcutName));
   // The record now lists only what is left: a second run, once the files
   // are free, removes the rest. If it cannot be rewritten, the old one still
