@@ -3,9 +3,10 @@
 #include <windows.h>
 
 #include "app/InstallPaths.h"
+#include "app/InstallationOutcome.h"
 #include "app/InstalledProduct.h"
 #include "app/InstallerIdentifiers.h"
-#include "archive/ArchiveExtractor.h"
+#include "archive/ExtractionRecord.h"
 #include "runtime/ComponentHost.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
@@ -13,6 +14,7 @@
 #include "shell/DesktopShortcut.h"
 #include "shell/FolderBrowser.h"
 #include "win/UniqueHandle.h"
+#include "zipcomponent/ExtractionRecording.h"
 
 namespace {
 
@@ -43,18 +45,24 @@ void SelectPage(InstallPage page) {
 enum class InstallOutcome {
   kInstalled,
   kArchiveCopyFailed,  // the copy was not written, or is not the one written
-  kExtractionFailed,   // ExtractArchive did not answer 1
+  kExtractionFailed,   // ExtractArchive did not answer 1: undone
 };
 
 // Writes the archive copy and, holding it, unpacks it into the directory
-// the box holds then.
+// the box holds then. A failed unpacking is undone before this returns.
 InstallOutcome Install(const AnsiText& archivePath) {
   const UniqueHandle copy = WriteHeldArchiveCopy(archivePath);
   if (!copy)
     return InstallOutcome::kArchiveCopyFailed;
   const AnsiText directory = InstallationDirectory();
-  if (CallComponentOperation(kInstallerWindowId, kZipComponentId, kExtractArchiveOperation,
-                             {archivePath, directory}) != kExtractionCompleted)
+  ExtractionRecord record;
+  std::int32_t answer;
+  {
+    const ExtractionRecording recording(record);
+    answer = CallComponentOperation(kInstallerWindowId, kZipComponentId, kExtractArchiveOperation,
+                                    {archivePath, directory});
+  }
+  if (!SettleInstallation(answer, record))
     return InstallOutcome::kExtractionFailed;
   return InstallOutcome::kInstalled;
 }

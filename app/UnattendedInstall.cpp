@@ -1,6 +1,6 @@
 #include "app/UnattendedInstall.h"
 
-#include "archive/ArchiveExtractor.h"
+#include "archive/ExtractionRecord.h"
 
 std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedInstallSteps& steps) {
   if (directory.empty())
@@ -9,7 +9,9 @@ std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedIns
   const UniqueHandle copy = steps.writeArchiveCopy(archivePath);
   if (!copy)
     return kUnattendedFailed;
-  if (steps.extractArchive(archivePath, directory) != kExtractionCompleted)
+  ExtractionRecord record;
+  const std::int32_t answer = steps.extractArchive(archivePath, directory, record);
+  if (!steps.settleInstallation(answer, record))
     return kUnattendedFailed;
   if (!steps.createShortcut(directory))
     return kUnattendedFailed;

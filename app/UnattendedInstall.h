@@ -9,15 +9,22 @@
 #include "text/ByteBlock.h"
 #include "win/UniqueHandle.h"
 
+struct ExtractionRecord;
+
 struct UnattendedInstallSteps {
   // The archive copy's path in the temporary directory.
   AnsiText (*temporaryArchivePath)();
   // Writes the archive copy to path and holds it (WriteHeldArchiveCopy); no
   // handle when it was not written or is not the one written.
   UniqueHandle (*writeArchiveCopy)(const AnsiText& path);
-  // Unpacks the archive file under directory; ExtractArchive's answer
-  // (1 a completed walk, 0 or -1 a failure).
-  std::int32_t (*extractArchive)(const AnsiText& archivePath, const AnsiText& directory);
+  // Unpacks the archive file under directory, recording what it does there
+  // in record; ExtractArchive's answer (1 a completed walk, 0 or -1 a
+  // failure).
+  std::int32_t (*extractArchive)(const AnsiText& archivePath, const AnsiText& directory,
+                                 ExtractionRecord& record);
+  // Keeps the unpacked installation or undoes it (InstallationOutcome.h);
+  // true when kept.
+  bool (*settleInstallation)(std::int32_t extractionAnswer, const ExtractionRecord& record);
   // Writes the desktop shortcut to the program installed under directory;
   // false when no shortcut could be written.
   bool (*createShortcut)(const AnsiText& directory);
@@ -30,13 +37,13 @@ inline constexpr std::int32_t kUnattendedFailed = 1;
 // current directory when relative). Each failure ends the run at once, with
 // kUnattendedFailed, and nothing after it is done: an empty directory (nothing
 // at all is done), an archive copy not written or not the one written
-// (nothing is unpacked), an answer of the extraction
-// other than 1 (no shortcut is written), a shortcut that could not be
-// written. The copy is held from its check to the end of the run.
-// kUnattendedInstalled when every step succeeded.
+// (nothing is unpacked), an answer of the extraction other than 1 (the
+// unpacking undone, no shortcut written), a shortcut that could not be
+// written (the installation kept). The copy is held from its check to the
+// end of the run. kUnattendedInstalled when every step succeeded.
 std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedInstallSteps& steps);
 
 // The installer's own steps: the archive copy path and write that the
-// install button uses, the ZIP component's extractor, and the finish
-// button's shortcut.
+// install button uses, the ZIP component's extractor, the install button's
+// ending, and the finish button's shortcut.
 const UnattendedInstallSteps& InstallerUnattendedSteps();

@@ -3,6 +3,7 @@
 #include "app/UnattendedInstall.h"
 
 #include "app/InstallPaths.h"
+#include "app/InstallationOutcome.h"
 #include "app/InstalledProduct.h"
 #include "archive/ArchiveExtractor.h"
 #include "shell/DesktopShortcut.h"
@@ -13,10 +14,12 @@ namespace {
 // ExtractArchive is this same extractor with a progress handler that only
 // raises ExtractionProgress, whose handler moves the bar and never asks the
 // walk to stop. Without a window there is no component control and no bar:
-// the extractor runs without a progress handler, and walks, writes and
-// answers exactly as under the component.
-std::int32_t ExtractWithoutWindow(const AnsiText& archivePath, const AnsiText& directory) {
+// the extractor runs without a progress handler, and walks, writes, records
+// and answers exactly as under the component.
+std::int32_t ExtractWithoutWindow(const AnsiText& archivePath, const AnsiText& directory,
+                                  ExtractionRecord& record) {
   ArchiveExtractor extractor;
+  extractor.record = &record;
   return extractor.Extract(archivePath, directory);
 }
 
@@ -29,6 +32,7 @@ bool CreateProductShortcut(const AnsiText& directory) {
 
 const UnattendedInstallSteps& InstallerUnattendedSteps() {
   static const UnattendedInstallSteps steps = {&TemporaryArchivePath, &WriteHeldArchiveCopy,
-                                               &ExtractWithoutWindow, &CreateProductShortcut};
+                                               &ExtractWithoutWindow, &SettleInstallation,
+                                               &CreateProductShortcut};
   return steps;
 }

@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "archive/DirectoryPath.h"
+#include "archive/ExtractionRecorder.h"
 #include "archive/FileSystemPath.h"
 #include "archive/TargetPath.h"
 #include "archive/ZipReader.h"
@@ -37,13 +39,18 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
     }
   };
 
+  std::optional<ExtractionRecorder> recording;
+  if (record != nullptr) {
+    recording.emplace(*record);
+  }
+  ExtractionRecorder* const recorder = recording ? &*recording : nullptr;
   ZipReader reader;
   bool stoppedOnRequest = false;
   const std::int32_t result = [&]() -> std::int32_t {
     if (archivePath.empty() || destination.empty() || !FileSystemPathExists(archivePath)) {
       return kBadArguments;
     }
-    if (!FileSystemPathExists(destination) && !EnsureDirectoryPath(destination)) {
+    if (!FileSystemPathExists(destination) && !EnsureDirectoryPath(destination, recorder)) {
       return kFailed;
     }
     if (!LooksLikeZipArchive(archivePath) || !reader.Open(archivePath)) {
@@ -75,14 +82,15 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
         return kFailed;
       }
       if ((info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        if (!FileSystemPathExists(wideTargetPath) && !EnsureDirectoryPath(wideTargetPath)) {
+        if (!FileSystemPathExists(wideTargetPath) &&
+            !EnsureDirectoryPath(wideTargetPath, recorder)) {
           return kFailed;
         }
       } else {
         // The file is created with the archive's attributes, often
         // read-only; the product is left with normal ones, which the reader
         // gives through the file's handle with its times.
-        if (!reader.ExtractEntry(index, wideTargetPath, FILE_ATTRIBUTE_NORMAL)) {
+        if (!reader.ExtractEntry(index, wideTargetPath, FILE_ATTRIBUTE_NORMAL, recorder)) {
           return kFailed;
         }
       }

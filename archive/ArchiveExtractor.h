@@ -8,6 +8,7 @@
 #include "text/ByteBlock.h"
 
 class ArchiveExtractor;
+struct ExtractionRecord;
 
 // Called with (entriesDone, totalEntries, the extractor); may call
 // RequestCancel on the extractor it is given.
@@ -27,6 +28,10 @@ class ArchiveExtractor {
   ProgressHandler progressHandler = nullptr;  // or none
   std::uint32_t totalEntries = 0;             // what CountEntries found; 0 until counted
   std::uint32_t entriesDone = 0;              // the value of the latest report
+  // The caller's record of what Extract does in the destination
+  // (ExtractionRecord.h), appended to on every way out; none: nullptr, and
+  // existing files are written over in place.
+  ExtractionRecord* record = nullptr;
 
   // Clears cancelRequested, totalEntries and entriesDone, then stores handler.
   void SetProgressHandler(ProgressHandler handler);

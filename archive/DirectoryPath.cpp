@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "archive/ExtractionRecorder.h"
 #include "archive/FileSystemPath.h"
 
 namespace {
@@ -17,14 +18,22 @@ std::size_t LastBackslashBefore(const std::wstring& path, std::size_t end) {
   return path.rfind(kBackslash, end - 1);
 }
 
-}  // namespace
-
-bool EnsureDirectoryPath(const AnsiText& path) {
-  std::wstring widePath;
-  return FileSystemPathOf(path, widePath) && EnsureDirectoryPath(widePath);
+// CreateDirectoryW, the new folder noted in the recorder when one is given.
+bool CreateOneDirectory(const std::wstring& widePath, ExtractionRecorder* recorder) {
+  if (!CreateDirectoryW(widePath.c_str(), nullptr)) {
+    return false;
+  }
+  return recorder == nullptr || recorder->NoteCreatedFolder(widePath);
 }
 
-bool EnsureDirectoryPath(const std::wstring& widePath) {
+}  // namespace
+
+bool EnsureDirectoryPath(const AnsiText& path, ExtractionRecorder* recorder) {
+  std::wstring widePath;
+  return FileSystemPathOf(path, widePath) && EnsureDirectoryPath(widePath, recorder);
+}
+
+bool EnsureDirectoryPath(const std::wstring& widePath, ExtractionRecorder* recorder) {
   std::wstring walk = widePath;
   if (walk.empty() || walk.back() != kBackslash) {
     walk += kBackslash;
@@ -32,7 +41,7 @@ bool EnsureDirectoryPath(const std::wstring& widePath) {
   for (std::size_t i = walk.find(kBackslash); i != std::wstring::npos;
        i = walk.find(kBackslash, i + 1)) {
     const std::wstring prefix = walk.substr(0, i + 1);
-    if (!FileSystemPathExists(prefix) && !CreateDirectoryRecursive(prefix)) {
+    if (!FileSystemPathExists(prefix) && !CreateDirectoryRecursive(prefix, recorder)) {
       return false;
     }
   }
@@ -44,14 +53,14 @@ bool CreateDirectoryRecursive(const AnsiText& path) {
   return FileSystemPathOf(path, widePath) && CreateDirectoryRecursive(widePath);
 }
 
-bool CreateDirectoryRecursive(const std::wstring& widePath) {
+bool CreateDirectoryRecursive(const std::wstring& widePath, ExtractionRecorder* recorder) {
   if (widePath.empty()) {
     return false;
   }
   if (widePath.size() == 2 && widePath[1] == L':') {
     return true;
   }
-  if (CreateDirectoryW(widePath.c_str(), nullptr)) {
+  if (CreateOneDirectory(widePath, recorder)) {
     return true;
   }
   const DWORD error = GetLastError();
@@ -70,10 +79,10 @@ bool CreateDirectoryRecursive(const std::wstring& widePath) {
   if (separator == std::wstring::npos) {
     return false;
   }
-  if (!CreateDirectoryRecursive(widePath.substr(0, separator))) {
+  if (!CreateDirectoryRecursive(widePath.substr(0, separator), recorder)) {
     return false;
   }
-  return CreateDirectoryW(widePath.c_str(), nullptr) != FALSE;
+  return CreateOneDirectory(widePath, recorder);
 }
 
 UniqueHandle CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sharing,
@@ -86,11 +95,15 @@ UniqueHandle CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sha
 }
 
 UniqueHandle CreateFileWithParents(const std::wstring& widePath, DWORD access, DWORD sharing,
-                                   DWORD disposition, DWORD attributes) {
+                                   DWORD disposition, DWORD attributes,
+                                   ExtractionRecorder* recorder) {
   if (disposition == CREATE_ALWAYS) {
     const std::size_t separator = LastBackslashBefore(widePath, widePath.size());
     if (separator != std::wstring::npos) {
-      CreateDirectoryRecursive(widePath.substr(0, separator));
+      CreateDirectoryRecursive(widePath.substr(0, separator), recorder);
+    }
+    if (recorder != nullptr) {
+      return recorder->CreateTargetFile(widePath, access, sharing, attributes);
     }
   }
   return UniqueHandle(

@@ -13,6 +13,10 @@
 // In UTF-16 every backslash is a separator of its own: the second byte 0x5C
 // of a GBK character such as "\x81\x5C" (乗) is part of U+4E57 there, so a
 // path ending in 乗 does not end in a backslash.
+//
+// Given an ExtractionRecorder, each folder they create and each file they
+// write goes into its record, and an existing file is moved aside before it
+// is written over (ExtractionRecorder.h); without one nothing is recorded.
 
 #include <windows.h>
 
@@ -21,20 +25,24 @@
 #include "text/ByteBlock.h"
 #include "win/UniqueHandle.h"
 
+class ExtractionRecorder;
+
 // Every backslash-ended prefix of path (with a backslash appended unless its
 // last character is one) that does not exist is created, from the first:
 // for D:\a\b these are D:\, D:\a\ and D:\a\b\.
-bool EnsureDirectoryPath(const AnsiText& path);
-bool EnsureDirectoryPath(const std::wstring& widePath);
+bool EnsureDirectoryPath(const AnsiText& path, ExtractionRecorder* recorder = nullptr);
+bool EnsureDirectoryPath(const std::wstring& widePath, ExtractionRecorder* recorder = nullptr);
 // CreateDirectoryW on path, creating missing parents first. True also when
 // the path exists already (as a directory or as a file) and for a bare drive
 // such as "C:".
 bool CreateDirectoryRecursive(const AnsiText& path);
-bool CreateDirectoryRecursive(const std::wstring& widePath);
+bool CreateDirectoryRecursive(const std::wstring& widePath, ExtractionRecorder* recorder = nullptr);
 // CreateFileW, after creating the parent directories when disposition is
 // CREATE_ALWAYS (their outcome is not looked at); no handle on failure, with
-// CreateFileW's last error.
+// CreateFileW's last error. With a recorder (CREATE_ALWAYS only) the file is
+// created through it.
 UniqueHandle CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sharing,
                                    DWORD disposition, DWORD attributes);
 UniqueHandle CreateFileWithParents(const std::wstring& widePath, DWORD access, DWORD sharing,
-                                   DWORD disposition, DWORD attributes);
+                                   DWORD disposition, DWORD attributes,
+                                   ExtractionRecorder* recorder = nullptr);

@@ -278,7 +278,7 @@ bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath,
 }
 
 bool ZipReader::ExtractEntry(std::int32_t index, const std::wstring& targetPath,
-                             std::uint32_t finishedAttributes) {
+                             std::uint32_t finishedAttributes, ExtractionRecorder* recorder) {
   if (state == nullptr) {
     return false;
   }
@@ -293,7 +293,7 @@ bool ZipReader::ExtractEntry(std::int32_t index, const std::wstring& targetPath,
     return false;
   }
   if (EndsInSeparator(targetPath) || (info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    CreateDirectoryRecursive(targetPath);
+    CreateDirectoryRecursive(targetPath, recorder);
     if (finishedAttributes != 0) {
       SetFileAttributesW(targetPath.c_str(), finishedAttributes);
     }
@@ -306,7 +306,7 @@ bool ZipReader::ExtractEntry(std::int32_t index, const std::wstring& targetPath,
   }
 
   UniqueHandle target =
-      CreateFileWithParents(targetPath, GENERIC_WRITE, 0, CREATE_ALWAYS, info.attributes);
+      CreateFileWithParents(targetPath, GENERIC_WRITE, 0, CREATE_ALWAYS, info.attributes, recorder);
   if (!target.Valid()) {
     return false;
   }

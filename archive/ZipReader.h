@@ -70,9 +70,11 @@ class ZipReader {
   bool ExtractEntry(std::int32_t index, const AnsiText& targetPath,
                     std::uint32_t finishedAttributes = 0);
   // The same for a target converted already (FileSystemPathOf), as the
-  // walk has it from MakeTargetPath.
+  // walk has it from MakeTargetPath. With a recorder, the folders and the
+  // file it creates are recorded and an existing file is moved aside before
+  // it is written over (ExtractionRecorder.h).
   bool ExtractEntry(std::int32_t index, const std::wstring& wideTargetPath,
-                    std::uint32_t finishedAttributes = 0);
+                    std::uint32_t finishedAttributes = 0, ExtractionRecorder* recorder = nullptr);
   // Closes an open entry and the archive; harmless when closed.
   void Close();
 

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveExtractor.h"
 #include "zipcomponent/ExtractionProgress.h"
+#include "zipcomponent/ExtractionRecording.h"
 #include "zipcomponent/HostLink.h"
 #include "zipcomponent/ZipComponentWindow.h"
 
@@ -26,6 +27,7 @@ void __stdcall ExtractArchive(ArgumentCell* result, std::int32_t /*argumentCount
   std::int32_t answer = -1;
   if (archivePath != nullptr && destination != nullptr) {
     extractor.SetProgressHandler(&RaiseExtractionProgress);
+    extractor.record = CurrentExtractionRecord();
     answer = extractor.Extract(AnsiText(archivePath), AnsiText(destination));
   }
   result->value[0] = static_cast<std::uint32_t>(answer);

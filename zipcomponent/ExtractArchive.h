@@ -10,6 +10,7 @@
 // component window up with FindControlObject, then answers -1 without any
 // report when a text address is null, else what ArchiveExtractor::Extract
 // answers (1, 0 or -1) with RaiseExtractionProgress as its progress handler.
-// The result goes into the first 4 bytes of *result.
+// The result goes into the first 4 bytes of *result. The extractor fills
+// the record of the ExtractionRecording alive, if any.
 void __stdcall ExtractArchive(ArgumentCell* result, std::int32_t argumentCount,
                               const ArgumentCell* arguments);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/UnattendedInstall.h"
+#include "archive/ExtractionRecord.h"
 
 namespace {
 
@@ -41,10 +42,22 @@ bool StillOpen(HANDLE handle) {
   return GetHandleInformation(handle, &flags) != FALSE;
 }
 
-std::int32_t FakeExtract(const AnsiText& archivePath, const AnsiText& directory) {
+std::int32_t FakeExtract(const AnsiText& archivePath, const AnsiText& directory,
+                         ExtractionRecord& record) {
   calls +=
       "extract " + archivePath + " " + directory + (StillOpen(heldCopy) ? "" : " unheld") + ";";
+  record.createdFiles.push_back(directory + "\\x");
   return outcomes.extraction;
+}
+
+// Gets the record the extraction filled; keeps only a completed walk, as
+// the installer's own ending decides.
+bool FakeSettle(std::int32_t answer, const ExtractionRecord& record) {
+  calls += "settle " + std::to_string(answer);
+  for (const AnsiText& file : record.createdFiles)
+    calls += " " + file;
+  calls += ";";
+  return answer == 1;
 }
 
 bool FakeShortcut(const AnsiText& directory) {
@@ -52,7 +65,7 @@ bool FakeShortcut(const AnsiText& directory) {
   return outcomes.shortcut;
 }
 
-const UnattendedInstallSteps kFakeSteps = {&FakeArchivePath, &FakeWrite, &FakeExtract,
+const UnattendedInstallSteps kFakeSteps = {&FakeArchivePath, &FakeWrite, &FakeExtract, &FakeSettle,
                                            &FakeShortcut};
 
 struct UnattendedCase {
@@ -62,7 +75,8 @@ struct UnattendedCase {
   const char* calls;
 };
 
-const char kAllSteps[] = "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;shortcut D:\\n;";
+const char kAllSteps[] =
+    "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle 1 D:\\n\\x;shortcut D:\\n;";
 
 const UnattendedCase kCases[] = {
     {"D:\\n", {}, kUnattendedInstalled, kAllSteps},
@@ -70,21 +84,21 @@ const UnattendedCase kCases[] = {
     {" ",
      {},
      kUnattendedInstalled,
-     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip  ;shortcut  ;"},
+     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip  ;settle 1  \\x;shortcut  ;"},
     {"", {}, kUnattendedFailed, ""},
     {"D:\\n", {false, 1, true}, kUnattendedFailed, "path;write T:\\Norvane.zip;"},
     {"D:\\n",
      {true, 0, true},
      kUnattendedFailed,
-     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;"},
+     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle 0 D:\\n\\x;"},
     {"D:\\n",
      {true, -1, true},
      kUnattendedFailed,
-     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;"},
+     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle -1 D:\\n\\x;"},
     {"D:\\n",
      {true, 2, true},
      kUnattendedFailed,
-     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;"},
+     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle 2 D:\\n\\x;"},
     {"D:\\n", {true, 1, false}, kUnattendedFailed, kAllSteps},
 };
 

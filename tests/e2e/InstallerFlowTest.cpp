@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -67,6 +68,48 @@ std::string Summary(const std::string& path) {
   }
   return std::to_string(directories) + " directories, " + std::to_string(files) + " files, " +
          std::to_string(bytes) + " bytes below " + path;
+}
+
+// The suffix of an original moved aside while its replacement is written.
+constexpr char kMovedAsideSuffix[] = ".~replaced";
+
+// Every name below path that ends in the moved-aside suffix.
+std::vector<std::string> MovedAsideNames(const std::string& path) {
+  std::vector<std::string> names;
+  const std::string suffix = kMovedAsideSuffix;
+  for (const auto& [relative, entry] : SnapshotTree(path)) {
+    if (relative.size() > suffix.size() &&
+        relative.compare(relative.size() - suffix.size(), suffix.size(), suffix) == 0)
+      names.push_back(relative);
+  }
+  return names;
+}
+
+// 2001-01-01 and 2002-02-02 as FILETIMEs, and a last access a day ahead of
+// now, which Linux's relatime leaves alone when a test reads the file.
+constexpr ULONGLONG kOldCreation = 126227808000000000ULL;
+constexpr ULONGLONG kOldLastWrite = 126571680000000000ULL;
+ULONGLONG TomorrowTime() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  return ((static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime) +
+         24ULL * 3600 * 10000000;
+}
+
+// Turns an installed product into an older one as a user's machine would
+// hold it: every file "stale", some hidden or system, all with old times.
+void AgeInstallation(const std::string& destination) {
+  std::size_t index = 0;
+  for (const ProductEntry& entry : Product()) {
+    if (entry.isDirectory)
+      continue;
+    const std::string path = destination + "\\" + entry.path;
+    ASSERT_TRUE(WriteWholeFile(path, "stale")) << path;
+    const DWORD attributes[] = {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_HIDDEN,
+                                FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE};
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), attributes[index++ % 3])) << path;
+    ASSERT_TRUE(SetTimesOf(path, {kOldCreation, TomorrowTime(), kOldLastWrite})) << path;
+  }
 }
 
 void ExpectBox(const std::optional<MessageBoxView>& box, const wchar_t* text, BoxIcon icon) {
@@ -316,6 +359,7 @@ TEST_F(Installer, ADirectoryWithOrWithoutATrailingBackslashInstalls) {
   }
 }
 
+// ExpectProductIn finds nothing else: no original is left moved aside.
 TEST_F(Installer, InstallingAgainReplacesEveryFile) {
   const std::string destination = *scratch / "again";
   StartInstaller();
@@ -343,13 +387,18 @@ class InstallerFault : public Installer {
     return tree;
   }
 
+  // atTheBox runs while the failure box is open.
   void RunFault(const std::string& typed, const std::string& destinationInScratch,
                 const char* screenshot = nullptr, const wchar_t* boxText = kInstallationFailed,
-                std::optional<std::string> temporary = std::nullopt) {
+                std::optional<std::string> temporary = std::nullopt,
+                const std::function<void()>& atTheBox = {}) {
     const FileTreeSnapshot before = Outside(destinationInScratch);
     StartInstaller(temporary);
     ASSERT_TRUE(driver->TypePath(Wide(typed)));
-    ExpectFailureThenPageZero(driver->PressInstallAndWait(), Wide(typed), screenshot, boxText);
+    const InstallOutcome outcome = driver->PressInstallAndWait();
+    if (atTheBox && outcome.box)
+      atTheBox();
+    ExpectFailureThenPageZero(outcome, Wide(typed), screenshot, boxText);
     CloseAndExpectZero();
     EXPECT_EQ(Outside(destinationInScratch), before);
     EXPECT_EQ(SnapshotTree(binFolder->Path()), binBefore);
@@ -379,61 +428,79 @@ TEST_F(InstallerFault, TheDestinationRefusesNewFiles) {
   }
 }
 
+// The installation created the destination: undone, it leaves the drive as
+// it was, before the box shows.
 TEST_F(InstallerFault, TheDiskFillsUpWhileUnpacking) {
   const std::string drive = NORVANE_E2E_FULL_DRIVE;
   ASSERT_TRUE(PathExists(drive + "\\")) << "no small drive " << drive;
   const std::string destination = drive + "\\Norvane installed";
-  RunFault(destination, "");
-  // What arrived is whole: the file that did not fit is not left behind
-  // half written.
-  const FileTreeSnapshot left = SnapshotTree(destination);
-  for (const ProductEntry& entry : Product()) {
-    auto found = left.find(entry.path);
-    if (found != left.end() && !entry.isDirectory) {
-      EXPECT_TRUE(found->second.content == entry.content) << entry.path;
-    }
-  }
-  EXPECT_LT(left.size(), Product().size());
-  std::cout << "disk full: left " << Summary(destination) << ", each file whole\n";
+  const FileTreeSnapshot driveBefore = SnapshotTree(drive);
+  RunFault(destination, "", nullptr, kInstallationFailed, std::nullopt, [&] {
+    EXPECT_FALSE(PathExists(destination)) << "at the box: " << Summary(destination);
+  });
+  EXPECT_EQ(SnapshotTree(drive), driveBefore);
+  std::cout << "disk full: left " << Summary(destination) << "\n";
   RemoveTree(destination);
 }
 
+// A reinstallation over an older product that stops half-way: every file
+// it had replaced is back byte for byte, with its attributes and times,
+// and nothing new is left, before the box shows.
 TEST_F(InstallerFault, AProductFileIsHeldOpenByAnotherProcess) {
   const std::string destination = *scratch / "held";
   StartInstaller();
   InstallInto(destination);
   CloseAndExpectZero();
-  const ByteBlock stale = {'s', 't', 'a', 'l', 'e'};
-  for (const ProductEntry& entry : Product()) {
-    if (!entry.isDirectory) {
-      ASSERT_TRUE(WriteWholeFile(destination + "\\" + entry.path, "stale"));
-    }
-  }
+  AgeInstallation(destination);
+  const FileTreeSnapshot before = SnapshotTree(destination);
+  const auto timesBefore = SnapshotFileTimes(destination);
   // The driver is another process than the installer: its handle without
-  // sharing stops the installer's writing of that one file.
+  // sharing stops the installer's moving that one file aside. The walk goes
+  // in archive order, so the files before it were replaced by then.
   const std::string heldEntry = "Norvane\\bin\\NorvaneCore.dll";
   HANDLE file = CreateFileA((destination + "\\" + heldEntry).c_str(), GENERIC_READ, 0, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  RunFault(destination, "held");
+  // While it is held, the held file cannot be read.
+  FileTreeSnapshot beforeButHeld = before;
+  beforeButHeld.erase(heldEntry);
+  RunFault(destination, "held", nullptr, kInstallationFailed, std::nullopt,
+           [&] { EXPECT_EQ(SnapshotTree(destination, heldEntry), beforeButHeld) << "at the box"; });
   CloseHandle(file);
-  // The walk goes in archive order and stops at the held file: the files
-  // before it are replaced, it and the ones after it are left as they were.
-  bool beforeHeld = true;
-  std::size_t replaced = 0, untouched = 0;
-  for (const ProductEntry& entry : Product()) {
-    if (entry.isDirectory)
-      continue;
-    SCOPED_TRACE(entry.path);
-    if (entry.path == heldEntry)
-      beforeHeld = false;
-    const ByteBlock now = ReadWholeFile(destination + "\\" + entry.path);
-    EXPECT_TRUE(now == (beforeHeld ? entry.content : stale));
-    ++(beforeHeld ? replaced : untouched);
-  }
-  EXPECT_FALSE(beforeHeld) << "the held file is not in the product";
-  std::cout << "held product file: " << replaced << " files before it replaced, it and "
-            << untouched - 1 << " after it left as they were\n";
+  EXPECT_EQ(SnapshotTree(destination), before);
+  EXPECT_EQ(SnapshotFileTimes(destination), timesBefore);
+  EXPECT_EQ(MovedAsideNames(destination), std::vector<std::string>{});
+  std::cout << "held product file: " << before.size() << " entries back as they were\n";
+}
+
+// An installation killed half-way leaves the originals it had moved aside;
+// the next one into the same directory takes them up and, once it
+// succeeded, leaves the product alone, without a moved-aside copy.
+TEST_F(Installer, TheNextInstallationTakesUpWhatAKilledOneLeft) {
+  const std::string destination = *scratch / "killed";
+  StartInstaller();
+  InstallInto(destination);
+  CloseAndExpectZero();
+  AgeInstallation(destination);
+
+  StartInstaller();
+  ASSERT_TRUE(driver->TypePath(Wide(destination)));
+  ASSERT_TRUE(driver->Press(e2e::kInstallText));
+  // The nineteenth of the 59 entries, the largest file, moved aside.
+  const std::string bigFileAside =
+      destination + "\\Norvane\\bin\\runtime\\NorvaneRuntime.dll" + kMovedAsideSuffix;
+  bool caught = false;
+  for (DWORD start = GetTickCount(); !caught && GetTickCount() - start < 60000; Sleep(1))
+    caught = PathExists(bigFileAside) && driver->Suspend();
+  ASSERT_TRUE(caught) << "the installation was never caught half-way";
+  driver.reset();  // ends the process
+  const std::vector<std::string> left = MovedAsideNames(destination);
+  EXPECT_FALSE(left.empty());
+  std::cout << "killed: " << left.size() << " originals left moved aside\n";
+
+  StartInstaller();
+  InstallInto(destination);
+  CloseAndExpectZero();
 }
 
 // The copy cannot be written: another directory would fail the same way,

@@ -166,12 +166,37 @@ TEST_F(UnattendedRoad, ADestinationThatCannotBeCreatedEndsWithOne) {
 }
 
 // The walk stops when the disk is full: ExtractArchive does not answer 1,
-// so no shortcut.
+// so the installation is undone (the destination it created gone, the drive
+// as it was) and no shortcut is written.
 TEST_F(UnattendedRoad, AnExtractionThatStopsEndsWithOne) {
-  const std::string destination = std::string(NORVANE_E2E_FULL_DRIVE) + "\\unattended";
-  ASSERT_TRUE(PathExists(std::string(NORVANE_E2E_FULL_DRIVE) + "\\")) << "no small drive";
+  const std::string drive = NORVANE_E2E_FULL_DRIVE;
+  const std::string destination = drive + "\\unattended";
+  ASSERT_TRUE(PathExists(drive + "\\")) << "no small drive";
+  const FileTreeSnapshot driveBefore = SnapshotTree(drive);
   ExpectFailure(L"/S /D=" + Wide(destination));
+  EXPECT_FALSE(PathExists(destination));
+  EXPECT_EQ(SnapshotTree(drive), driveBefore);
   RemoveTree(destination);
+}
+
+// A reinstallation that stops at a file another process holds open: every
+// file it had replaced is back as it was, exit 1, no shortcut.
+TEST_F(UnattendedRoad, AReinstallationThatStopsIsUndone) {
+  const std::string destination = *scratch / "held";
+  ASSERT_EQ(RunInstaller(L"/S /D=" + Wide(destination)).exitCode, 0u);
+  for (const auto& [relative, entry] : SnapshotTree(destination)) {
+    if (!entry.isDirectory)
+      ASSERT_TRUE(WriteWholeFile(destination + "\\" + relative, "stale"));
+  }
+  const FileTreeSnapshot before = SnapshotTree(destination);
+  {
+    const UniqueHandle held(CreateFileA((destination + "\\Norvane\\bin\\NorvaneCore.dll").c_str(),
+                                        GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held.Valid());
+    ExpectFailure(L"/S /D=" + Wide(destination));
+  }
+  EXPECT_EQ(SnapshotTree(destination), before);
 }
 
 // The archive copy cannot be written (the temporary directory refuses

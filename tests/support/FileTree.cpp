@@ -30,6 +30,10 @@ std::vector<WIN32_FIND_DATAA> ListDirectory(const std::string& directory) {
   return found;
 }
 
+ULONGLONG TimeValue(const FILETIME& time) {
+  return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
 void SnapshotInto(const std::string& root, const std::string& relative, const std::string& skip,
                   FileTreeSnapshot& snapshot) {
   const std::string directory = relative.empty() ? root : root + "\\" + relative;
@@ -46,9 +50,26 @@ void SnapshotInto(const std::string& root, const std::string& relative, const st
       SnapshotInto(root, child, skip, snapshot);
     } else {
       entry.content = ReadWholeFile(root + "\\" + child);
-      entry.lastWriteTime = (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                            data.ftLastWriteTime.dwLowDateTime;
+      entry.lastWriteTime = TimeValue(data.ftLastWriteTime);
       snapshot[child] = entry;
+    }
+  }
+}
+
+FILETIME FileTimeOf(ULONGLONG value) {
+  return {static_cast<DWORD>(value & 0xFFFFFFFF), static_cast<DWORD>(value >> 32)};
+}
+
+void SnapshotTimesInto(const std::string& root, const std::string& relative,
+                       std::map<std::string, FileTimes>& times) {
+  const std::string directory = relative.empty() ? root : root + "\\" + relative;
+  for (const WIN32_FIND_DATAA& data : ListDirectory(directory)) {
+    const std::string child = relative.empty() ? data.cFileName : relative + "\\" + data.cFileName;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      SnapshotTimesInto(root, child, times);
+    } else {
+      times[child] = {TimeValue(data.ftCreationTime), TimeValue(data.ftLastAccessTime),
+                      TimeValue(data.ftLastWriteTime)};
     }
   }
 }
@@ -179,6 +200,21 @@ FileTreeSnapshot SnapshotTree(const std::string& root, const std::string& skip) 
   FileTreeSnapshot snapshot;
   SnapshotInto(root, {}, skip, snapshot);
   return snapshot;
+}
+
+std::map<std::string, FileTimes> SnapshotFileTimes(const std::string& root) {
+  std::map<std::string, FileTimes> times;
+  SnapshotTimesInto(root, {}, times);
+  return times;
+}
+
+bool SetTimesOf(const std::string& path, const FileTimes& times) {
+  const UniqueHandle file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const FILETIME creation = FileTimeOf(times.creation);
+  const FILETIME lastAccess = FileTimeOf(times.lastAccess);
+  const FILETIME lastWrite = FileTimeOf(times.lastWrite);
+  return file.Valid() && SetFileTime(file.Get(), &creation, &lastAccess, &lastWrite) != FALSE;
 }
 
 DWORD AttributesOf(const std::string& path) {

@@ -58,6 +58,22 @@ using FileTreeSnapshot = std::map<std::string, FileTreeEntry>;
 // (the destination inside a sandbox, for example).
 FileTreeSnapshot SnapshotTree(const std::string& root, const std::string& skip = {});
 
+// The three times of a file, as FILETIME values.
+struct FileTimes {
+  ULONGLONG creation = 0;
+  ULONGLONG lastAccess = 0;
+  ULONGLONG lastWrite = 0;
+
+  bool operator==(const FileTimes&) const = default;
+};
+
+// The times of every file below root, by relative path. No file is opened,
+// so looking changes none of them (a later read may: under relatime Linux
+// moves a last access time that is not after the change time).
+std::map<std::string, FileTimes> SnapshotFileTimes(const std::string& root);
+// Gives the file these times; false when it cannot be opened or refuses.
+bool SetTimesOf(const std::string& path, const FileTimes& times);
+
 // A tree read by wide names, exactly as the file system keeps them, for tests
 // whose process code page is not GBK: relative path (backslash-separated) to
 // entry, for everything below root.

@@ -1,0 +1,58 @@
+#pragma once
+// The record of what one extraction did in its destination, and its two
+// endings: undone (the extraction, or what its caller did after it, failed)
+// or committed (the caller keeps the result).
+//
+// Every path is absolute (as GetFullPathNameW resolves it when the walk
+// writes it) and GBK text (code page 936) whatever the process code page;
+// the calls here convert it with code page 936 and use the wide file
+// functions. A folder path has no final backslash.
+//
+// A file that existed before the extraction wrote over it was first moved
+// aside: renamed in its own folder to MovedAsidePath(path), with its bytes,
+// attributes and times, and never copied. Until the record is undone or
+// committed that name holds the original; a process killed in between leaves
+// it there, and the next extraction with a record into the same place takes
+// it as the file's original (see ExtractionRecorder.h).
+
+#include <vector>
+
+#include "text/ByteBlock.h"
+
+// The fixed suffix of a moved-aside file: "NorvaneCore.dll" waits as
+// "NorvaneCore.dll.~replaced".
+inline constexpr char kMovedAsideSuffix[] = ".~replaced";
+
+// Where the original of path waits while its replacement is written: path
+// followed by kMovedAsideSuffix.
+AnsiText MovedAsidePath(const AnsiText& path);
+
+// A file that existed and was replaced.
+struct ReplacedFile {
+  AnsiText path;        // the file's own path, which now holds the replacement
+  AnsiText movedAside;  // MovedAsidePath(path): the original until undone or committed
+};
+
+struct ExtractionRecord {
+  // Folders the extraction created (the destination and its missing
+  // ancestors among them), in creation order: every folder after its parent.
+  std::vector<AnsiText> createdFolders;
+  // Files that did not exist before, in creation order.
+  std::vector<AnsiText> createdFiles;
+  // Files that existed, each moved aside before its replacement was written.
+  std::vector<ReplacedFile> replacedFiles;
+};
+
+// Puts the places back as they were before the extraction: the created
+// files deleted (read-only ones too), each replaced file's replacement
+// deleted and its original renamed back from its moved-aside name, then the
+// created folders that are empty removed, deepest first. A file or folder
+// that is already gone counts as removed; a folder that something else now
+// holds files in stays. True when every created file is gone and every
+// original is back; on false the rest is still done, and an original that
+// could not go back keeps its moved-aside name.
+bool UndoExtraction(const ExtractionRecord& record);
+
+// Keeps the extraction's result: every moved-aside original deleted (one
+// already gone counts as deleted). True when none is left.
+bool CommitExtraction(const ExtractionRecord& record);
