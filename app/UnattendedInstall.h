@@ -24,7 +24,8 @@ struct UnattendedInstallSteps {
                                  ExtractionRecord& record);
   // Keeps the unpacked installation or undoes it (InstallationOutcome.h);
   // true when kept.
-  bool (*settleInstallation)(std::int32_t extractionAnswer, const ExtractionRecord& record);
+  bool (*settleInstallation)(std::int32_t extractionAnswer, const AnsiText& directory,
+                             ExtractionRecord& record);
   // Writes the desktop shortcut to the program installed under directory;
   // false when no shortcut could be written.
   bool (*createShortcut)(const AnsiText& directory);

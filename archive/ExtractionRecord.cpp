@@ -14,10 +14,6 @@ bool DeleteRecordedFile(const AnsiText& path) {
 
 }  // namespace
 
-AnsiText MovedAsidePath(const AnsiText& path) {
-  return path + kMovedAsideSuffix;
-}
-
 bool UndoExtraction(const ExtractionRecord& record) {
   bool whole = true;
   for (auto file = record.createdFiles.rbegin(); file != record.createdFiles.rend(); ++file) {

@@ -52,7 +52,17 @@ std::optional<std::wstring> ReadShortcutTarget(const std::wstring& shortcutPath)
       FAILED(link->QueryInterface(__uuidof(IPersistFile), file.PutVoid())) ||
       FAILED(file->Load(shortcutPath.c_str(), STGM_READ)))
     return std::nullopt;
+  // The target's item identifier list first: Wine keeps the link's path
+  // only in the code page of the process that wrote it, while the list
+  // names the file in UTF-16.
   wchar_t target[MAX_PATH * 2] = {};
+  CoTaskMemory<ITEMIDLIST> items;
+  ITEMIDLIST* list = nullptr;
+  if (SUCCEEDED(link->GetIDList(&list)) && list != nullptr) {
+    items.Reset(list);
+    if (SHGetPathFromIDListW(items.Get(), target) && target[0] != L'\0')
+      return std::wstring(target);
+  }
   if (FAILED(link->GetPath(target, MAX_PATH * 2, nullptr, SLGP_RAWPATH)))
     return std::nullopt;
   return std::wstring(target);

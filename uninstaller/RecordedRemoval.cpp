@@ -6,6 +6,7 @@
 
 #include "installation/ProductFiles.h"
 #include "text/PathCompare.h"
+#include "text/MovedAsideName.h"
 #include "text/PathText.h"
 #include "text/TextConversion.h"
 
@@ -85,10 +86,15 @@ InstallationRecord RemoveRecordedFiles(const InstallationRecord& record,
                                        const AnsiText& productFolder) {
   InstallationRecord left;
   for (const RecordedFile& file : record.files) {
-    std::wstring path;
-    if (IsRecordedFileOf(file.path, productFolder) && GbkToWideExact(file.path, path) &&
-        !DeleteRecordedFile(path))
-      left.files.push_back(file);
+    if (!IsRecordedFileOf(file.path, productFolder))
+      continue;
+    // An installation killed half-way leaves the original of a file it was
+    // replacing under its moved-aside name: that goes with the file.
+    for (const RecordedFile& each : {file, RecordedFile{MovedAsidePath(file.path), 0}}) {
+      std::wstring path;
+      if (GbkToWideExact(each.path, path) && !DeleteRecordedFile(path))
+        left.files.push_back(each);
+    }
   }
   left.folders = RemoveEmptyRecordedFolders(record.folders, productFolder);
   return left;

@@ -1,6 +1,7 @@
 #include "tests/e2e/InstallerDriver.h"
 
 #include <commctrl.h>
+#include <tlhelp32.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -494,7 +495,12 @@ std::optional<MessageBoxView> InstallerDriver::WaitForMessageBox(DWORD waitMilli
 }
 
 bool InstallerDriver::DismissMessageBox(const MessageBoxView& box, DWORD waitMilliseconds) const {
-  if (!PressDialogButton(box.handle))
+  return AnswerMessageBox(box, nullptr, waitMilliseconds);
+}
+
+bool InstallerDriver::AnswerMessageBox(const MessageBoxView& box, const wchar_t* buttonText,
+                                       DWORD waitMilliseconds) const {
+  if (!PressDialogButton(box.handle, buttonText))
     return false;
   return WaitUntil([&] { return !IsWindow(box.handle); }, waitMilliseconds);
 }
@@ -517,6 +523,20 @@ std::optional<DWORD> InstallerDriver::WaitForExit(DWORD waitMilliseconds) {
   DWORD code = 0;
   GetExitCodeProcess(process.Get(), &code);
   return code;
+}
+
+void WaitForProcessesNamed(const wchar_t* name, DWORD waitMilliseconds) {
+  const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more;
+       more = Process32NextW(snapshot.Get(), &entry)) {
+    if (lstrcmpiW(entry.szExeFile, name) != 0)
+      continue;
+    const UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID));
+    if (process)
+      WaitForSingleObject(process.Get(), waitMilliseconds);
+  }
 }
 
 bool SaveWindowImage(HWND window, const std::wstring& bmpPath) {

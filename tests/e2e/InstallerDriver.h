@@ -157,6 +157,9 @@ class InstallerDriver {
   std::optional<MessageBoxView> WaitForMessageBox(DWORD waitMilliseconds = 10000) const;
   // Presses the box's button and waits until the box is gone.
   bool DismissMessageBox(const MessageBoxView& box, DWORD waitMilliseconds = 10000) const;
+  // The same with the button of that text (a question's 是 or 否).
+  bool AnswerMessageBox(const MessageBoxView& box, const wchar_t* buttonText,
+                        DWORD waitMilliseconds = 10000) const;
 
   // Stops and resumes the installer's GUI thread, to look at the screen
   // while it is in the middle of something.
@@ -183,6 +186,10 @@ class InstallerDriver {
 // process that showed the window; empty when no window came in time.
 std::wstring ExecutableStartedByShortcut(const std::wstring& shortcutPath,
                                          DWORD waitMilliseconds = 20000);
+
+// Waits until every process of this Wine whose program is named name (the
+// uninstaller and its finishing copy, for example) has ended.
+void WaitForProcessesNamed(const wchar_t* name, DWORD waitMilliseconds = 30000);
 
 // What the screen shows inside the window's rectangle, as a 24-bit BMP file.
 bool SaveWindowImage(HWND window, const std::wstring& bmpPath);

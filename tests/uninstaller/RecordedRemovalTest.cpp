@@ -49,6 +49,8 @@ TEST_F(RecordedRemovalTest, RemovesTheRecordedFilesAndTheFoldersThatEmpty) {
   ASSERT_TRUE(SetFileAttributesA((product + "\\bin\\a.dll").c_str(), FILE_ATTRIBUTE_READONLY));
   // Recorded, but already gone.
   record.files.push_back({product + "\\bin\\never.dll", 1});
+  // The original a killed installation had moved aside.
+  ASSERT_TRUE(WriteWholeFile(product + "\\Norvane.exe.~replaced", "an earlier version"));
   record.folders.push_back(product + "\\gone");
   const InstallationRecord left = RemoveRecordedFiles(record, ProductFolder());
   EXPECT_EQ(left.files, std::vector<RecordedFile>{});
