@@ -27,7 +27,8 @@ struct UnattendedInstallSteps {
   bool (*settleInstallation)(std::int32_t extractionAnswer, const AnsiText& directory,
                              ExtractionRecord& record);
   // Writes the desktop shortcut to the program installed under directory;
-  // false when no shortcut could be written.
+  // false unless afterwards the shortcut file stands on the desktop and
+  // names that program.
   bool (*createShortcut)(const AnsiText& directory);
 };
 

@@ -11,6 +11,7 @@
 #include "runtime/internal/RuntimeState.h"
 #include "runtime/internal/WindowClasses.h"
 #include "text/TextConversion.h"
+#include "win/LibrarySearch.h"
 
 namespace {
 
@@ -35,6 +36,26 @@ void GbkToFixedBuffer(const char* gbkText, wchar_t (&buffer)[kUnits]) {
     return;
   if (MultiByteToWideChar(kGbkCodePage, 0, gbkText, -1, buffer, static_cast<int>(kUnits)) == 0)
     buffer[kUnits - 1] = L'\0';
+}
+
+using InitCommonControlsExRoutine = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX* controls);
+
+// The common controls (the progress bar's class) from the system folder.
+// comctl32 is not one of the libraries Windows always maps from its own
+// folder, and without a common-controls 6 manifest dependency a load-time
+// import would be looked for beside the executable first; it is loaded here
+// instead, after the entry point has narrowed the search. The library stays
+// loaded with the runtime's state, to the process's end, as an import would:
+// the classes it registers must outlive every window built from them, and
+// EndProgram ends the process with the window still there.
+void InitializeCommonControls(RuntimeState& state) {
+  state.commonControls = LoadSystemLibrary(L"comctl32.dll");
+  const auto initialize =
+      state.commonControls.Find<InitCommonControlsExRoutine>("InitCommonControlsEx");
+  if (initialize == nullptr)
+    return;
+  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS};
+  initialize(&controls);
 }
 
 void OnOutOfMemory() {
@@ -86,8 +107,7 @@ void InitializeRuntime(const RuntimeSetup& setup) {
     state.windows.push_back(setup.windows[i]);
   }
 
-  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS};
-  InitCommonControlsEx(&controls);
+  InitializeCommonControls(state);
   RegisterRuntimeWindowClasses();
   state.hiddenWindow = CreateRuntimeHiddenWindow();
 
@@ -143,7 +163,8 @@ void ShutDownRuntime() {
     }
   }
   // Component kinds are linked into the program, so the runtime loads no
-  // library of its own at run time and has none to release here.
+  // library for them. The common controls stay until the process ends (see
+  // InitializeCommonControls).
   if (state.hiddenWindow != nullptr) {
     DestroyWindow(state.hiddenWindow);
     state.hiddenWindow = nullptr;

@@ -42,9 +42,10 @@ int RunMessageLoop();
 // Called whenever the message loop finds the queue empty (null: none).
 void SetIdleRoutine(void (*routine)());
 
-// Shut-down: tells the component kinds that the program ends, releases what
-// the runtime loaded, destroys the hidden window and uninitialises OLE. Only
-// the first call does anything.
+// Shut-down: tells the component kinds that the program ends, destroys the
+// hidden window and uninitialises OLE. Only the first call does anything.
+// The common controls, the one library the runtime loads, stay loaded to the
+// process's end: windows built from their classes may outlive the shut-down.
 void ShutDownRuntime();
 
 // Shuts the runtime down and ends the process with exitCode at once.

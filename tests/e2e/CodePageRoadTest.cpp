@@ -34,9 +34,10 @@
 
 namespace {
 
-// "诺文 软件" (two words), "幸乗" (乗 = 81 5C), "幸運" (運 = DF 5C): folders
+// "软件", "诺文 软件" (two words), "幸乗" (乗 = 81 5C), "幸運" (運 = DF 5C): folders
 // whose last GBK byte is a backslash byte.
-const std::wstring kSoftware = L"\x8BFA\x6587 \x8F6F\x4EF6";
+const std::wstring kWare = L"\x8F6F\x4EF6";
+const std::wstring kSoftware = L"\x8BFA\x6587 " + kWare;
 const std::wstring kEndingInJou = L"\x5E78\x4E57";
 const std::wstring kEndingInUn = L"\x5E78\x904B";
 // "相对目录\子目录": a relative directory.
@@ -205,12 +206,8 @@ class CodePageRoad : public testing::Test {
     EXPECT_EQ(tree, ExpectedTree());
     EXPECT_TRUE(ReadWholeFile(Temporary() + L"\\Norvane.zip") ==
                 ReadWholeFile(std::string(NORVANE_PRODUCT_ARCHIVE_PATH)));
-    const std::wstring executable = installed + L"\\Norvane\\Norvane.exe";
-    ShortcutFile expected;
-    expected.loaded = true;
-    expected.targetPath = executable;
-    expected.workingDirectory = installed + L"\\Norvane\\";
-    expected.iconPath = executable;
+    const ShortcutFile expected = ProductShortcut(installed);
+    const std::wstring& executable = expected.targetPath;
     ShortcutFile shortcut = ReadShortcutFile(ShortcutPath());
     // Where the process code page cannot hold the target, the file names it
     // by its short form (shell/ShortcutTarget.h): the same file.
@@ -231,18 +228,21 @@ class CodePageRoad : public testing::Test {
   std::wstring root;
 };
 
-// A folder ending in 乗 typed into the box, and one ending in 運 given with
-// /D=: the product lands below them, and so does the shortcut (not in
-// "幸乗Norvane", where the trailing 0x5C byte would put it).
+// Folders ending in 乗 and in 運, typed into the box and given with /D=: the
+// product lands below them, and so does the shortcut (not in "幸乗Norvane",
+// where the trailing 0x5C byte would put it).
 TEST_F(CodePageRoad, WindowAndUnattendedInstallIntoChineseFolders) {
-  const std::wstring byWindow = root + L"\\" + kSoftware + L"\\" + kEndingInJou;
-  InstallThroughTheWindow(InstallerUnderTest(), byWindow);
-  ExpectInstalled(byWindow);
+  for (const std::wstring& ending : {kEndingInJou, kEndingInUn}) {
+    const std::wstring byWindow = root + L"\\" + kSoftware + L"\\" + ending;
+    InstallThroughTheWindow(InstallerUnderTest(), byWindow);
+    ExpectInstalled(byWindow);
 
-  const std::wstring unattended = root + L"\\" + kSoftware + L"\\" + kEndingInUn;
-  ASSERT_TRUE(DeleteFileW((Temporary() + L"\\Norvane.zip").c_str()));
-  EXPECT_EQ(InstallUnattended(InstallerUnderTest(), unattended), 0u);
-  ExpectInstalled(unattended);
+    const std::wstring unattended = root + L"\\" + kWare + L"\\" + ending;
+    ASSERT_TRUE(DeleteFileW((Temporary() + L"\\Norvane.zip").c_str()));
+    EXPECT_EQ(InstallUnattended(InstallerUnderTest(), unattended), 0u);
+    ExpectInstalled(unattended);
+    ASSERT_TRUE(DeleteFileW((Temporary() + L"\\Norvane.zip").c_str()));
+  }
 }
 
 // A relative directory lies below the installer's own folder (not below the

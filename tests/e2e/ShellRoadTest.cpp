@@ -171,14 +171,7 @@ TEST_F(ShellRoad, FromStartToTheDesktopShortcutThatStartsTheProduct) {
   EXPECT_EQ(*exitCode, 0u);
 
   const std::wstring executable = chosen + L"\\Norvane\\Norvane.exe";
-  ShortcutFile expected;
-  expected.loaded = true;
-  expected.targetPath = executable;
-  expected.workingDirectory = chosen + L"\\Norvane\\";
-  expected.iconPath = executable;
-  expected.iconIndex = 0;
-  expected.showCommand = 0;
-  EXPECT_EQ(ReadShortcutFile(shortcutPath), expected);
+  EXPECT_EQ(ReadShortcutFile(shortcutPath), ProductShortcut(chosen));
 
   const std::wstring started = e2e::ExecutableStartedByShortcut(shortcutPath);
   ASSERT_FALSE(started.empty()) << "the shortcut started no Norvane window";

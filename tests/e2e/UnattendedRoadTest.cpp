@@ -16,6 +16,7 @@
 
 #include "tests/e2e/InstallerDriver.h"
 #include "tests/e2e/ProductTree.h"
+#include "tests/e2e/ScopedRegistryValue.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/ShortcutFile.h"
 #include "win/UniqueHandle.h"
@@ -35,6 +36,13 @@ FileTreeSnapshot WithoutInstallationTimes(FileTreeSnapshot tree) {
       found->second.lastWriteTime = 0;
   }
   return tree;
+}
+
+// A UTF-16 path in the process code page, as the file-tree helpers take it.
+std::string Ansi(const std::wstring& wide) {
+  char ansi[MAX_PATH * 2] = {};
+  WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi, sizeof(ansi), nullptr, nullptr);
+  return ansi;
 }
 
 std::wstring ShortcutPath() {
@@ -88,16 +96,6 @@ class UnattendedRoad : public testing::Test {
     return run;
   }
 
-  // The shortcut "安装完成" writes for an installation into directory.
-  static ShortcutFile ExpectedShortcut(const std::wstring& directory) {
-    ShortcutFile expected;
-    expected.loaded = true;
-    expected.targetPath = directory + L"\\Norvane\\Norvane.exe";
-    expected.workingDirectory = directory + L"\\Norvane\\";
-    expected.iconPath = expected.targetPath;
-    return expected;
-  }
-
   // A failed run: exit 1, no window, no shortcut (an earlier file of its
   // name left as it was).
   void ExpectFailure(const std::wstring& arguments, const std::string& temporary = {}) {
@@ -110,12 +108,7 @@ class UnattendedRoad : public testing::Test {
     EXPECT_TRUE(ReadWholeFile(ShortcutFileAnsi()) == ByteBlock(earlier.begin(), earlier.end()));
   }
 
-  static std::string ShortcutFileAnsi() {
-    const std::wstring wide = ShortcutPath();
-    char ansi[MAX_PATH * 2] = {};
-    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi, sizeof(ansi), nullptr, nullptr);
-    return ansi;
-  }
+  static std::string ShortcutFileAnsi() { return Ansi(ShortcutPath()); }
 
   std::unique_ptr<ScratchDirectory> scratch;
 };
@@ -141,7 +134,7 @@ TEST_F(UnattendedRoad, InstallsIntoAFreshDirectoryExactlyAsTheWindowDoes) {
   const FileTreeSnapshot byWindow = SnapshotTree(destination);
   const ShortcutFile shortcutByWindow = ReadShortcutFile(ShortcutPath());
   ASSERT_TRUE(PathExists(destination + "\\Norvane\\Norvane.exe"));
-  ASSERT_EQ(shortcutByWindow, ExpectedShortcut(Wide(destination)));
+  ASSERT_EQ(shortcutByWindow, ProductShortcut(Wide(destination)));
   ASSERT_TRUE(RemoveTree(destination));
   ASSERT_TRUE(DeleteFileW(ShortcutPath().c_str()));
   ASSERT_TRUE(DeleteFileA(ArchiveCopy().c_str()));
@@ -165,7 +158,7 @@ TEST_F(UnattendedRoad, InstallsIntoADirectoryWithSpacesAndChineseCharacters) {
   EXPECT_EQ(run.exitCode, 0u);
   EXPECT_FALSE(run.windowSeen);
   EXPECT_TRUE(PathExists(destination + "\\Norvane\\Norvane.exe"));
-  EXPECT_EQ(ReadShortcutFile(ShortcutPath()), ExpectedShortcut(Wide(destination)));
+  EXPECT_EQ(ReadShortcutFile(ShortcutPath()), ProductShortcut(Wide(destination)));
 }
 
 // A destination that refuses new directories (a read-only mount): nothing
@@ -235,6 +228,42 @@ TEST_F(UnattendedRoad, NoDirectoryEndsWithOneHavingWrittenNothing) {
     const FileTreeSnapshot before = SnapshotTree(scratch->Path());
     ExpectFailure(arguments);
     EXPECT_EQ(SnapshotTree(scratch->Path()), before);
+  }
+}
+
+// The shortcut cannot be saved on the desktop (its folder refuses files, or
+// it does not exist, so the desktop lookup finds nothing): the product
+// stays installed, the exit code is 1, and no Norvane.lnk lands anywhere
+// else, the installer's own folder (its current directory) and the one it
+// was started from included.
+TEST_F(UnattendedRoad, ADesktopThatTakesNoShortcutEndsWithOneKeepingTheProduct) {
+  const std::string readOnly = std::string(NORVANE_E2E_READONLY_DRIVE) + "\\existing";
+  ASSERT_TRUE(PathExists(readOnly)) << "no read-only drive";
+  const std::string missing = *scratch / "no desktop";
+  const std::string installerFolder = Ansi(FolderOf(SetupExecutablePath()));
+  struct Case {
+    const char* what;
+    std::string desktop;
+  } cases[] = {{"desktop folder refuses files", readOnly}, {"desktop folder missing", missing}};
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string destination = *scratch / "installed" + std::to_string(run++);
+    SilentRun silent;
+    {
+      const ScopedDesktopFolder desktop(Wide(c.desktop));
+      ASSERT_TRUE(desktop.Set());
+      silent = RunInstaller(L"/S /D=" + Wide(destination));
+    }
+    ASSERT_TRUE(silent.finished) << "the installer did not end";
+    EXPECT_EQ(silent.exitCode, 1u);
+    EXPECT_FALSE(silent.windowSeen);
+    EXPECT_TRUE(PathExists(destination + "\\Norvane\\Norvane.exe")) << "the product went";
+    for (const std::string& folder : {readOnly, scratch->Path(), installerFolder}) {
+      EXPECT_FALSE(PathExists(folder + "\\Norvane.lnk")) << folder;
+    }
+    EXPECT_FALSE(PathExists(missing));
+    EXPECT_FALSE(PathExists(ShortcutFileAnsi()));
   }
 }
 

@@ -103,6 +103,15 @@ std::wstring DesktopDirectory() {
   return directory;
 }
 
+ShortcutFile ProductShortcut(const std::wstring& directory) {
+  ShortcutFile shortcut;
+  shortcut.loaded = true;
+  shortcut.targetPath = directory + L"\\Norvane\\Norvane.exe";
+  shortcut.workingDirectory = directory + L"\\Norvane\\";
+  shortcut.iconPath = shortcut.targetPath;
+  return shortcut;
+}
+
 std::vector<std::wstring> WideNamesIn(const std::wstring& directory) {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW found;

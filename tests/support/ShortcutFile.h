@@ -26,6 +26,11 @@ struct ShortcutFile {
 
 void PrintTo(const ShortcutFile& shortcut, std::ostream* out);
 
+// The shortcut "安装完成" writes for an installation into directory (absolute,
+// without a trailing backslash): the installed Norvane.exe, its folder as
+// working directory, its first icon.
+ShortcutFile ProductShortcut(const std::wstring& directory);
+
 // Loads the file (COM is initialised for the call); `loaded` false when it
 // cannot be read. The target is the path as stored, not resolved.
 ShortcutFile ReadShortcutFile(const std::wstring& path);

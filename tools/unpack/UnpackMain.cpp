@@ -1,10 +1,16 @@
 // unpack ARCHIVE DESTINATION: unpacks a ZIP archive with the ZIP component,
 // printing every ExtractionProgress percentage on a line of its own as it
 // arrives, then the result. Exit code 0 for result 1, 1 for result 0, 2 for
-// result -1 and for a wrong command line. Paths are taken in the ANSI code
-// page.
-#include <cstdio>
+// result -1 and for a wrong command line. The paths are read in UTF-16
+// (GetCommandLineW) and handed on as GBK, whatever the process code page; a
+// path GBK cannot hold is a wrong command line.
+#include <windows.h>
+#include <shellapi.h>
 
+#include <cstdio>
+#include <string>
+
+#include "text/TextConversion.h"
 #include "tools/unpack/ComponentSession.h"
 
 namespace {
@@ -27,13 +33,21 @@ int ExitCodeFor(std::int32_t result) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
+int main() {
+  int argc = 0;
+  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  AnsiText archive;
+  AnsiText destination;
+  const bool inGbk = argv != nullptr && argc == 3 && WideToGbkExact(argv[1], archive) &&
+                     WideToGbkExact(argv[2], destination);
+  LocalFree(argv);
+  if (!inGbk) {
     std::fprintf(stderr,
                  "usage: unpack ARCHIVE DESTINATION\n"
                  "  Unpacks the ZIP archive into the destination directory with the ZIP\n"
                  "  component, printing each progress percentage and then the result.\n"
-                 "  Exit code: 0 result 1, 1 result 0, 2 result -1 or a wrong command line.\n");
+                 "  Exit code: 0 result 1, 1 result 0, 2 result -1 or a wrong command line\n"
+                 "  (a path with a character GBK cannot hold among them).\n");
     return 2;
   }
   ComponentSession session(&PrintPercentage, nullptr);
@@ -45,7 +59,7 @@ int main(int argc, char** argv) {
                  GetLastError());
     return 2;
   }
-  const std::int32_t result = session.Extract(argv[1], argv[2]);
+  const std::int32_t result = session.Extract(archive.c_str(), destination.c_str());
   std::printf("result %d\n", static_cast<int>(result));
   std::fflush(stdout);
   return ExitCodeFor(result);
