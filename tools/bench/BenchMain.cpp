@@ -150,8 +150,9 @@ void WatchProgress(std::int32_t percentage, void* context) {
   }
 }
 
-// ExtractArchive as the installer runs it: with a record, then kept (the
-// moved-aside originals deleted) or undone.
+// ExtractArchive as the installer runs it: with a record, then, completed,
+// registered (the uninstaller, the record file and the Apps entry written)
+// and kept (the moved-aside originals deleted), or undone.
 std::int32_t RecordedExtract(ComponentSession& session, const char* archivePath,
                              const char* destination) {
   ExtractionRecord record;
@@ -160,7 +161,7 @@ std::int32_t RecordedExtract(ComponentSession& session, const char* archivePath,
     const ExtractionRecording recording(record);
     result = session.Extract(archivePath, destination);
   }
-  SettleInstallation(result, record);
+  SettleInstallation(result, destination, record);
   return result;
 }
 
