@@ -23,9 +23,11 @@ std::int32_t ExtractWithoutWindow(const AnsiText& archivePath, const AnsiText& d
   return extractor.Extract(archivePath, directory);
 }
 
-// The finish button's shortcut: the same name and target.
+// The finish button's shortcut: the same name and target. The window does
+// not look at the shortcut's result, but a deployment tool reads this run's
+// exit code: success means the file is there and names the program.
 bool CreateProductShortcut(const AnsiText& directory) {
-  return CreateDesktopShortcut(kProductShortcutName, InstalledExecutablePath(directory));
+  return CreateVerifiedDesktopShortcut(kProductShortcutName, InstalledExecutablePath(directory));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "archive/WideFileCalls.h"
 
 namespace {
@@ -14,22 +16,27 @@ bool DeleteRecordedFile(const AnsiText& path) {
 
 }  // namespace
 
-AnsiText MovedAsidePath(const AnsiText& path) {
-  return path + kMovedAsideSuffix;
-}
-
 bool UndoExtraction(const ExtractionRecord& record) {
   bool whole = true;
-  for (auto file = record.createdFiles.rbegin(); file != record.createdFiles.rend(); ++file) {
-    whole = DeleteRecordedFile(*file) && whole;
-  }
-  for (auto file = record.replacedFiles.rbegin(); file != record.replacedFiles.rend(); ++file) {
-    // The replacement may be missing (its writing failed and it was deleted
-    // again); the original's rename back then finds the place free.
+  // The originals first, newest first: a path recorded twice (two entries
+  // of one path) gets back the original the first write moved aside, and a
+  // replacement is deleted only when its original is there to take its
+  // place. The replacement may be missing already (its writing failed and
+  // it was deleted again).
+  const auto& replaced = record.replacedFiles;
+  for (auto file = replaced.rbegin(); file != replaced.rend(); ++file) {
     const std::wstring path = RecordPathForm(file->path);
     const std::wstring aside = RecordPathForm(file->movedAside);
-    whole = !path.empty() && !aside.empty() && DeleteFileAnyAttributes(path) &&
-            RenameFile(aside, path) && whole;
+    if (aside.empty() || GetFileAttributesW(aside.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      // Renamed back already for a later record of the path, or lost.
+      const auto later = [&](const ReplacedFile& other) { return other.path == file->path; };
+      whole = std::any_of(replaced.rbegin(), file, later) && whole;
+      continue;
+    }
+    whole = !path.empty() && DeleteFileAnyAttributes(path) && RenameFile(aside, path) && whole;
+  }
+  for (auto file = record.createdFiles.rbegin(); file != record.createdFiles.rend(); ++file) {
+    whole = DeleteRecordedFile(*file) && whole;
   }
   for (auto folder = record.createdFolders.rbegin(); folder != record.createdFolders.rend();
        ++folder) {

@@ -18,14 +18,7 @@
 #include <vector>
 
 #include "text/ByteBlock.h"
-
-// The fixed suffix of a moved-aside file: "NorvaneCore.dll" waits as
-// "NorvaneCore.dll.~replaced".
-inline constexpr char kMovedAsideSuffix[] = ".~replaced";
-
-// Where the original of path waits while its replacement is written: path
-// followed by kMovedAsideSuffix.
-AnsiText MovedAsidePath(const AnsiText& path);
+#include "text/MovedAsideName.h"
 
 // A file that existed and was replaced.
 struct ReplacedFile {
@@ -43,12 +36,15 @@ struct ExtractionRecord {
   std::vector<ReplacedFile> replacedFiles;
 };
 
-// Puts the places back as they were before the extraction: the created
-// files deleted (read-only ones too), each replaced file's replacement
-// deleted and its original renamed back from its moved-aside name, then the
-// created folders that are empty removed, deepest first. A file or folder
-// that is already gone counts as removed; a folder that something else now
-// holds files in stays. True when every created file is gone and every
+// Puts the places back as they were before the extraction: each replaced
+// file's replacement deleted and its original renamed back from its
+// moved-aside name (newest record first; a replacement goes only when its
+// original is there to take its place), the created files deleted
+// (read-only ones too), then the created folders that are empty removed,
+// deepest first. A file or folder that is already gone counts as removed;
+// a folder that something else now holds files in stays. A path may be
+// recorded more than once (two entries of one path): it gets back what it
+// held before the first. True when every created file is gone and every
 // original is back; on false the rest is still done, and an original that
 // could not go back keeps its moved-aside name.
 bool UndoExtraction(const ExtractionRecord& record);

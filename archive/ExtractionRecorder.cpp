@@ -1,5 +1,8 @@
 #include "archive/ExtractionRecorder.h"
 
+#include <algorithm>
+
+#include "archive/FileSystemPath.h"
 #include "archive/WideFileCalls.h"
 #include "text/TextConversion.h"
 
@@ -44,20 +47,10 @@ UniqueHandle CreateWithDisposition(const std::wstring& absolute, DWORD access, D
 
 }  // namespace
 
-ExtractionRecorder::ExtractionRecorder(ExtractionRecord& record) : record(record) {
-  for (const AnsiText& folder : record.createdFolders) {
-    createdFolders.insert(WideOf(folder));
-  }
-  for (const AnsiText& file : record.createdFiles) {
-    writtenFiles.insert(WideOf(file));
-  }
-  for (const ReplacedFile& file : record.replacedFiles) {
-    writtenFiles.insert(WideOf(file.path));
-  }
-}
+ExtractionRecorder::ExtractionRecorder(ExtractionRecord& record) : record(record) {}
 
 bool ExtractionRecorder::AbsoluteOf(const std::wstring& path, Absolute& absolute) {
-  absolute.wide = FullPathOf(path);
+  absolute.wide = path.empty() ? std::wstring() : FullFileSystemPathOf(path);
   if (absolute.wide.empty() || !WideToGbkExact(absolute.wide, absolute.gbk)) {
     SetLastError(ERROR_NO_UNICODE_TRANSLATION);
     return false;
@@ -73,7 +66,8 @@ bool ExtractionRecorder::NoteCreatedFolder(const std::wstring& path) {
     return false;
   }
   record.createdFolders.push_back(folder.gbk);
-  createdFolders.insert(folder.wide);
+  createdFolders.insert(std::lower_bound(createdFolders.begin(), createdFolders.end(), folder.wide),
+                        folder.wide);
   return true;
 }
 
@@ -83,19 +77,15 @@ UniqueHandle ExtractionRecorder::CreateTargetFile(const std::wstring& path, DWOR
   if (!AbsoluteOf(path, file)) {
     return UniqueHandle();
   }
-  if (writtenFiles.count(file.wide) != 0) {
-    return CreateWithDisposition(file.wide, access, sharing, CREATE_ALWAYS, attributes);
-  }
-  if (createdFolders.count(FolderOf(file.wide)) != 0) {
+  if (std::binary_search(createdFolders.begin(), createdFolders.end(), FolderOf(file.wide))) {
     UniqueHandle created =
         CreateWithDisposition(file.wide, access, sharing, CREATE_NEW, attributes);
     if (created.Valid()) {
       record.createdFiles.push_back(file.gbk);
-      writtenFiles.insert(file.wide);
       return created;
     }
-    // Something else put a file there since the folder was made: it is
-    // handled as any existing file.
+    // A file there since the folder was made (another entry of the same
+    // path, or another program's) is handled as any existing file.
     if (GetLastError() != ERROR_FILE_EXISTS) {
       return created;
     }
@@ -112,7 +102,6 @@ UniqueHandle ExtractionRecorder::CreateTargetFile(const std::wstring& path, DWOR
   if (existing == Existing::kNone) {
     record.createdFiles.push_back(file.gbk);
   }
-  writtenFiles.insert(file.wide);
   return created;
 }
 
@@ -146,8 +135,8 @@ ExtractionRecorder::Existing ExtractionRecorder::MoveAsideExisting(const Absolut
       return Existing::kFailed;
     }
   }
-  // A moved-aside original of a killed walk: the file in its place is that
-  // walk's and goes.
+  // A moved-aside original: the file in its place is another write's and
+  // goes.
   if (!IsFile(AttributesOf(aside))) {
     SetLastError(readOnly ? ERROR_ACCESS_DENIED : ERROR_ALREADY_EXISTS);
     return Existing::kFailed;

@@ -6,25 +6,26 @@
 // A file the walk writes is one of:
 // - new in a folder this walk created: created at once (CREATE_NEW), no
 //   other call;
-// - written before by this walk (a second entry for the same path): written
-//   over, nothing more recorded (undoing the first write covers it);
 // - an existing file elsewhere: renamed in its folder to MovedAsidePath (its
 //   bytes, attributes and times go with it), then the replacement created.
 //   A read-only file, a folder in its place, or a file another process
 //   holds open without delete sharing fails, and nothing is moved: the
 //   same answers as writing over it without a record gives;
-// - an existing moved-aside name beside it: a walk with a record was killed
-//   there after moving the original aside. That copy is taken as the
-//   original: the file now in its place (the killed walk's, whole or not) is
-//   deleted, and the copy is recorded as this walk's moved-aside original,
-//   deleted by CommitExtraction or renamed back by UndoExtraction. So
-//   nothing accumulates, and an undo returns to the state before the killed
-//   walk for every file it had replaced.
+// - an existing file with a moved-aside name beside it: a walk with a
+//   record was killed there after moving the original aside (or this walk
+//   moved it aside for an earlier entry of the same path). That copy is
+//   taken as the original: the file in its place (the other write's, whole
+//   or not) is deleted, and the copy is recorded as the original, deleted
+//   by CommitExtraction or renamed back by UndoExtraction. So nothing
+//   accumulates, and an undo returns to the state before the killed walk
+//   for every file it had replaced.
+// A file with a moved-aside name beside it and none in its place (killed
+// between the rename and the new file) is recorded the same way.
 
 #include <windows.h>
 
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include "archive/ExtractionRecord.h"
 #include "text/ByteBlock.h"
@@ -32,9 +33,11 @@
 
 class ExtractionRecorder {
  public:
-  // Appends to record, which must outlive the recorder; what the record
-  // holds already counts as this walk's.
+  // Appends to record, which must outlive the recorder. Folders the record
+  // holds already are not looked up: files in them count as existing ones.
   explicit ExtractionRecorder(ExtractionRecord& record);
+  ExtractionRecorder(const ExtractionRecorder&) = delete;
+  ExtractionRecorder& operator=(const ExtractionRecorder&) = delete;
 
   // Notes the folder at path (as the wide file functions take it), which
   // CreateDirectoryW has just created. When its absolute path cannot be had
@@ -52,7 +55,7 @@ class ExtractionRecorder {
  private:
   // A path made absolute, in its two forms.
   struct Absolute {
-    std::wstring wide;  // FullPathOf, the key of the sets below
+    std::wstring wide;  // FullFileSystemPathOf
     AnsiText gbk;       // as the record holds it
   };
   static bool AbsoluteOf(const std::wstring& path, Absolute& absolute);
@@ -61,6 +64,7 @@ class ExtractionRecorder {
   Existing MoveAsideExisting(const Absolute& file);
 
   ExtractionRecord& record;
-  std::unordered_set<std::wstring> createdFolders;  // absolute, without a final backslash
-  std::unordered_set<std::wstring> writtenFiles;    // absolute: created or replaced
+  // The folders this recorder created, absolute and without a final
+  // backslash, sorted: the files in them cannot have existed before.
+  std::vector<std::wstring> createdFolders;
 };

@@ -33,26 +33,6 @@ std::wstring RecordPathForm(const AnsiText& path) {
   return LongPathForm(wide);
 }
 
-std::wstring FullPathOf(const std::wstring& path) {
-  if (path.empty()) {
-    return {};
-  }
-  std::wstring buffer(MAX_PATH, L'\0');
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const DWORD length =
-        GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
-    if (length == 0) {
-      return {};
-    }
-    if (length < buffer.size()) {
-      buffer.resize(length);
-      return buffer;
-    }
-    buffer.assign(length, L'\0');
-  }
-  return {};
-}
-
 bool DeleteFileAnyAttributes(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {

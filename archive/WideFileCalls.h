@@ -20,10 +20,6 @@ std::wstring LongPathForm(const std::wstring& path);
 // empty when it is not whole GBK.
 std::wstring RecordPathForm(const AnsiText& path);
 
-// path resolved against the current directory (GetFullPathNameW); empty
-// when it cannot be resolved.
-std::wstring FullPathOf(const std::wstring& path);
-
 // Deletes the file at the wide path, clearing a read-only attribute first
 // (put back when the delete fails). True when the file is gone, also when
 // it was not there.

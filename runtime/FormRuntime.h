@@ -1,7 +1,8 @@
 #pragma once
 // The form runtime's life cycle: start-up, loading windows from their
-// definitions, the message loop, and the two ways of ending (EndProgram and
-// fatal errors). Everything runs on the one GUI thread.
+// definitions, the message loop and the shut-down (EndProgram; a fatal
+// error, internal/FatalError.h, runs the same shut-down). Everything runs on
+// the one GUI thread.
 
 #include <windows.h>
 
@@ -42,18 +43,14 @@ int RunMessageLoop();
 // Called whenever the message loop finds the queue empty (null: none).
 void SetIdleRoutine(void (*routine)());
 
-// Shut-down: tells the component kinds that the program ends, releases what
-// the runtime loaded, destroys the hidden window and uninitialises OLE. Only
-// the first call does anything.
+// Shut-down: tells the component kinds that the program ends, destroys the
+// hidden window and uninitialises OLE. Only the first call does anything.
+// The common controls, the one library the runtime loads, stay loaded to the
+// process's end: windows built from their classes may outlive the shut-down.
 void ShutDownRuntime();
 
 // Shuts the runtime down and ends the process with exitCode at once.
 [[noreturn]] void EndProgram(std::int32_t exitCode);
-
-// A fatal error of the runtime: takes a pending quit message out of the
-// queue, shows the runtime's own message box with the GBK text, shuts down
-// and ends the process with exit code -1.
-[[noreturn]] void FatalRuntimeError(const char* gbkMessage);
 
 // Inspection: the loaded window's handle, or a control's window handle;
 // null when not loaded or not created.

@@ -1,6 +1,7 @@
 #include "shell/AutomationShortcut.h"
 
 #include "shell/AutomationCalls.h"
+#include "shell/ExistingShortcut.h"
 #include "shell/ShortcutTarget.h"
 #include "text/TextConversion.h"
 
@@ -23,6 +24,11 @@ std::optional<bool> WriteShortcutThroughAutomation(const ShortcutPlan& plan) {
   if (!shell) {
     return std::nullopt;
   }
+  // CreateShortcut loads a shortcut that already stands at the path, and
+  // whatever of it the writes below do not set (its flags and extra data)
+  // would survive into the new one: the old file goes first, now that a
+  // writer is certain.
+  RemoveExistingShortcut(plan.filePath);
   OwnedVariant path = TextValue(plan.filePath);
   OwnedVariant answer;
   CallMethod(shell.Get(), L"CreateShortcut", path, answer);

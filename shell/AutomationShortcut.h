@@ -7,7 +7,9 @@
 
 #include "shell/ShortcutPlan.h"
 
-// None when the shell object cannot be created. Otherwise whether
+// None when the shell object cannot be created (the file at the
+// shortcut's path is left alone then). Otherwise the file at the path is
+// deleted before CreateShortcut, and the answer is whether
 // CreateShortcut answered a shortcut object; later failures do not change
 // it. TargetPath is written first; only when that write succeeds are the
 // other properties written (their outcomes ignored) and Save called. The

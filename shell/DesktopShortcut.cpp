@@ -1,15 +1,27 @@
 #include "shell/DesktopShortcut.h"
 
-#include <windows.h>
-
-#include <string>
-
 #include "shell/AutomationShortcut.h"
+#include "shell/ShellFolders.h"
 #include "shell/ShellLinkShortcut.h"
 #include "shell/ShortcutPlan.h"
-#include "shell/ShellFolders.h"
-#include "text/TextConversion.h"
+#include "shell/ShortcutReadBack.h"
 #include "win/ComScopes.h"
+
+namespace {
+
+// The writers in turn, on the plan's path; COM is initialised on this
+// thread around them.
+bool WriteShortcut(const ShortcutPlan& plan) {
+  if (const std::optional<bool> written = WriteShortcutThroughAutomation(plan)) {
+    return *written;
+  }
+  if (const std::optional<bool> written = WriteShortcutThroughShellLink(plan)) {
+    return *written;
+  }
+  return false;
+}
+
+}  // namespace
 
 bool CreateDesktopShortcut(const AnsiText& name, const AnsiText& target, const AnsiText& arguments,
                            const std::optional<AnsiText>& iconLocation, std::int32_t windowStyle,
@@ -20,20 +32,23 @@ bool CreateDesktopShortcut(const AnsiText& name, const AnsiText& target, const A
   if (!plan) {
     return false;
   }
-  // Whatever stands at the path goes first; a failed deletion is not looked
-  // at (the save then replaces the file or fails on its own).
-  const std::wstring filePath = GbkToWideString(plan->filePath);
-  if (GetFileAttributesW(filePath.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    DeleteFileW(filePath.c_str());
-  }
   // Declared before any object, so that CoUninitialize comes after the last
   // release.
   const ComInitialization com;
-  if (const std::optional<bool> written = WriteShortcutThroughAutomation(*plan)) {
-    return *written;
+  return WriteShortcut(*plan);
+}
+
+bool CreateVerifiedDesktopShortcut(const AnsiText& name, const AnsiText& target) {
+  const AnsiText desktop = GetSpecialFolderText();
+  if (desktop.empty()) {
+    return false;
   }
-  if (const std::optional<bool> written = WriteShortcutThroughShellLink(*plan)) {
-    return *written;
+  const std::optional<ShortcutPlan> plan =
+      PlanShortcut(desktop, name, target, {}, std::nullopt, 0, {}, {});
+  if (!plan) {
+    return false;
   }
-  return false;
+  const ComInitialization com;
+  WriteShortcut(*plan);
+  return ShortcutFileNamesTarget(plan->filePath, target);
 }

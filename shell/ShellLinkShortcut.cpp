@@ -9,6 +9,7 @@
 #include <cwctype>
 #include <string>
 
+#include "shell/ExistingShortcut.h"
 #include "shell/ShortcutTarget.h"
 #include "text/TextConversion.h"
 #include "win/ComScopes.h"
@@ -116,6 +117,9 @@ std::optional<bool> WriteShortcutThroughShellLink(const ShortcutPlan& plan) {
   }
   ComPtr<IPersistFile> file;
   if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, file.PutVoid()))) {
+    // This object reads nothing of the file it replaces: the old one goes
+    // only right before the save.
+    RemoveExistingShortcut(plan.filePath);
     file->Save(GbkToWideString(plan.filePath).c_str(), TRUE);
   }
   return true;

@@ -10,6 +10,7 @@
 
 // None when the shell's shortcut object cannot be created; otherwise true.
 // TargetPath first; only when it is accepted are the other properties set
-// (their outcomes ignored) and the file saved. The caller has COM
+// (their outcomes ignored), the file at the shortcut's path deleted and the
+// shortcut saved there. The caller has COM
 // initialised on this thread; every object is released before this returns.
 std::optional<bool> WriteShortcutThroughShellLink(const ShortcutPlan& plan);

@@ -15,6 +15,7 @@
 #include "runtime/RegisteredComponentKind.h"
 #include "win/ComScopes.h"
 #include "win/GdiScopes.h"
+#include "win/LoadedLibrary.h"
 
 struct LoadedControl {
   const ControlDefinition* definition;
@@ -43,9 +44,9 @@ struct RuntimeState {
   std::optional<OleInitialization> ole;  // from start-up to shut-down
   bool started = false;                  // the message loop was entered
   bool shutDown = false;
-  bool inFatalError = false;
-  HWND hiddenWindow = nullptr;  // the runtime's own hidden top-level window
-  GdiObject<HFONT> formFont;    // made by FormFont when the stock font will not do
+  HWND hiddenWindow = nullptr;   // the runtime's own hidden top-level window
+  GdiObject<HFONT> formFont;     // made by FormFont when the stock font will not do
+  LoadedLibrary commonControls;  // comctl32 from the system folder, for the process's life
   std::vector<const WindowDefinition*> windows;
   std::vector<RegisteredComponentKind> components;
   std::vector<LoadedWindow*> loaded;

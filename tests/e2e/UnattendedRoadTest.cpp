@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/InstallerDriver.h"
+#include "tests/e2e/ProductTree.h"
+#include "tests/e2e/ScopedRegistryValue.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/ShortcutFile.h"
 #include "win/UniqueHandle.h"
@@ -25,6 +27,23 @@ using e2e::SetupExecutablePath;
 using e2e::Wide;
 
 constexpr char kArchiveCopyName[] = "Norvane.zip";
+
+// The uninstaller and the record are written when each installation ends,
+// so their times are those of the run; everything else must match.
+FileTreeSnapshot WithoutInstallationTimes(FileTreeSnapshot tree) {
+  for (const std::string& file : kInstallationFiles) {
+    if (const auto found = tree.find(file); found != tree.end())
+      found->second.lastWriteTime = 0;
+  }
+  return tree;
+}
+
+// A UTF-16 path in the process code page, as the file-tree helpers take it.
+std::string Ansi(const std::wstring& wide) {
+  char ansi[MAX_PATH * 2] = {};
+  WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi, sizeof(ansi), nullptr, nullptr);
+  return ansi;
+}
 
 std::wstring ShortcutPath() {
   return DesktopDirectory() + L"\\Norvane.lnk";
@@ -89,12 +108,7 @@ class UnattendedRoad : public testing::Test {
     EXPECT_TRUE(ReadWholeFile(ShortcutFileAnsi()) == ByteBlock(earlier.begin(), earlier.end()));
   }
 
-  static std::string ShortcutFileAnsi() {
-    const std::wstring wide = ShortcutPath();
-    char ansi[MAX_PATH * 2] = {};
-    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi, sizeof(ansi), nullptr, nullptr);
-    return ansi;
-  }
+  static std::string ShortcutFileAnsi() { return Ansi(ShortcutPath()); }
 
   std::unique_ptr<ScratchDirectory> scratch;
 };
@@ -129,7 +143,8 @@ TEST_F(UnattendedRoad, InstallsIntoAFreshDirectoryExactlyAsTheWindowDoes) {
   ASSERT_TRUE(run.finished) << "the installer did not end";
   EXPECT_EQ(run.exitCode, 0u);
   EXPECT_FALSE(run.windowSeen);
-  EXPECT_EQ(SnapshotTree(destination), byWindow);
+  EXPECT_EQ(WithoutInstallationTimes(SnapshotTree(destination)),
+            WithoutInstallationTimes(byWindow));
   EXPECT_EQ(ReadShortcutFile(ShortcutPath()), shortcutByWindow);
   EXPECT_TRUE(ReadWholeFile(ArchiveCopy()) == ReadWholeFile(NORVANE_PRODUCT_ARCHIVE_PATH));
 }
@@ -213,6 +228,42 @@ TEST_F(UnattendedRoad, NoDirectoryEndsWithOneHavingWrittenNothing) {
     const FileTreeSnapshot before = SnapshotTree(scratch->Path());
     ExpectFailure(arguments);
     EXPECT_EQ(SnapshotTree(scratch->Path()), before);
+  }
+}
+
+// The shortcut cannot be saved on the desktop (its folder refuses files, or
+// it does not exist, so the desktop lookup finds nothing): the product
+// stays installed, the exit code is 1, and no Norvane.lnk lands anywhere
+// else, the installer's own folder (its current directory) and the one it
+// was started from included.
+TEST_F(UnattendedRoad, ADesktopThatTakesNoShortcutEndsWithOneKeepingTheProduct) {
+  const std::string readOnly = std::string(NORVANE_E2E_READONLY_DRIVE) + "\\existing";
+  ASSERT_TRUE(PathExists(readOnly)) << "no read-only drive";
+  const std::string missing = *scratch / "no desktop";
+  const std::string installerFolder = Ansi(FolderOf(SetupExecutablePath()));
+  struct Case {
+    const char* what;
+    std::string desktop;
+  } cases[] = {{"desktop folder refuses files", readOnly}, {"desktop folder missing", missing}};
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string destination = *scratch / "installed" + std::to_string(run++);
+    SilentRun silent;
+    {
+      const ScopedDesktopFolder desktop(Wide(c.desktop));
+      ASSERT_TRUE(desktop.Set());
+      silent = RunInstaller(L"/S /D=" + Wide(destination));
+    }
+    ASSERT_TRUE(silent.finished) << "the installer did not end";
+    EXPECT_EQ(silent.exitCode, 1u);
+    EXPECT_FALSE(silent.windowSeen);
+    EXPECT_TRUE(PathExists(destination + "\\Norvane\\Norvane.exe")) << "the product went";
+    for (const std::string& folder : {readOnly, scratch->Path(), installerFolder}) {
+      EXPECT_FALSE(PathExists(folder + "\\Norvane.lnk")) << folder;
+    }
+    EXPECT_FALSE(PathExists(missing));
+    EXPECT_FALSE(PathExists(ShortcutFileAnsi()));
   }
 }
 

@@ -220,7 +220,7 @@ TEST_F(LoadedTestWindow, PageAndPositionWritesPaintWithoutDispatching) {
   EXPECT_TRUE(PeekMessageW(&message, form, WM_USER + 7, WM_USER + 7, PM_REMOVE));
 }
 
-TEST_F(LoadedTestWindow, EditTextIsExchangedWholeInTheAnsiCodePage) {
+TEST_F(LoadedTestWindow, EditTextIsExchangedWholeInGbk) {
   const AnsiText cases[] = {
       "C:\\Program Files\\Norvane",
       "D:\\\xB0\xB2\xD7\xB0\\\xB2\xE2\xCA\xD4",  // D:\安装\测试
@@ -236,6 +236,14 @@ TEST_F(LoadedTestWindow, EditTextIsExchangedWholeInTheAnsiCodePage) {
   SendMessageW(Control(kEdit), WM_CHAR, L'Q', 0);
   SendMessageW(Control(kEdit), WM_CHAR, 0x5434, 0);  // 吴
   EXPECT_EQ(ReadTextProperty(kTestWindowId, kEdit, kEditTextProperty), "Q\xCE\xE2");
+  // The box is read in UTF-16 and converted with code page 936: a character
+  // GBK cannot hold is "?", never a best-fit look-alike (Ā is not ā, A8 A1).
+  SetWindowTextW(Control(kEdit), L"C:\\\x0100\x5B89");
+  EXPECT_EQ(ReadTextProperty(kTestWindowId, kEdit, kEditTextProperty), "C:\\?\xB0\xB2");
+  WriteTextProperty(kTestWindowId, kEdit, kEditTextProperty, "\x81\x5C");
+  wchar_t shown[8] = {};
+  GetWindowTextW(Control(kEdit), shown, 8);
+  EXPECT_EQ(std::wstring(shown), L"\x4E57");  // 乗
 }
 
 TEST_F(LoadedTestWindow, CommonPropertiesReadAndWrite) {

@@ -133,6 +133,39 @@ TEST(RuntimeSpecialFolder, FollowsTheEnvironmentAndGivesNothingWhenTooLong) {
   SetEnvironmentVariableA("TMP", savedLength > 0 ? saved : nullptr);
 }
 
+// The directory comes from GetTempPathW as GBK: Chinese folders whatever the
+// process code page, the 260-byte limit counted in GBK bytes (128 characters
+// of two bytes reach it where 131 UTF-16 units would not), and a folder GBK
+// cannot hold is no temporary directory.
+TEST(RuntimeSpecialFolder, TemporaryFolderInGbk) {
+  wchar_t saved[MAX_PATH * 4] = {};
+  const DWORD savedLength = GetEnvironmentVariableW(L"TMP", saved, MAX_PATH * 4);
+  const std::wstring an = L"\x5B89";  // 安, B0 B2
+  std::wstring fits = L"C:\\";
+  std::wstring tooLong = L"C:\\";
+  AnsiText fitsGbk = "C:\\";
+  for (int i = 0; i < 127; ++i) {
+    fits += an;
+    tooLong += an;
+    fitsGbk += "\xB0\xB2";
+  }
+  tooLong += an;
+  const struct {
+    std::wstring tmp;
+    AnsiText expected;
+  } cases[] = {
+      {L"C:\\\x8BFA\x6587", "C:\\\xC5\xB5\xCE\xC4\\"},  // 诺文
+      {fits, fitsGbk + "\\"},                           // 257 GBK bytes and the backslash
+      {tooLong, ""},                                    // 259 and the backslash
+      {L"C:\\\x0100", ""},                              // Ā: best fit would give ā
+  };
+  for (const auto& c : cases) {
+    SetEnvironmentVariableW(L"TMP", c.tmp.c_str());
+    EXPECT_EQ(GetRuntimeSpecialFolder(kTemporaryFolder), c.expected) << c.tmp.size();
+  }
+  SetEnvironmentVariableW(L"TMP", savedLength > 0 ? saved : nullptr);
+}
+
 // While the box is up, its modal loop dispatches this thread's timer: the
 // callback looks at the box and the other window, then presses OK.
 struct BoxObservation {

@@ -15,6 +15,7 @@
 
 #include "shell/AutomationCalls.h"
 #include "shell/DesktopShortcut.h"
+#include "shell/ShortcutReadBack.h"
 #include "tests/support/ShortcutFile.h"
 #include "win/ComScopes.h"
 
@@ -177,6 +178,46 @@ TEST_F(DesktopShortcut, TargetWithoutFolderChangesNothing) {
   CloseHandle(file);
   EXPECT_STREQ(content, "the user's own file");
   RemoveDesktopFile(L"Calc.lnk");
+}
+
+// The unattended road's shortcut: true only when the file it wrote reads
+// back naming the target; the read-back compares full paths without regard
+// to case.
+TEST_F(DesktopShortcut, VerifiedShortcutIsReadBackThroughTheShell) {
+  RemoveDesktopFile(L"Norvane.lnk");
+  const AnsiText target = "D:\\Soft\\" + kNuoWen + "\\Norvane.exe";
+  EXPECT_TRUE(CreateVerifiedDesktopShortcut("Norvane", target));
+  const std::wstring wide = DesktopFile(L"Norvane.lnk");
+  char ansi[MAX_PATH * 2] = {};
+  WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi, sizeof(ansi), nullptr, nullptr);
+  const AnsiText written = ansi;
+  struct Case {
+    AnsiText file;
+    AnsiText target;
+    bool names;
+  } cases[] = {
+      {written, target, true},
+      {written, "d:\\soft\\" + kNuoWen + "\\NORVANE.EXE", true},
+      {written, "D:\\Soft\\\\" + kNuoWen + "\\.\\Norvane.exe", true},
+      {written, "D:\\Soft\\Norvane.exe", false},
+      {written + ".missing", target, false},
+      {"\x81", target, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " " + c.target);
+    const ComInitialization com;
+    EXPECT_EQ(ShortcutFileNamesTarget(c.file, c.target), c.names);
+  }
+  ASSERT_TRUE(WriteFileWithText(wide, "not a shortcut"));
+  {
+    const ComInitialization com;
+    EXPECT_FALSE(ShortcutFileNamesTarget(written, target));
+  }
+  // No folder in the target: nothing is written, and the file stays.
+  EXPECT_FALSE(CreateVerifiedDesktopShortcut("Norvane", "Norvane.exe"));
+  const ComInitialization com;
+  EXPECT_FALSE(ShortcutFileNamesTarget(written, target));
+  RemoveDesktopFile(L"Norvane.lnk");
 }
 
 }  // namespace

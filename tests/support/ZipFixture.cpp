@@ -33,6 +33,27 @@ struct EntryFacts {
   std::uint32_t uncompressedSize;
 };
 
+// Raw deflate (no zlib header or trailer: windowBits -15) of all of data in
+// one deflate call with `flush`; empty unless it answers `expected`.
+ByteBlock DeflateRawFlushed(const ByteBlock& data, int flush, int expected) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    return {};
+  }
+  ByteBlock out(deflateBound(&stream, static_cast<uLong>(data.size())) + 16);
+  stream.next_in = const_cast<Bytef*>(data.data());
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, flush);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != expected || stream.avail_in != 0) {
+    return {};
+  }
+  return out;
+}
+
 EntryFacts FactsOf(const ZipFixtureEntry& entry) {
   EntryFacts facts;
   if (entry.storedData) {
@@ -164,23 +185,27 @@ ByteBlock FixtureNoise(std::size_t length, std::uint32_t seed) {
 }
 
 ByteBlock DeflateRaw(const ByteBlock& data) {
-  z_stream stream{};
-  // windowBits -15: raw deflate, no zlib header or trailer.
-  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+  return DeflateRawFlushed(data, Z_FINISH, Z_STREAM_END);
+}
+
+ZipFixtureEntry ZeroFileEntry(const std::string& name, std::uint32_t mebibytes) {
+  const ByteBlock piece(1u << 20, 0);
+  const ByteBlock flushed = DeflateRawFlushed(piece, Z_FULL_FLUSH, Z_OK);
+  if (flushed.empty()) {
     return {};
   }
-  ByteBlock out(deflateBound(&stream, static_cast<uLong>(data.size())) + 16);
-  stream.next_in = const_cast<Bytef*>(data.data());
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int result = deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  if (result != Z_STREAM_END) {
-    return {};
+  ZipFixtureEntry entry{.name = name, .method = 8};
+  entry.storedData.emplace();
+  uLong crc = crc32(0, nullptr, 0);
+  for (std::uint32_t i = 0; i < mebibytes; ++i) {
+    entry.storedData->insert(entry.storedData->end(), flushed.begin(), flushed.end());
+    crc = crc32(crc, piece.data(), static_cast<uInt>(piece.size()));
   }
-  return out;
+  // The empty final block: BFINAL 1, fixed codes, the end-of-block code.
+  entry.storedData->insert(entry.storedData->end(), {0x03, 0x00});
+  entry.crc = static_cast<std::uint32_t>(crc);
+  entry.uncompressedSize = mebibytes << 20;
+  return entry;
 }
 
 std::uint32_t FixtureCrc32(const ByteBlock& data) {

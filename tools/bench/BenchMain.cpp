@@ -5,13 +5,18 @@
 // when ARCHIVE is the build's product archive), reopened, held and read back
 // against the image as the installer checks it, then ExtractArchive through
 // the component's host protocol over that copy into a fresh directory under
-// SCRATCH. Beside it, in the same runs, the floors: minizip and zlib
+// SCRATCH, recording what it does and kept as the installer keeps it. Then
+// the same with no record (what the record costs a first installation), and
+// a reinstallation over the tree just made, with its record (each file
+// moved aside, the copies deleted at the end) against writing over every
+// file in place. Beside it, in the same runs, the floors: minizip and zlib
 // inflating every entry through one 16,384-byte buffer, reading the archive
 // through a Windows handle as the reader does, with every chunk written by
 // one WriteFile into a new file per entry (the floor with writes) and
 // without writing. Prints the median of N runs of each and their ratios, the
 // reader's breakdown, the private memory before and at the peak of an
-// extraction, and, given the installer, its size less the archive's.
+// extraction, and, given the installer, its size, the uninstaller's it
+// carries, and its size less the archive and the uninstaller.
 // Figures only: it passes or fails nothing but its own setup.
 #include <windows.h>
 #include <psapi.h>
@@ -24,12 +29,16 @@
 #include <vector>
 
 #include "app/InstallPaths.h"
+#include "app/InstallationOutcome.h"
+#include "archive/ExtractionRecord.h"
+#include "payload/UninstallerBytes.h"
 #include "runtime/RuntimeServices.h"
 #include "tools/bench/ImageArchive.h"
 #include "tools/bench/InflateFloor.h"
 #include "tools/bench/ReaderBreakdown.h"
 #include "tools/unpack/ComponentSession.h"
 #include "win/FindHandle.h"
+#include "zipcomponent/ExtractionRecording.h"
 
 namespace {
 
@@ -141,6 +150,21 @@ void WatchProgress(std::int32_t percentage, void* context) {
   }
 }
 
+// ExtractArchive as the installer runs it: with a record, then, completed,
+// registered (the uninstaller, the record file and the Apps entry written)
+// and kept (the moved-aside originals deleted), or undone.
+std::int32_t RecordedExtract(ComponentSession& session, const char* archivePath,
+                             const char* destination) {
+  ExtractionRecord record;
+  std::int32_t result;
+  {
+    const ExtractionRecording recording(record);
+    result = session.Extract(archivePath, destination);
+  }
+  SettleInstallation(result, destination, record);
+  return result;
+}
+
 double KiB(SIZE_T bytes) {
   return static_cast<double>(bytes) / 1024.0;
 }
@@ -208,6 +232,7 @@ int main(int argc, char** argv) {
   watch.sampleMemory = false;
 
   std::vector<double> writeTimes, checkTimes, extractTimes, installTimes;
+  std::vector<double> unrecordedTimes, inPlaceTimes, reinstallTimes;
   std::vector<double> floorTimes, stdioFloorTimes, writeFloorTimes;
   std::vector<double> countTimes, infoTimes, countWalkTimes, readerExtractTimes;
   std::vector<double> attributeTimes, parentTimes, openCloseTimes, typeTimes, timeTimes, basicTimes;
@@ -224,13 +249,26 @@ int main(int argc, char** argv) {
     UniqueHandle held = HoldCheckedCopy(copyPath, image.bytes, image.length);
     const bool checked = held.Valid();
     const double extractStart = Seconds();
-    const std::int32_t result = session.Extract(copyPath.c_str(), target.c_str());
+    std::int32_t result = RecordedExtract(session, copyPath.c_str(), target.c_str());
     const double extractEnd = Seconds();
     held.Reset();
     writeTimes.push_back(checkStart - writeStart);
     checkTimes.push_back(extractStart - checkStart);
     extractTimes.push_back(extractEnd - extractStart);
     installTimes.push_back(extractEnd - writeStart);
+    // Over the tree just made: every file written over in place, then every
+    // file moved aside and replaced, the copies deleted at the end.
+    const double inPlaceStart = Seconds();
+    result = result == 1 ? session.Extract(copyPath.c_str(), target.c_str()) : result;
+    const double reinstallStart = Seconds();
+    result = result == 1 ? RecordedExtract(session, copyPath.c_str(), target.c_str()) : result;
+    const double reinstallEnd = Seconds();
+    inPlaceTimes.push_back(reinstallStart - inPlaceStart);
+    reinstallTimes.push_back(reinstallEnd - reinstallStart);
+    RemoveTree(target);
+    const double unrecordedStart = Seconds();
+    result = result == 1 ? session.Extract(copyPath.c_str(), target.c_str()) : result;
+    unrecordedTimes.push_back(Seconds() - unrecordedStart);
     RemoveTree(target);
     if (!written || !checked || result != 1) {
       std::fprintf(stderr,
@@ -285,7 +323,14 @@ int main(int argc, char** argv) {
       "install step median: %.2f ms (archive copy written in one write %.2f ms, reopened, held "
       "and read back against the image %.2f ms, then ExtractArchive)\n",
       Ms(installTimes), Ms(writeTimes), Ms(checkTimes));
-  std::printf("ExtractArchive median: %.2f ms\n", extractMedian * 1000.0);
+  std::printf("ExtractArchive median (recorded and kept, as the installer runs it): %.2f ms\n",
+              extractMedian * 1000.0);
+  std::printf("ExtractArchive with no record median: %.2f ms (ratio recorded / not %.3f)\n",
+              Ms(unrecordedTimes), extractMedian / Median(unrecordedTimes));
+  std::printf(
+      "reinstallation over that tree: recorded (each file moved aside, the copies deleted) "
+      "%.2f ms, written over in place %.2f ms (ratio %.3f)\n",
+      Ms(reinstallTimes), Ms(inPlaceTimes), Median(reinstallTimes) / Median(inPlaceTimes));
   std::printf("floor with writes median: %.2f ms (one WriteFile per chunk, a new file per entry)\n",
               Ms(writeFloorTimes));
   std::printf("ratio ExtractArchive / floor with writes: %.3f (target 1.10)\n",
@@ -322,8 +367,12 @@ int main(int argc, char** argv) {
       KiB(after.PeakPagefileUsage - before.PeakPagefileUsage));
   if (options.installerPath != nullptr) {
     const long long installerSize = FileSize(options.installerPath);
-    std::printf("installer: %lld bytes, less the archive: %lld bytes (target under 262144)\n",
-                installerSize, installerSize - static_cast<long long>(image.length));
+    const long long uninstallerSize = UninstallerBytes.length;
+    std::printf(
+        "installer: %lld bytes; the uninstaller it carries: %lld bytes; the installer less the "
+        "archive and the uninstaller: %lld bytes (target under 262144)\n",
+        installerSize, uninstallerSize,
+        installerSize - static_cast<long long>(image.length) - uninstallerSize);
   }
   PrintRuns("ExtractArchive", extractTimes);
   PrintRuns("floor with writes", writeFloorTimes);

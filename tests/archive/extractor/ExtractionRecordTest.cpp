@@ -258,21 +258,31 @@ TEST_F(ExtractionRecordTest, AKilledWalksMovedAsideOriginalIsTakenAsTheOriginal)
   }
 }
 
-// Two entries for one path: the second is written over the first in place,
-// so the original moved aside for the first is what the undo brings back.
+// Two entries for one path over an existing file: the undo brings back the
+// original moved aside for the first (not the first entry's file), and a
+// kept walk leaves no copy.
 TEST_F(ExtractionRecordTest, ASecondEntryForTheSamePathKeepsTheFirstOriginal) {
   MakeEarlierInstallation();
   const std::string twice = scratch / "twice.zip";
   ASSERT_TRUE(WriteFixtureFile(
-      twice, BuildZip({File("top/a.txt", "first"), File("top/a.txt", "second")}).bytes));
+      twice, BuildZip({File("top/a.txt", "first"), File("top/a.txt", "second"),
+                       File("top/new/d.txt", "first"), File("top/new/d.txt", "second")})
+                 .bytes));
+  ASSERT_TRUE(RemoveTree(At("top\\new")));
   const FileTreeSnapshot before = SnapshotTree(destination);
 
   ExtractionRecord record;
   ASSERT_EQ(Extract(&record, twice), 1);
   EXPECT_EQ(ContentOf(At("top\\a.txt")), "second");
-  EXPECT_EQ(record.replacedFiles.size(), 1u);
+  EXPECT_EQ(ContentOf(At("top\\new\\d.txt")), "second");
   EXPECT_TRUE(UndoExtraction(record));
   EXPECT_EQ(SnapshotTree(destination), before);
+
+  ExtractionRecord kept;
+  ASSERT_EQ(Extract(&kept, twice), 1);
+  EXPECT_TRUE(CommitExtraction(kept));
+  EXPECT_EQ(ContentOf(At("top\\a.txt")), "second");
+  EXPECT_EQ(MovedAsideNames(destination), std::vector<std::string>{});
 }
 
 // Something else's file in a folder the walk created keeps that folder;
