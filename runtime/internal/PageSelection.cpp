@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -11,6 +12,11 @@ namespace {
 constexpr std::int32_t kMaxBarPosition = 32767;
 constexpr std::int32_t kBarRangeLow = 0;
 constexpr std::int32_t kBarRangeHigh = 100;
+
+// What the bar shows for a stored position: its range is 0 to 100.
+std::int32_t ShownBarPosition(std::int32_t position) {
+  return std::clamp(position, kBarRangeLow, kBarRangeHigh);
+}
 
 bool IsShown(HWND handle) {
   return handle != nullptr && (GetWindowLongW(handle, GWL_STYLE) & WS_VISIBLE) != 0;
@@ -96,13 +102,14 @@ void SetBarPosition(LoadedControl& bar, std::int32_t position) {
     position = 0;
   if (position > kMaxBarPosition)
     position = kMaxBarPosition;
+  const std::int32_t wasShown = ShownBarPosition(bar.barPosition);
   bar.barPosition = position;
-  std::int32_t shown = position;
-  if (shown < kBarRangeLow)
-    shown = kBarRangeLow;
-  if (shown > kBarRangeHigh)
-    shown = kBarRangeHigh;
-  if (bar.handle == nullptr)
+  const std::int32_t shown = ShownBarPosition(position);
+  // A walk of many entries writes the same percentage many times over (a
+  // 20,000-entry product writes each one about 200 times): the bar is moved
+  // and painted only when what it shows changes. The property keeps every
+  // value written.
+  if (bar.handle == nullptr || shown == wasShown)
     return;
   SendMessageW(bar.handle, PBM_SETPOS, static_cast<WPARAM>(shown), 0);
   UpdateWindow(bar.handle);

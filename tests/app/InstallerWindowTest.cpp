@@ -296,11 +296,17 @@ TEST_F(InstallerWindow, PageWritesClampAndLeaveTheFocusInThePathBox) {
   }
 }
 
+// The bar is moved only when what it shows changes; the property keeps
+// every value written (negative ones as 0).
 TEST_F(InstallerWindow, BarPositionsOutsideTheRangeShowFullOrEmpty) {
-  const std::pair<std::int32_t, LRESULT> cases[] = {{150, 100}, {-5, 0}, {42, 42}};
+  const std::pair<std::int32_t, LRESULT> cases[] = {{150, 100}, {120, 100}, {-5, 0},
+                                                    {-7, 0},    {42, 42},   {42, 42}};
   for (const auto& [written, shown] : cases) {
     WriteIntegerProperty(kInstallerWindowId, kProgressBarId, kBarPositionProperty, written);
     EXPECT_EQ(SendMessageW(Control(kProgressBarId), PBM_GETPOS, 0, 0), shown) << written;
+    EXPECT_EQ(ReadIntegerProperty(kInstallerWindowId, kProgressBarId, kBarPositionProperty),
+              std::max(written, 0))
+        << written;
   }
 }
 
