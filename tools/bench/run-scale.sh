@@ -116,12 +116,30 @@ process_ms() {
   awk -v t=$(( (end - start) / 1000 )) 'BEGIN { printf "%.1f", t / 1000 }'
 }
 
+# The installed tree against the product's. The installer also leaves its
+# uninstaller and the installation's record beside the product
+# (Norvane\Uninstall.exe, Norvane\Uninstall.dat): these two must be there
+# and are the only difference it may make.
 tree_check() {
-  local name=$1 tree=$2 installed=$3
-  if diff -r "$tree/Norvane" "$installed/Norvane" >/dev/null; then
-    echo "  tree check: $name wrote the product's tree"
+  local name=$1 tree=$2 installed=$3 own=${4:-}
+  local differences
+  differences=$(LC_ALL=C diff -rq "$tree/Norvane" "$installed/Norvane" 2>&1 || true)
+  if [ -n "$own" ]; then
+    local file
+    for file in Uninstall.exe Uninstall.dat; do
+      local line="Only in $installed/Norvane: $file"
+      if grep -qxF "$line" <<<"$differences"; then
+        differences=$(grep -vxF "$line" <<<"$differences" || true)
+      else
+        differences+=$'\n'"no $file"
+      fi
+    done
+  fi
+  if [ -z "$differences" ]; then
+    echo "  tree check: $name wrote the product's tree${own:+ (and its uninstaller and record)}"
   else
-    echo "  tree check: FAILED: $name wrote a tree that differs from the product's"
+    echo "  tree check: FAILED: $name wrote a tree that differs from the product's:"
+    head -5 <<<"$differences" | sed 's/^/    /'
     failures=$((failures + 1))
   fi
 }
@@ -161,7 +179,7 @@ for product in $products; do
     if [ "$i" -eq 0 ]; then
       process_ms "${ours_cmd[@]}" >/dev/null
       process_ms "${peer_cmd[@]}" >/dev/null
-      tree_check installer "$dir/tree" "$run/ours"
+      tree_check installer "$dir/tree" "$run/ours" own
       tree_check "NSIS peer" "$dir/tree" "$run/peer"
       rm -rf "$run"
       continue
