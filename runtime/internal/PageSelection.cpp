@@ -105,10 +105,10 @@ void SetBarPosition(LoadedControl& bar, std::int32_t position) {
   const std::int32_t wasShown = ShownBarPosition(bar.barPosition);
   bar.barPosition = position;
   const std::int32_t shown = ShownBarPosition(position);
-  // A walk of many entries writes the same percentage many times over (a
-  // 20,000-entry product writes each one about 200 times): the bar is moved
-  // and painted only when what it shows changes. The property keeps every
-  // value written.
+  // A handler called once per item of a long job writes the same
+  // percentage many times over (each one about 200 times for 20,000
+  // items): the bar is moved and painted only when what it shows changes.
+  // The property keeps every value written.
   if (bar.handle == nullptr || shown == wasShown)
     return;
   SendMessageW(bar.handle, PBM_SETPOS, static_cast<WPARAM>(shown), 0);
