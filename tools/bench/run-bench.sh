@@ -52,7 +52,8 @@ installer_args=()
 output=$("$NORVANE_BUILD_DIR/wine-exec.sh" "$bench" "$(windows_path "$archive")" \
   "$(windows_path "$scratch/wine")" --runs "$runs" "${installer_args[@]}" | tr -d '\r')
 echo "$output"
-ours=$(sed -n 's/^ExtractArchive median: \([0-9.]*\) ms$/\1/p' <<<"$output")
+# "ExtractArchive median (how it ran): X ms", the installer's own run.
+ours=$(sed -n 's/^ExtractArchive median[^:]*: \([0-9.]*\) ms$/\1/p' <<<"$output" | head -n1)
 
 # Whole processes, started the same way under the same Wine, each into a
 # fresh directory, in turn. Wall time in milliseconds of one process.
@@ -123,8 +124,10 @@ compare() {
   local theirs
   theirs=$(median_ms "$@")
   echo "$name (native) median: $theirs ms"
-  [ -n "$ours" ] && awk -v a="$ours" -v b="$theirs" -v n="$name" \
-    'BEGIN { printf "ratio ExtractArchive / %s (native): %.3f\n", n, a / b }'
+  if [ -n "$ours" ]; then
+    awk -v a="$ours" -v b="$theirs" -v n="$name" \
+      'BEGIN { printf "ratio ExtractArchive / %s (native): %.3f\n", n, a / b }'
+  fi
 }
 compare bsdtar bsdtar -xf "$archive" -C "$scratch/native"
 compare unzip unzip -qq -o "$archive" -d "$scratch/native"
