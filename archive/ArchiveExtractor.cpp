@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "archive/DirectoryPath.h"
 #include "archive/ExtractionRecorder.h"
 #include "archive/FileSystemPath.h"
+#include "archive/MadeFolders.h"
 #include "archive/TargetPath.h"
 #include "archive/ZipReader.h"
 #include "archive/ZipSignature.h"
@@ -52,13 +52,18 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
                          },
                          this});
   }
+  MadeFolders madeFolders;
   bool stoppedOnRequest = false;
   const std::int32_t result = [&]() -> std::int32_t {
     if (archivePath.empty() || destination.empty() || !FileSystemPathExists(archivePath)) {
       return kBadArguments;
     }
-    if (!FileSystemPathExists(destination) && !EnsureDirectoryPath(destination, recorder)) {
-      return kFailed;
+    if (!FileSystemPathExists(destination)) {
+      std::wstring wideDestination;
+      if (!FileSystemPathOf(destination, wideDestination) ||
+          !madeFolders.Ensure(wideDestination, recorder)) {
+        return kFailed;
+      }
     }
     if (!LooksLikeZipArchive(archivePath) || !reader.Open(archivePath)) {
       return kFailed;
@@ -89,8 +94,7 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
         return kFailed;
       }
       if ((info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        if (!FileSystemPathExists(wideTargetPath) &&
-            !EnsureDirectoryPath(wideTargetPath, recorder)) {
+        if (!madeFolders.EnsureEntryFolder(wideTargetPath, recorder)) {
           return kFailed;
         }
       } else {

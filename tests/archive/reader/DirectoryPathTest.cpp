@@ -4,6 +4,7 @@
 
 #include "archive/DirectoryPath.h"
 #include "archive/FileSystemPath.h"
+#include "archive/MadeFolders.h"
 #include "tests/support/FileTree.h"
 #include "win/UniqueHandle.h"
 
@@ -190,6 +191,40 @@ TEST(CreateFileWithParentsTest, MakesParentsOnlyForCreateAlways) {
                 .Get(),
             INVALID_HANDLE_VALUE);
   EXPECT_EQ(AttributesOf(scratch / "none"), INVALID_FILE_ATTRIBUTES);
+}
+
+// Below a folder the walk made, a directory entry's folder is one
+// CreateDirectoryW with the answers of the prefix walk: made, or counted as
+// done when something is in its place, and a folder below a file fails;
+// a folder that merely exists is not taken as made, so under a UNC root
+// nothing is made either.
+TEST(MadeFoldersTest, EntryFoldersBelowAMadeFolderAnswerAsThePrefixWalk) {
+  ScratchDirectory scratch("made");
+  const auto wide = [&](const AnsiText& relative) {
+    std::wstring path;
+    EXPECT_TRUE(FileSystemPathOf(scratch / relative, path)) << relative;
+    return path;
+  };
+  MadeFolders made;
+  ASSERT_TRUE(made.Ensure(wide("top\\" + kFolder), nullptr));
+  MakeFile(scratch / ("top\\" + kFolder + "\\taken"));
+  struct Case {
+    AnsiText relative;
+    bool answer;
+    bool directory;
+  };
+  const Case cases[] = {
+      {"top\\" + kFolder + "\\" + kJou, true, true},
+      {"top\\" + kFolder + "\\" + kJou + "\\deeper\\", true, true},
+      {"top\\" + kFolder + "\\taken", true, false},
+      {"top\\" + kFolder + "\\taken\\below", false, false},
+      {"top\\" + kFolder + "\\gone\\far", true, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(made.EnsureEntryFolder(wide(c.relative), nullptr), c.answer) << c.relative;
+    EXPECT_EQ(IsDirectory(scratch / c.relative), c.directory) << c.relative;
+  }
+  EXPECT_FALSE(made.EnsureEntryFolder(L"\\\\norvane-nowhere\\share\\x", nullptr));
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "archive/MadeFolders.h"
+
+#include "archive/DirectoryPath.h"
+#include "archive/FileSystemPath.h"
+
+namespace {
+
+std::wstring WithoutFinalBackslash(const std::wstring& path) {
+  if (!path.empty() && path.back() == L'\\') {
+    return path.substr(0, path.size() - 1);
+  }
+  return path;
+}
+
+}  // namespace
+
+void MadeFolders::Remember(const std::wstring& path) {
+  folders.insert(WithoutFinalBackslash(path));
+}
+
+bool MadeFolders::Ensure(const std::wstring& path, ExtractionRecorder* recorder) {
+  if (!EnsureDirectoryPath(path, recorder)) {
+    return false;
+  }
+  Remember(path);
+  return true;
+}
+
+bool MadeFolders::EnsureEntryFolder(const std::wstring& path, ExtractionRecorder* recorder) {
+  const std::wstring folder = WithoutFinalBackslash(path);
+  const std::size_t separator = folder.rfind(L'\\');
+  if (separator != std::wstring::npos && folders.count(folder.substr(0, separator)) != 0) {
+    if (!CreateDirectoryRecursive(folder, recorder)) {
+      return false;
+    }
+    Remember(folder);
+    return true;
+  }
+  return FileSystemPathExists(path) || Ensure(path, recorder);
+}
