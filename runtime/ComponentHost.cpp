@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runtime/FormRuntime.h"
+#include "runtime/internal/FatalError.h"
 #include "runtime/internal/EventDelivery.h"
 #include "runtime/internal/RuntimeState.h"
 

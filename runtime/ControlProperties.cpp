@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/FormRuntime.h"
+#include "runtime/internal/FatalError.h"
 #include "runtime/internal/PageSelection.h"
 #include "runtime/internal/RuntimeState.h"
 #include "text/TextConversion.h"

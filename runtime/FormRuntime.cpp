@@ -7,36 +7,21 @@
 #include <string>
 
 #include "runtime/ComponentHost.h"
+#include "runtime/internal/FatalError.h"
 #include "runtime/internal/FocusRule.h"
 #include "runtime/internal/RuntimeState.h"
 #include "runtime/internal/WindowClasses.h"
-#include "text/TextConversion.h"
 #include "win/LibrarySearch.h"
 
 namespace {
 
-// "运行时错误" (runtime error): the caption of the runtime's own message box.
-constexpr char kFatalCaption[] = "\xD4\xCB\xD0\xD0\xCA\xB1\xB4\xED\xCE\xF3";
 // "无法读取窗口定义" (the window definitions cannot be read)
 constexpr char kNoDefinitions[] =
     "\xCE\xDE\xB7\xA8\xB6\xC1\xC8\xA1\xB4\xB0\xBF\xDA\xB6\xA8\xD2\xE5";
-// "内存不足" (out of memory)
-constexpr char kOutOfMemory[] = "\xC4\xDA\xB4\xE6\xB2\xBB\xD7\xE3";
 
 // LibraryNotify code that tells a component library the program is ending.
 // Libraries answer codes they do not know with -1; the answer is not used.
 constexpr std::int32_t kLibraryNotifyProgramEnding = 2;
-
-// GBK text into a zero-filled buffer without allocating. A text too long
-// for it keeps whatever prefix the conversion wrote; the runtime's own
-// messages are a few characters long.
-template <std::size_t kUnits>
-void GbkToFixedBuffer(const char* gbkText, wchar_t (&buffer)[kUnits]) {
-  if (gbkText == nullptr)
-    return;
-  if (MultiByteToWideChar(kGbkCodePage, 0, gbkText, -1, buffer, static_cast<int>(kUnits)) == 0)
-    buffer[kUnits - 1] = L'\0';
-}
 
 using InitCommonControlsExRoutine = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX* controls);
 
@@ -59,7 +44,7 @@ void InitializeCommonControls(RuntimeState& state) {
 }
 
 void OnOutOfMemory() {
-  FatalRuntimeError(kOutOfMemory);
+  FatalRuntimeError(kOutOfMemoryMessage);
 }
 
 // The folder of the executable: its full path cut after the last backslash,
@@ -92,6 +77,7 @@ void InitializeRuntime(const RuntimeSetup& setup) {
     return;
   state.initialized = true;
   state.heap = GetProcessHeap();
+  SetFatalErrorShutDown(&ShutDownRuntime);
   std::set_new_handler(OnOutOfMemory);
 
   if (!state.ole) {
@@ -176,30 +162,6 @@ void ShutDownRuntime() {
 void EndProgram(std::int32_t exitCode) {
   ShutDownRuntime();
   ExitProcess(static_cast<UINT>(exitCode));
-}
-
-void FatalRuntimeError(const char* gbkMessage) {
-  RuntimeState& state = Runtime();
-  if (!state.inFatalError) {
-    state.inFatalError = true;
-    // A message box ends at once when the thread's queue holds a quit
-    // message (the last window closed while a handler still ran, say), and
-    // the user would never see why the program ended: it is taken out
-    // first. The exit code stays -1 whatever the quit message carried.
-    MSG quit;
-    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
-    // Converted into fixed buffers: when memory has run out, a conversion
-    // that allocates would fail inside the new-handler that got us here and
-    // end the program without the box.
-    wchar_t message[256] = {};
-    wchar_t caption[64] = {};
-    GbkToFixedBuffer(gbkMessage, message);
-    GbkToFixedBuffer(kFatalCaption, caption);
-    MessageBoxW(nullptr, message, caption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
-    ShutDownRuntime();
-  }
-  ExitProcess(static_cast<UINT>(-1));
 }
 
 HWND LoadedWindowHandle(std::uint32_t windowId) {

@@ -1,7 +1,8 @@
 #pragma once
 // The form runtime's life cycle: start-up, loading windows from their
-// definitions, the message loop, and the two ways of ending (EndProgram and
-// fatal errors). Everything runs on the one GUI thread.
+// definitions, the message loop and the shut-down (EndProgram; a fatal
+// error, internal/FatalError.h, runs the same shut-down). Everything runs on
+// the one GUI thread.
 
 #include <windows.h>
 
@@ -50,11 +51,6 @@ void ShutDownRuntime();
 
 // Shuts the runtime down and ends the process with exitCode at once.
 [[noreturn]] void EndProgram(std::int32_t exitCode);
-
-// A fatal error of the runtime: takes a pending quit message out of the
-// queue, shows the runtime's own message box with the GBK text, shuts down
-// and ends the process with exit code -1.
-[[noreturn]] void FatalRuntimeError(const char* gbkMessage);
 
 // Inspection: the loaded window's handle, or a control's window handle;
 // null when not loaded or not created.

@@ -6,6 +6,7 @@
 #include "runtime/ComponentHost.h"
 #include "runtime/FormRuntime.h"
 #include "runtime/internal/ComponentControl.h"
+#include "runtime/internal/FatalError.h"
 #include "runtime/internal/PageSelection.h"
 #include "runtime/internal/RuntimeState.h"
 #include "runtime/internal/WindowClasses.h"

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <array>
+#include <optional>
 
 #include "text/TextConversion.h"
 
@@ -81,9 +82,9 @@ ByteBlock TemporaryPath() {
 
 }  // namespace
 
-ByteBlock GetSpecialFolder(std::int32_t type, std::optional<std::int32_t> csidl) {
-  if (csidl) {
-    return ShellFolderPath(*csidl);
+ByteBlock GetSpecialFolder(std::int32_t type, std::int32_t csidl) {
+  if (csidl != kNoCsidl) {
+    return ShellFolderPath(csidl);
   }
   const std::optional<int> csidlOfType = CsidlOfType(type);
   if (!csidlOfType) {
@@ -92,6 +93,6 @@ ByteBlock GetSpecialFolder(std::int32_t type, std::optional<std::int32_t> csidl)
   return ShellFolderPath(*csidlOfType);
 }
 
-AnsiText GetSpecialFolderText(std::int32_t type, std::optional<std::int32_t> csidl) {
+AnsiText GetSpecialFolderText(std::int32_t type, std::int32_t csidl) {
   return WideToText(GetSpecialFolder(type, csidl));
 }

@@ -4,7 +4,6 @@
 // one trailing backslash.
 
 #include <cstdint>
-#include <optional>
 
 #include "text/ByteBlock.h"
 
@@ -26,14 +25,18 @@ enum SpecialFolderType : std::int32_t {
   kCommonApplicationData = 13,  // CSIDL_COMMON_APPDATA
 };
 
+// No CSIDL given: an optional argument left out is 0, so CSIDL 0 (the
+// virtual desktop's own number) cannot be asked for and means "none".
+inline constexpr std::int32_t kNoCsidl = 0;
+
 // The folder as UTF-16 units followed by one zero unit, or the empty block
-// when the platform fails or reports an empty path. With a CSIDL the type
-// plays no part; the shell's path gets a backslash appended unless it ends
+// when the platform fails or reports an empty path. With a CSIDL other than
+// kNoCsidl the type plays no part; the shell's path gets a backslash appended unless it ends
 // with one, and a missing folder is not created. Type 11 is the temporary
 // path exactly as GetTempPathW writes it (it ends with a backslash); a path
 // that does not fit GetTempPathW's 260-unit buffer is a failure.
-ByteBlock GetSpecialFolder(std::int32_t type = 0, std::optional<std::int32_t> csidl = {});
+ByteBlock GetSpecialFolder(std::int32_t type = 0, std::int32_t csidl = kNoCsidl);
 
 // The same path as GBK text (code page 936); the empty text on failure.
 // Characters that code page lacks come out as its default character.
-AnsiText GetSpecialFolderText(std::int32_t type = 0, std::optional<std::int32_t> csidl = {});
+AnsiText GetSpecialFolderText(std::int32_t type = 0, std::int32_t csidl = kNoCsidl);

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "runtime/FormRuntime.h"
+#include "runtime/internal/FatalError.h"
 #include "text/TextConversion.h"
 
 namespace {
@@ -11,8 +11,6 @@ namespace {
 constexpr char kWindowNotLoaded[] = "\xB4\xB0\xBF\xDA\xCE\xB4\xBC\xD3\xD4\xD8";
 // "控件不存在" (no such control)
 constexpr char kNoSuchControl[] = "\xBF\xD8\xBC\xFE\xB2\xBB\xB4\xE6\xD4\xDA";
-// "内存不足" (out of memory)
-constexpr char kOutOfMemory[] = "\xC4\xDA\xB4\xE6\xB2\xBB\xD7\xE3";
 
 }  // namespace
 
@@ -75,7 +73,7 @@ LoadedWindow* NewLoadedWindow() {
     state.heap = GetProcessHeap();
   void* memory = HeapAlloc(state.heap, HEAP_ZERO_MEMORY, sizeof(LoadedWindow));
   if (memory == nullptr)
-    FatalRuntimeError(kOutOfMemory);
+    FatalRuntimeError(kOutOfMemoryMessage);
   return new (memory) LoadedWindow{};
 }
 

@@ -44,7 +44,6 @@ struct RuntimeState {
   std::optional<OleInitialization> ole;  // from start-up to shut-down
   bool started = false;                  // the message loop was entered
   bool shutDown = false;
-  bool inFatalError = false;
   HWND hiddenWindow = nullptr;   // the runtime's own hidden top-level window
   GdiObject<HFONT> formFont;     // made by FormFont when the stock font will not do
   LoadedLibrary commonControls;  // comctl32 from the system folder, for the process's life

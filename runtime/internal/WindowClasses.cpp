@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "runtime/FormRuntime.h"
 #include "runtime/internal/EventDelivery.h"
 #include "runtime/internal/FocusRule.h"
 #include "runtime/internal/RuntimeState.h"

@@ -8,8 +8,10 @@ Every #include "folder/..." of a C, C++, assembly or resource source is
 looked at. A file may include its own top folder and the folders its folder
 stands on (ALLOWED below); anything else points up or sideways and fails,
 as does an include that names no file of the tree. A public header of
-runtime/ must not include runtime/internal/. Exit status 0 when all is well,
-1 with one line per fault otherwise.
+runtime/ must not include runtime/internal/. No units may include each other
+in a loop, where a unit is a header and its source (the same path without
+the extension): one line names the units of each loop. Exit status 0 when all
+is well, 1 with one line per fault otherwise.
 """
 
 import os
@@ -50,8 +52,50 @@ def SourceFiles(root):
                     yield os.path.relpath(os.path.join(directory, name), root)
 
 
+def Unit(path):
+    """A header and its source are one unit: the path without its extension."""
+    return os.path.splitext(path)[0]
+
+
+def UnitLoops(edges):
+    """The sets of two or more units that reach each other through includes
+    (the strongly connected components of the unit graph), each sorted."""
+    index = {}
+    lowest = {}
+    stack = []
+    onStack = set()
+    loops = []
+
+    def Visit(unit):
+        index[unit] = lowest[unit] = len(index)
+        stack.append(unit)
+        onStack.add(unit)
+        for included in sorted(edges.get(unit, ())):
+            if included not in index:
+                Visit(included)
+                lowest[unit] = min(lowest[unit], lowest[included])
+            elif included in onStack:
+                lowest[unit] = min(lowest[unit], index[included])
+        if lowest[unit] == index[unit]:
+            component = []
+            while True:
+                member = stack.pop()
+                onStack.discard(member)
+                component.append(member)
+                if member == unit:
+                    break
+            if len(component) > 1:
+                loops.append(sorted(component))
+
+    for unit in sorted(edges):
+        if unit not in index:
+            Visit(unit)
+    return sorted(loops)
+
+
 def Faults(root):
     faults = []
+    edges = {}
     for source in SourceFiles(root):
         source = source.replace(os.sep, "/")
         own = source.split("/")[0]
@@ -72,6 +116,10 @@ def Faults(root):
                 elif (source.startswith("runtime/") and source.count("/") == 1 and
                       source.endswith(".h") and included.startswith("runtime/internal/")):
                     faults.append(f"{where}: a public runtime header includes an internal one")
+                if os.path.isfile(os.path.join(root, included)) and Unit(included) != Unit(source):
+                    edges.setdefault(Unit(source), set()).add(Unit(included))
+    for loop in UnitLoops(edges):
+        faults.append("include loop between the units " + ", ".join(loop))
     return faults
 
 
@@ -86,6 +134,19 @@ def SelfTest():
         ({"runtime/A.h": '#include "runtime/internal/B.h"\n', "runtime/internal/B.h": ""}, 1),
         ({"runtime/A.cpp": '#include "runtime/internal/B.h"\n', "runtime/internal/B.h": ""}, 0),
         ({"tests/x/A.cpp": '#include "tools/B.h"\n', "tools/B.h": ""}, 0),
+        # Units: a source may include its own header and others' without a
+        # loop; a loop is one fault however many files make it.
+        ({"text/A.h": "", "text/A.cpp": '#include "text/A.h"\n#include "text/B.h"\n',
+          "text/B.h": "", "text/B.cpp": '#include "text/B.h"\n'}, 0),
+        ({"text/A.h": '#include "text/B.h"\n', "text/B.h": '#include "text/A.h"\n'}, 1),
+        # The planted loop: a runtime source includes an internal header whose
+        # source includes the first source's header.
+        ({"runtime/A.h": "", "runtime/A.cpp": '#include "runtime/internal/B.h"\n',
+          "runtime/internal/B.h": "",
+          "runtime/internal/B.cpp": '#include "runtime/A.h"\n'}, 1),
+        ({"archive/A.h": "", "archive/A.cpp": '#include "archive/B.h"\n',
+          "archive/B.h": "", "archive/B.cpp": '#include "archive/C.h"\n',
+          "archive/C.h": "", "archive/C.cpp": '#include "archive/A.h"\n'}, 1),
     ]
     failed = 0
     for files, expected in cases:

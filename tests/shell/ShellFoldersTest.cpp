@@ -136,9 +136,10 @@ TEST_F(SpecialFolder, CsidlTakesPrecedenceOverTheType) {
   const ByteBlock fonts = Block(WithBackslash(ShellPath(CSIDL_FONTS)));
   EXPECT_EQ(GetSpecialFolder(kWindowsFolder, CSIDL_FONTS), fonts);
   EXPECT_EQ(GetSpecialFolder(kTemporaryDirectory, CSIDL_FONTS), fonts);
-  // CSIDL 0 is a CSIDL too (the desktop), not "none".
-  EXPECT_EQ(GetSpecialFolder(kWindowsFolder, CSIDL_DESKTOP),
-            Block(WithBackslash(ShellPath(CSIDL_DESKTOP))));
+  // CSIDL 0 is what a left-out argument gives: "none", so the type decides
+  // (the Windows directory), not the virtual desktop CSIDL_DESKTOP.
+  EXPECT_EQ(GetSpecialFolder(kWindowsFolder, 0), Block(WithBackslash(ShellPath(CSIDL_WINDOWS))));
+  EXPECT_EQ(GetSpecialFolderText(kWindowsFolder, 0), GetSpecialFolderText(kWindowsFolder));
 }
 
 TEST_F(SpecialFolder, TemporaryDirectoryExactlyAsTheSystemWritesIt) {
