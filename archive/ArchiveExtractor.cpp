@@ -45,6 +45,13 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
   }
   ExtractionRecorder* const recorder = recording ? &*recording : nullptr;
   ZipReader reader;
+  if (tickHandler != nullptr) {
+    reader.SetChunkHook({[](void* extractor) {
+                           auto& self = *static_cast<ArchiveExtractor*>(extractor);
+                           self.tickHandler(self);
+                         },
+                         this});
+  }
   bool stoppedOnRequest = false;
   const std::int32_t result = [&]() -> std::int32_t {
     if (archivePath.empty() || destination.empty() || !FileSystemPathExists(archivePath)) {

@@ -15,6 +15,11 @@ struct ExtractionRecord;
 using ProgressHandler = void (*)(std::uint32_t entriesDone, std::uint32_t totalEntries,
                                  ArchiveExtractor& extractor);
 
+// Called with the extractor between two chunks of a file's data (every
+// 16 KB unpacked), so that one long entry does not keep the caller from
+// everything else until it is whole; it must not change the extraction.
+using TickHandler = void (*)(ArchiveExtractor& extractor);
+
 // Extract's answer for a completed walk; the ZIP component's ExtractArchive
 // passes it on unchanged.
 inline constexpr std::int32_t kExtractionCompleted = 1;
@@ -26,6 +31,7 @@ class ArchiveExtractor {
   void* componentWindow = nullptr;
   std::int32_t cancelRequested = 0;           // nonzero: stop after the entry in hand
   ProgressHandler progressHandler = nullptr;  // or none
+  TickHandler tickHandler = nullptr;          // or none
   std::uint32_t totalEntries = 0;             // what CountEntries found; 0 until counted
   std::uint32_t entriesDone = 0;              // the value of the latest report
   // The caller's record of what Extract does in the destination

@@ -326,6 +326,9 @@ bool ZipReader::ExtractEntry(std::int32_t index, const std::wstring& targetPath,
       break;
     }
     written += put;
+    if (chunkHook.routine != nullptr) {
+      chunkHook.routine(chunkHook.context);
+    }
   }
   // minizip checks the CRC-32 only once the declared size was read whole, so
   // a short entry is caught by its count.

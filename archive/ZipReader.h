@@ -32,6 +32,15 @@ static_assert(offsetof(ArchiveEntryInfo, lastWriteTime) == 284);
 static_assert(offsetof(ArchiveEntryInfo, compressedSize) == 292);
 static_assert(offsetof(ArchiveEntryInfo, uncompressedSize) == 296);
 
+// A routine ExtractEntry calls between two chunks of a file's data (after
+// every 16 KB written), with its context: a long entry need not hold the
+// caller away from everything else until it is whole. It must not use the
+// reader.
+struct ChunkHook {
+  void (*routine)(void* context) = nullptr;  // none: nullptr
+  void* context = nullptr;
+};
+
 class ZipReader {
  public:
   ZipReader();
@@ -77,8 +86,11 @@ class ZipReader {
                     std::uint32_t finishedAttributes = 0, ExtractionRecorder* recorder = nullptr);
   // Closes an open entry and the archive; harmless when closed.
   void Close();
+  // The hook for the ExtractEntry calls that follow, open or closed.
+  void SetChunkHook(ChunkHook hook) { chunkHook = hook; }
 
  private:
   struct State;
   std::unique_ptr<State> state;
+  ChunkHook chunkHook;
 };

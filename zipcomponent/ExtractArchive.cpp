@@ -4,6 +4,7 @@
 #include "zipcomponent/ExtractionProgress.h"
 #include "zipcomponent/ExtractionRecording.h"
 #include "zipcomponent/HostLink.h"
+#include "zipcomponent/QueueLook.h"
 #include "zipcomponent/ZipComponentWindow.h"
 
 namespace {
@@ -27,6 +28,7 @@ void __stdcall ExtractArchive(ArgumentCell* result, std::int32_t /*argumentCount
   std::int32_t answer = -1;
   if (archivePath != nullptr && destination != nullptr) {
     extractor.SetProgressHandler(&RaiseExtractionProgress);
+    extractor.tickHandler = &LookAtQueueWhenDue;
     extractor.record = CurrentExtractionRecord();
     answer = extractor.Extract(AnsiText(archivePath), AnsiText(destination));
   }

@@ -9,7 +9,8 @@
 // text, 2 the destination text; argumentCount is not read. Looks the
 // component window up with FindControlObject, then answers -1 without any
 // report when a text address is null, else what ArchiveExtractor::Extract
-// answers (1, 0 or -1) with RaiseExtractionProgress as its progress handler.
+// answers (1, 0 or -1) with RaiseExtractionProgress as its progress handler
+// and LookAtQueueWhenDue as its tick handler.
 // The result goes into the first 4 bytes of *result. The extractor fills
 // the record of the ExtractionRecording alive, if any.
 void __stdcall ExtractArchive(ArgumentCell* result, std::int32_t argumentCount,

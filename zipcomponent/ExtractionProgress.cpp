@@ -8,6 +8,7 @@
 #include "protocol/HostProtocol.h"
 #include "protocol/ZipKind.h"
 #include "zipcomponent/HostLink.h"
+#include "zipcomponent/QueueLook.h"
 #include "zipcomponent/ZipComponentWindow.h"
 
 namespace {
@@ -81,5 +82,13 @@ void RaiseExtractionProgress(std::uint32_t entriesDone, std::uint32_t totalEntri
   }
   if (answer != 0 && record.hasReturnValue == 1 && record.returnValue == 0) {
     extractor.RequestCancel();
+  }
+  // Not after the walk's final report (entriesDone == totalEntries): the
+  // walk ends with it, and the install handler's own answer, page 2 or the
+  // failure box, follows at once. Until that answer the thread answers no
+  // other thread, so whoever waits for it to answer again on page 2 sees the
+  // installation's end, not a failed one's last report.
+  if (entriesDone < totalEntries) {
+    LookAtQueueWhenDue(extractor);
   }
 }

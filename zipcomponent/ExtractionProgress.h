@@ -17,5 +17,7 @@ std::int32_t ExtractionPercentage(std::uint32_t entriesDone, std::uint32_t total
 // to stop when a handler was called, gave a value (hasReturnValue exactly 1)
 // of 0, and the window still exists afterwards. When the handler destroyed
 // the window, the extractor forgets it, so later reports raise nothing.
+// After every report but the final one, LookAtQueueWhenDue (QueueLook.h):
+// between entries as within one.
 void RaiseExtractionProgress(std::uint32_t entriesDone, std::uint32_t totalEntries,
                              ArchiveExtractor& extractor);

@@ -183,6 +183,37 @@ ByteBlock DeflateRaw(const ByteBlock& data) {
   return out;
 }
 
+ZipFixtureEntry ZeroFileEntry(const std::string& name, std::uint32_t mebibytes) {
+  const ByteBlock piece(1u << 20, 0);
+  z_stream stream{};
+  ByteBlock flushed(64u << 10);
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    return {};
+  }
+  stream.next_in = const_cast<Bytef*>(piece.data());
+  stream.avail_in = static_cast<uInt>(piece.size());
+  stream.next_out = flushed.data();
+  stream.avail_out = static_cast<uInt>(flushed.size());
+  const int result = deflate(&stream, Z_FULL_FLUSH);
+  flushed.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_OK || stream.avail_in != 0) {
+    return {};
+  }
+  ZipFixtureEntry entry{.name = name, .method = 8};
+  entry.storedData.emplace();
+  uLong crc = crc32(0, nullptr, 0);
+  for (std::uint32_t i = 0; i < mebibytes; ++i) {
+    entry.storedData->insert(entry.storedData->end(), flushed.begin(), flushed.end());
+    crc = crc32(crc, piece.data(), static_cast<uInt>(piece.size()));
+  }
+  // The empty final block: BFINAL 1, fixed codes, the end-of-block code.
+  entry.storedData->insert(entry.storedData->end(), {0x03, 0x00});
+  entry.crc = static_cast<std::uint32_t>(crc);
+  entry.uncompressedSize = mebibytes << 20;
+  return entry;
+}
+
 std::uint32_t FixtureCrc32(const ByteBlock& data) {
   return static_cast<std::uint32_t>(
       crc32(crc32(0, nullptr, 0), data.data(), static_cast<uInt>(data.size())));

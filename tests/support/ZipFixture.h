@@ -84,6 +84,11 @@ ByteBlock FixtureNoise(std::size_t length, std::uint32_t seed = 1);
 // Raw deflate (no zlib header), as ZIP method 8 stores it.
 ByteBlock DeflateRaw(const ByteBlock& data);
 std::uint32_t FixtureCrc32(const ByteBlock& data);
+// A deflated file entry of `mebibytes` MiB of zeros, built without the data
+// in memory: one 1 MiB piece deflated and fully flushed (byte-aligned, no
+// reference before it), repeated, then an empty final block. About 1 KB per
+// MiB.
+ZipFixtureEntry ZeroFileEntry(const std::string& name, std::uint32_t mebibytes);
 // MS-DOS date and time packed as the entries carry it (seconds rounded down to even).
 std::uint32_t DosDateTime(int year, int month, int day, int hour, int minute, int second);
 

@@ -1,0 +1,128 @@
+// A window that never looks hung: a copy of the installer whose product
+// holds one file of several GiB of zeros (NORVANE_ZERO_ENTRY_MEBIBYTES), which
+// takes far longer than Windows' 5 seconds to write, installs while this
+// process asks IsHungAppWindow about its window every 250 ms. Wine's
+// IsHungAppWindow follows the Windows rule: true once the window's thread has
+// not looked at its queue for 5 seconds. Clicks made meanwhile do nothing,
+// and the bar shows the entries' percentages: 33 while the large file (the
+// third of three entries) is written, 100 at the end.
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/InstallerDriver.h"
+#include "tests/support/FileTree.h"
+
+namespace {
+
+using e2e::InstallerDriver;
+using e2e::Wide;
+
+constexpr DWORD kHungPollMilliseconds = 250;
+constexpr ULONGLONG kLargeFileSize = static_cast<ULONGLONG>(NORVANE_ZERO_ENTRY_MEBIBYTES) << 20;
+
+std::wstring ZeroEntrySetupPath() {
+  std::wstring path = L"Z:" + Wide(NORVANE_ZERO_ENTRY_SETUP_EXE);
+  std::replace(path.begin(), path.end(), L'/', L'\\');
+  return path;
+}
+
+// The size of a file, or empty when it is not there.
+std::optional<ULONGLONG> FileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+    return std::nullopt;
+  return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// A click on the window's control as the mouse makes it: button down and up
+// posted at the control's centre.
+void PostClick(HWND control) {
+  RECT client{};
+  GetClientRect(control, &client);
+  const LPARAM centre = MAKELPARAM(client.right / 2, client.bottom / 2);
+  PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+  PostMessageW(control, WM_LBUTTONUP, 0, centre);
+}
+
+TEST(ResponsiveWindow, NeverLooksHungWhileOneLargeFileIsWrittenAndTakesNoClicks) {
+  ScratchDirectory scratch("e2e-responsive-case");
+  const std::string temporary = scratch / "temp";
+  ASSERT_TRUE(CreateDirectoryA(temporary.c_str(), nullptr));
+  const std::string destination = scratch / "installed";
+  const std::string largeFile = destination + "\\Norvane\\data.bin";
+
+  InstallerDriver driver;
+  ASSERT_TRUE(driver.Start({ZeroEntrySetupPath(),
+                            Wide(scratch.Path()),
+                            {{L"TEMP", Wide(temporary)}, {L"TMP", Wide(temporary)}}}));
+  ASSERT_TRUE(driver.TypePath(Wide(destination)));
+  const HWND window = driver.Window();
+  const HWND installButton = driver.Button(e2e::kInstallText);
+  const HWND browseButton = driver.Button(e2e::kBrowseText);
+  const HWND bar = driver.ProgressBar();
+  ASSERT_TRUE(installButton != nullptr && browseButton != nullptr && bar != nullptr);
+
+  ASSERT_TRUE(driver.Press(e2e::kInstallText));
+  const DWORD start = GetTickCount();
+  int hungAnswers = 0;
+  int questions = 0;
+  std::optional<int> barWhileLarge;
+  bool clicked = false;
+  bool largeFileSeen = false;
+  // Until the large file is whole (the walk's last entry); the time it took
+  // is the proof that the case means anything.
+  for (;;) {
+    ++questions;
+    if (IsHungAppWindow(window))
+      ++hungAnswers;
+    const std::optional<ULONGLONG> size = FileSize(largeFile);
+    largeFileSeen = largeFileSeen || size.has_value();
+    if (size.has_value() && *size < kLargeFileSize && !clicked) {
+      // The bar's position is read by a message the installer answers from
+      // inside the walk, while the large file grows.
+      barWhileLarge = driver.BarPosition(2000);
+      driver.Press(e2e::kInstallText);
+      driver.Press(e2e::kBrowseText);
+      PostClick(installButton);
+      PostClick(browseButton);
+      PostClick(bar);
+      PostClick(window);
+      clicked = true;
+    }
+    if ((size.has_value() && *size == kLargeFileSize) || GetTickCount() - start > 300000)
+      break;
+    Sleep(kHungPollMilliseconds);
+  }
+  const DWORD writing = GetTickCount() - start;
+
+  const e2e::InstallOutcome outcome = driver.WaitForInstallOutcome(60000);
+  EXPECT_EQ(hungAnswers, 0) << "IsHungAppWindow answered true " << hungAnswers << " times of "
+                            << questions;
+  ASSERT_TRUE(largeFileSeen && clicked) << "the large file was never seen growing";
+  EXPECT_GT(writing, 6000u) << "written in " << writing
+                            << " ms: too quick to look hung; make the file larger";
+  EXPECT_EQ(barWhileLarge, 33);
+  ASSERT_FALSE(outcome.timedOut);
+  EXPECT_FALSE(outcome.box.has_value());
+  EXPECT_TRUE(outcome.finishedPage);
+  EXPECT_EQ(FileSize(largeFile), kLargeFileSize);
+
+  // The clicks waited in the queue and were taken once the installation had
+  // returned to the loop: none of them did anything.
+  ASSERT_TRUE(driver.Responsive());
+  EXPECT_EQ(driver.VisiblePage(), e2e::Page::kFinished);
+  EXPECT_EQ(driver.BarPosition(), 100);
+  EXPECT_FALSE(driver.HasDialog()) << "a click opened a box or the folder picker";
+  ASSERT_TRUE(driver.Close());
+  const std::optional<DWORD> exitCode = driver.WaitForExit();
+  ASSERT_TRUE(exitCode.has_value());
+  EXPECT_EQ(*exitCode, 0u);
+}
+
+}  // namespace
