@@ -1,5 +1,6 @@
 #include "app/InstallationOutcome.h"
 
+#include "app/InstallationRegistration.h"
 #include "archive/ArchiveExtractor.h"
 #include "archive/ExtractionRecord.h"
 
@@ -7,8 +8,9 @@
 // or rename back is held by another program. A moved-aside original left so
 // keeps its fixed name, which the next installation into that place takes
 // as the file's original (ExtractionRecorder.h).
-bool SettleInstallation(std::int32_t extractionAnswer, const ExtractionRecord& record) {
-  if (extractionAnswer != kExtractionCompleted) {
+bool SettleInstallation(std::int32_t extractionAnswer, const AnsiText& directory,
+                        ExtractionRecord& record) {
+  if (extractionAnswer != kExtractionCompleted || !RegisterInstallation(directory, record)) {
     UndoExtraction(record);
     return false;
   }

@@ -5,12 +5,18 @@
 
 #include <cstdint>
 
+#include "text/ByteBlock.h"
+
 struct ExtractionRecord;
 
-// extractionAnswer: ExtractArchive's answer; record: what that extraction
-// did in the destination. With the answer 1 the installation is kept: the
-// originals of the files it replaced, moved aside meanwhile, are deleted
-// (CommitExtraction). Any other answer undoes it (UndoExtraction): its
+// extractionAnswer: ExtractArchive's answer; directory: the installation
+// directory it unpacked into; record: what that extraction did there. With
+// the answer 1 the uninstaller, the installation's record and the Apps entry
+// are written (RegisterInstallation, which adds its files to record); when
+// that succeeds the installation is kept: the originals of the files it
+// replaced, moved aside meanwhile, are deleted (CommitExtraction). Any other
+// answer, or a registration that fails, undoes it (UndoExtraction): its
 // files and emptied folders removed, every replaced file back as it was.
 // True when kept.
-bool SettleInstallation(std::int32_t extractionAnswer, const ExtractionRecord& record);
+bool SettleInstallation(std::int32_t extractionAnswer, const AnsiText& directory,
+                        ExtractionRecord& record);

@@ -5,3 +5,7 @@
 AnsiText InstalledExecutablePath(const AnsiText& installationDirectory) {
   return LandingPathOf(installationDirectory, kProductExecutableEntry);
 }
+
+AnsiText InstalledProductFolder(const AnsiText& installationDirectory) {
+  return LandingPathOf(installationDirectory, kProductFolderEntry);
+}

@@ -62,7 +62,7 @@ InstallOutcome Install(const AnsiText& archivePath) {
     answer = CallComponentOperation(kInstallerWindowId, kZipComponentId, kExtractArchiveOperation,
                                     {archivePath, directory});
   }
-  if (!SettleInstallation(answer, record))
+  if (!SettleInstallation(answer, directory, record))
     return InstallOutcome::kExtractionFailed;
   return InstallOutcome::kInstalled;
 }

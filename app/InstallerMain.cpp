@@ -8,6 +8,7 @@
 #include "app/InstallerDefinition.h"
 #include "app/InstallerIdentifiers.h"
 #include "app/UnattendedInstall.h"
+#include "installation/UninstallerCopies.h"
 #include "protocol/ZipKind.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
@@ -27,6 +28,8 @@ void StartInstallerRuntime() {
 
 std::int32_t InstallerMain() {
   const InstallerOptions options = ParseInstallerCommandLine(GetCommandLineW());
+  // An earlier uninstallation's finishing copy could not remove itself.
+  RemoveStaleUninstallerCopies();
   StartInstallerRuntime();
   if (options.silent) {
     // A directory GBK cannot hold would be installed into a look-alike (or

@@ -11,7 +11,7 @@ std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedIns
     return kUnattendedFailed;
   ExtractionRecord record;
   const std::int32_t answer = steps.extractArchive(archivePath, directory, record);
-  if (!steps.settleInstallation(answer, record))
+  if (!steps.settleInstallation(answer, directory, record))
     return kUnattendedFailed;
   if (!steps.createShortcut(directory))
     return kUnattendedFailed;

@@ -24,7 +24,8 @@ struct UnattendedInstallSteps {
                                  ExtractionRecord& record);
   // Keeps the unpacked installation or undoes it (InstallationOutcome.h);
   // true when kept.
-  bool (*settleInstallation)(std::int32_t extractionAnswer, const ExtractionRecord& record);
+  bool (*settleInstallation)(std::int32_t extractionAnswer, const AnsiText& directory,
+                             ExtractionRecord& record);
   // Writes the desktop shortcut to the program installed under directory;
   // false unless afterwards the shortcut file stands on the desktop and
   // names that program.

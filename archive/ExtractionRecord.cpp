@@ -16,10 +16,6 @@ bool DeleteRecordedFile(const AnsiText& path) {
 
 }  // namespace
 
-AnsiText MovedAsidePath(const AnsiText& path) {
-  return path + kMovedAsideSuffix;
-}
-
 bool UndoExtraction(const ExtractionRecord& record) {
   bool whole = true;
   // The originals first, newest first: a path recorded twice (two entries

@@ -18,14 +18,7 @@
 #include <vector>
 
 #include "text/ByteBlock.h"
-
-// The fixed suffix of a moved-aside file: "NorvaneCore.dll" waits as
-// "NorvaneCore.dll.~replaced".
-inline constexpr char kMovedAsideSuffix[] = ".~replaced";
-
-// Where the original of path waits while its replacement is written: path
-// followed by kMovedAsideSuffix.
-AnsiText MovedAsidePath(const AnsiText& path);
+#include "text/MovedAsideName.h"
 
 // A file that existed and was replaced.
 struct ReplacedFile {

@@ -50,10 +50,10 @@ std::int32_t FakeExtract(const AnsiText& archivePath, const AnsiText& directory,
   return outcomes.extraction;
 }
 
-// Gets the record the extraction filled; keeps only a completed walk, as
-// the installer's own ending decides.
-bool FakeSettle(std::int32_t answer, const ExtractionRecord& record) {
-  calls += "settle " + std::to_string(answer);
+// Gets the directory and the record the extraction filled; keeps only a
+// completed walk, as the installer's own ending decides.
+bool FakeSettle(std::int32_t answer, const AnsiText& directory, ExtractionRecord& record) {
+  calls += "settle " + std::to_string(answer) + " in " + directory + ":";
   for (const AnsiText& file : record.createdFiles)
     calls += " " + file;
   calls += ";";
@@ -76,7 +76,8 @@ struct UnattendedCase {
 };
 
 const char kAllSteps[] =
-    "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle 1 D:\\n\\x;shortcut D:\\n;";
+    "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle 1 in D:\\n: D:\\n\\x;shortcut "
+    "D:\\n;";
 
 const UnattendedCase kCases[] = {
     {"D:\\n", {}, kUnattendedInstalled, kAllSteps},
@@ -84,21 +85,21 @@ const UnattendedCase kCases[] = {
     {" ",
      {},
      kUnattendedInstalled,
-     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip  ;settle 1  \\x;shortcut  ;"},
+     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip  ;settle 1 in  :  \\x;shortcut  ;"},
     {"", {}, kUnattendedFailed, ""},
     {"D:\\n", {false, 1, true}, kUnattendedFailed, "path;write T:\\Norvane.zip;"},
     {"D:\\n",
      {true, 0, true},
      kUnattendedFailed,
-     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle 0 D:\\n\\x;"},
+     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle 0 in D:\\n: D:\\n\\x;"},
     {"D:\\n",
      {true, -1, true},
      kUnattendedFailed,
-     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle -1 D:\\n\\x;"},
+     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle -1 in D:\\n: D:\\n\\x;"},
     {"D:\\n",
      {true, 2, true},
      kUnattendedFailed,
-     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle 2 D:\\n\\x;"},
+     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle 2 in D:\\n: D:\\n\\x;"},
     {"D:\\n", {true, 1, false}, kUnattendedFailed, kAllSteps},
 };
 

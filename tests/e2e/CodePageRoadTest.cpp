@@ -10,8 +10,11 @@
 // box or given with /D=, and the tree read back by wide names holds exactly
 // the archive's names decoded from code page 936, with the archive's bytes;
 // the desktop shortcut names the installed Norvane.exe, with an absolute
-// working directory, and starts it. Everything here is wide: the process code
-// page of this test is the one under test.
+// working directory, and starts it. Beside the product lie the uninstaller
+// and the installation's record; the Apps entry's QuietUninstallString then
+// removes all of it, the shortcut and the entry, and the directories the
+// installation created. Everything here is wide: the process code page of
+// this test is the one under test.
 #include <windows.h>
 
 #include <unzip.h>
@@ -103,6 +106,9 @@ std::wstring ShortcutPath() {
   return DesktopDirectory() + L"\\Norvane.lnk";
 }
 
+constexpr wchar_t kAppsEntry[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Norvane";
+
 bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -167,12 +173,37 @@ class CodePageRoad : public testing::Test {
     return run.exitCode;
   }
 
+  // The Apps entry's QuietUninstallString, read back from the registry and
+  // started as Windows starts it; its exit code once it and its finishing
+  // copy have ended.
+  std::optional<DWORD> UninstallQuietly() {
+    wchar_t command[1024] = {};
+    DWORD bytes = sizeof(command);
+    if (RegGetValueW(HKEY_CURRENT_USER, kAppsEntry, L"QuietUninstallString", RRF_RT_REG_SZ, nullptr,
+                     command, &bytes) != ERROR_SUCCESS) {
+      return std::nullopt;
+    }
+    const ChildRun run = RunChild(command, root, nullptr, 60000, TemporaryEnvironment());
+    e2e::WaitForProcessesNamed(L"Uninstall.exe");
+    if (!run.finished) {
+      return std::nullopt;
+    }
+    return run.exitCode;
+  }
+
   // The product under `installed` (the absolute directory it went into) is
   // the archive's tree, the archive copy is whole, and the desktop shortcut
   // names the installed program, with its folder as working directory, and
   // starts it.
   void ExpectInstalled(const std::wstring& installed) {
-    EXPECT_EQ(SnapshotWideTree(installed), ExpectedTree());
+    WideTreeSnapshot tree = SnapshotWideTree(installed);
+    const auto uninstaller = tree.find(L"Norvane\\Uninstall.exe");
+    ASSERT_NE(uninstaller, tree.end()) << "no uninstaller";
+    EXPECT_TRUE(uninstaller->second.content ==
+                ReadWholeFile(std::string(NORVANE_UNINSTALLER_PATH)));
+    tree.erase(uninstaller);
+    EXPECT_EQ(tree.erase(L"Norvane\\Uninstall.dat"), 1u) << "no record";
+    EXPECT_EQ(tree, ExpectedTree());
     EXPECT_TRUE(ReadWholeFile(Temporary() + L"\\Norvane.zip") ==
                 ReadWholeFile(std::string(NORVANE_PRODUCT_ARCHIVE_PATH)));
     const ShortcutFile expected = ProductShortcut(installed);
@@ -185,6 +216,12 @@ class CodePageRoad : public testing::Test {
     EXPECT_EQ(shortcut, expected);
     const std::wstring started = e2e::ExecutableStartedByShortcut(ShortcutPath());
     EXPECT_TRUE(SamePath(started, executable)) << testing::PrintToString(started);
+
+    EXPECT_EQ(UninstallQuietly(), 0u);
+    EXPECT_FALSE(Exists(installed)) << "the installation's folders are left";
+    EXPECT_FALSE(Exists(ShortcutPath()));
+    HKEY entry = nullptr;
+    EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, kAppsEntry, 0, KEY_READ, &entry), ERROR_SUCCESS);
     DeleteFileW(ShortcutPath().c_str());
   }
 

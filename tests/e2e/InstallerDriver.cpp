@@ -1,6 +1,7 @@
 #include "tests/e2e/InstallerDriver.h"
 
 #include <commctrl.h>
+#include <tlhelp32.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -268,14 +269,30 @@ InstallerDriver::~InstallerDriver() {
 }
 
 bool InstallerDriver::Start(const Launch& launch, DWORD waitMilliseconds) {
-  std::wstring line = L"\"" + launch.executable + L"\"";
+  if (!StartProcess(launch.executable.c_str(), L"\"" + launch.executable + L"\"", launch))
+    return false;
+  WaitUntil(
+      [&] {
+        window = FindProcessWindow(processId, nullptr, kInstallerCaption, true);
+        return window != nullptr;
+      },
+      waitMilliseconds);
+  return window != nullptr && Responsive(waitMilliseconds);
+}
+
+bool InstallerDriver::StartCommandLine(const std::wstring& commandLine, const Launch& launch) {
+  return StartProcess(nullptr, commandLine, launch);
+}
+
+bool InstallerDriver::StartProcess(const wchar_t* applicationName, std::wstring commandLine,
+                                   const Launch& launch) {
   std::wstring environment;
   if (!launch.environment.empty())
     environment = EnvironmentBlockWith(launch.environment);
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION created{};
-  if (!CreateProcessW(launch.executable.c_str(), line.data(), nullptr, nullptr, FALSE,
+  if (!CreateProcessW(applicationName, commandLine.data(), nullptr, nullptr, FALSE,
                       CREATE_UNICODE_ENVIRONMENT,
                       environment.empty() ? nullptr : environment.data(),
                       launch.workingDirectory.empty() ? nullptr : launch.workingDirectory.c_str(),
@@ -285,13 +302,7 @@ bool InstallerDriver::Start(const Launch& launch, DWORD waitMilliseconds) {
   process.Reset(created.hProcess);
   thread.Reset(created.hThread);
   processId = created.dwProcessId;
-  WaitUntil(
-      [&] {
-        window = FindProcessWindow(processId, nullptr, kInstallerCaption, true);
-        return window != nullptr;
-      },
-      waitMilliseconds);
-  return window != nullptr && Responsive(waitMilliseconds);
+  return true;
 }
 
 HWND InstallerDriver::PathBox() const {
@@ -484,7 +495,12 @@ std::optional<MessageBoxView> InstallerDriver::WaitForMessageBox(DWORD waitMilli
 }
 
 bool InstallerDriver::DismissMessageBox(const MessageBoxView& box, DWORD waitMilliseconds) const {
-  if (!PressDialogButton(box.handle))
+  return AnswerMessageBox(box, nullptr, waitMilliseconds);
+}
+
+bool InstallerDriver::AnswerMessageBox(const MessageBoxView& box, const wchar_t* buttonText,
+                                       DWORD waitMilliseconds) const {
+  if (!PressDialogButton(box.handle, buttonText))
     return false;
   return WaitUntil([&] { return !IsWindow(box.handle); }, waitMilliseconds);
 }
@@ -507,6 +523,20 @@ std::optional<DWORD> InstallerDriver::WaitForExit(DWORD waitMilliseconds) {
   DWORD code = 0;
   GetExitCodeProcess(process.Get(), &code);
   return code;
+}
+
+void WaitForProcessesNamed(const wchar_t* name, DWORD waitMilliseconds) {
+  const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more;
+       more = Process32NextW(snapshot.Get(), &entry)) {
+    if (lstrcmpiW(entry.szExeFile, name) != 0)
+      continue;
+    const UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID));
+    if (process)
+      WaitForSingleObject(process.Get(), waitMilliseconds);
+  }
 }
 
 bool SaveWindowImage(HWND window, const std::wstring& bmpPath) {

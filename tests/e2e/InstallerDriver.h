@@ -103,6 +103,12 @@ class InstallerDriver {
   // caption is visible and idle. False when it does not start or no window
   // comes in time.
   bool Start(const Launch& launch, DWORD waitMilliseconds = 30000);
+  // Starts a command line as the shell starts one (CreateProcessW without an
+  // application name: the program is the line's first, possibly quoted,
+  // word), in launch's directory and environment (launch.executable is not
+  // used), and returns at once: for a program without a main window, such
+  // as the uninstaller, driven through its message boxes.
+  bool StartCommandLine(const std::wstring& commandLine, const Launch& launch);
 
   HWND Window() const { return window; }
   DWORD ProcessId() const { return processId; }
@@ -151,6 +157,9 @@ class InstallerDriver {
   std::optional<MessageBoxView> WaitForMessageBox(DWORD waitMilliseconds = 10000) const;
   // Presses the box's button and waits until the box is gone.
   bool DismissMessageBox(const MessageBoxView& box, DWORD waitMilliseconds = 10000) const;
+  // The same with the button of that text (a question's 是 or 否).
+  bool AnswerMessageBox(const MessageBoxView& box, const wchar_t* buttonText,
+                        DWORD waitMilliseconds = 10000) const;
 
   // Stops and resumes the installer's GUI thread, to look at the screen
   // while it is in the middle of something.
@@ -163,6 +172,8 @@ class InstallerDriver {
   std::optional<DWORD> WaitForExit(DWORD waitMilliseconds = 30000);
 
  private:
+  bool StartProcess(const wchar_t* applicationName, std::wstring commandLine, const Launch& launch);
+
   UniqueHandle process;
   UniqueHandle thread;
   DWORD processId = 0;
@@ -175,6 +186,10 @@ class InstallerDriver {
 // process that showed the window; empty when no window came in time.
 std::wstring ExecutableStartedByShortcut(const std::wstring& shortcutPath,
                                          DWORD waitMilliseconds = 20000);
+
+// Waits until every process of this Wine whose program is named name (the
+// uninstaller and its finishing copy, for example) has ended.
+void WaitForProcessesNamed(const wchar_t* name, DWORD waitMilliseconds = 30000);
 
 // What the screen shows inside the window's rectangle, as a 24-bit BMP file.
 bool SaveWindowImage(HWND window, const std::wstring& bmpPath);

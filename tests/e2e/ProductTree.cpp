@@ -63,7 +63,14 @@ const ByteBlock& ArchiveFileBytes() {
 void ExpectProductIn(const std::string& destination) {
   const FileTreeSnapshot tree = SnapshotTree(destination);
   ASSERT_FALSE(Product().empty());
-  std::vector<std::string> expected;
+  // What the installation keeps beside the product: the uninstaller, byte
+  // for byte the build's, and the installation's record.
+  std::vector<std::string> expected = {kInstallationFiles[0], kInstallationFiles[1]};
+  const auto uninstaller = tree.find(kInstallationFiles[0]);
+  ASSERT_NE(uninstaller, tree.end()) << "no uninstaller";
+  EXPECT_TRUE(uninstaller->second.content == ReadWholeFile(NORVANE_UNINSTALLER_PATH))
+      << "the uninstaller differs from the build's";
+  ASSERT_NE(tree.find(kInstallationFiles[1]), tree.end()) << "no record";
   for (const ProductEntry& entry : Product()) {
     SCOPED_TRACE(entry.path);
     expected.push_back(entry.path);

@@ -21,6 +21,12 @@ const std::vector<ProductEntry>& Product();
 // The archive file's bytes (read once).
 const ByteBlock& ArchiveFileBytes();
 
-// The destination holds the product and nothing else: every directory,
-// every file byte for byte, no file read-only, hidden or system.
+// What a successful installation writes beside the product, relative to the
+// destination: the uninstaller and the installation's record.
+inline const std::string kInstallationFiles[] = {"Norvane\\Uninstall.exe",
+                                                 "Norvane\\Uninstall.dat"};
+
+// The destination holds the product, every directory and every file byte
+// for byte, no file read-only, hidden or system, and beside it the
+// uninstaller (the build's) and the record; nothing else.
 void ExpectProductIn(const std::string& destination);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/InstallerDriver.h"
+#include "tests/e2e/ProductTree.h"
 #include "tests/e2e/ScopedRegistryValue.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/ShortcutFile.h"
@@ -26,6 +27,16 @@ using e2e::SetupExecutablePath;
 using e2e::Wide;
 
 constexpr char kArchiveCopyName[] = "Norvane.zip";
+
+// The uninstaller and the record are written when each installation ends,
+// so their times are those of the run; everything else must match.
+FileTreeSnapshot WithoutInstallationTimes(FileTreeSnapshot tree) {
+  for (const std::string& file : kInstallationFiles) {
+    if (const auto found = tree.find(file); found != tree.end())
+      found->second.lastWriteTime = 0;
+  }
+  return tree;
+}
 
 // A UTF-16 path in the process code page, as the file-tree helpers take it.
 std::string Ansi(const std::wstring& wide) {
@@ -132,7 +143,8 @@ TEST_F(UnattendedRoad, InstallsIntoAFreshDirectoryExactlyAsTheWindowDoes) {
   ASSERT_TRUE(run.finished) << "the installer did not end";
   EXPECT_EQ(run.exitCode, 0u);
   EXPECT_FALSE(run.windowSeen);
-  EXPECT_EQ(SnapshotTree(destination), byWindow);
+  EXPECT_EQ(WithoutInstallationTimes(SnapshotTree(destination)),
+            WithoutInstallationTimes(byWindow));
   EXPECT_EQ(ReadShortcutFile(ShortcutPath()), shortcutByWindow);
   EXPECT_TRUE(ReadWholeFile(ArchiveCopy()) == ReadWholeFile(NORVANE_PRODUCT_ARCHIVE_PATH));
 }

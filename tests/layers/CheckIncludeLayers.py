@@ -31,8 +31,15 @@ ALLOWED = {
     # The form runtime knows nothing of the ZIP component, of archives or of
     # the shell: only the protocol's host side.
     "runtime": BOTTOM | {"protocol"},
-    # The installer writes the payload's archive out itself.
-    "app": BOTTOM | {"protocol", "archive", "shell", "zipcomponent", "runtime", "payload"},
+    # What an installation leaves behind (record, Apps entry), for the
+    # installer and the uninstaller alike.
+    "installation": BOTTOM,
+    # The installer writes the payload's blocks out itself.
+    "app": BOTTOM | {"protocol", "archive", "shell", "zipcomponent", "runtime", "payload",
+                     "installation"},
+    # The uninstaller, a program beside the installer: no form runtime, no
+    # archive.
+    "uninstaller": BOTTOM | {"shell", "installation"},
     "payload": BOTTOM,
 }
 ALLOWED["tools"] = set(ALLOWED) | {"tools"}
@@ -134,6 +141,9 @@ def SelfTest():
         ({"runtime/A.h": '#include "runtime/internal/B.h"\n', "runtime/internal/B.h": ""}, 1),
         ({"runtime/A.cpp": '#include "runtime/internal/B.h"\n', "runtime/internal/B.h": ""}, 0),
         ({"tests/x/A.cpp": '#include "tools/B.h"\n', "tools/B.h": ""}, 0),
+        ({"uninstaller/A.cpp": '#include "runtime/B.h"\n', "runtime/B.h": ""}, 1),
+        ({"uninstaller/A.cpp": '#include "app/B.h"\n', "app/B.h": ""}, 1),
+        ({"app/A.cpp": '#include "uninstaller/B.h"\n', "uninstaller/B.h": ""}, 1),
         # Units: a source may include its own header and others' without a
         # loop; a loop is one fault however many files make it.
         ({"text/A.h": "", "text/A.cpp": '#include "text/A.h"\n#include "text/B.h"\n',

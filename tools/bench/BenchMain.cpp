@@ -15,7 +15,8 @@
 // one WriteFile into a new file per entry (the floor with writes) and
 // without writing. Prints the median of N runs of each and their ratios, the
 // reader's breakdown, the private memory before and at the peak of an
-// extraction, and, given the installer, its size less the archive's.
+// extraction, and, given the installer, its size, the uninstaller's it
+// carries, and its size less the archive and the uninstaller.
 // Figures only: it passes or fails nothing but its own setup.
 #include <windows.h>
 #include <psapi.h>
@@ -30,6 +31,7 @@
 #include "app/InstallPaths.h"
 #include "app/InstallationOutcome.h"
 #include "archive/ExtractionRecord.h"
+#include "payload/UninstallerBytes.h"
 #include "runtime/RuntimeServices.h"
 #include "tools/bench/ImageArchive.h"
 #include "tools/bench/InflateFloor.h"
@@ -148,8 +150,9 @@ void WatchProgress(std::int32_t percentage, void* context) {
   }
 }
 
-// ExtractArchive as the installer runs it: with a record, then kept (the
-// moved-aside originals deleted) or undone.
+// ExtractArchive as the installer runs it: with a record, then, completed,
+// registered (the uninstaller, the record file and the Apps entry written)
+// and kept (the moved-aside originals deleted), or undone.
 std::int32_t RecordedExtract(ComponentSession& session, const char* archivePath,
                              const char* destination) {
   ExtractionRecord record;
@@ -158,7 +161,7 @@ std::int32_t RecordedExtract(ComponentSession& session, const char* archivePath,
     const ExtractionRecording recording(record);
     result = session.Extract(archivePath, destination);
   }
-  SettleInstallation(result, record);
+  SettleInstallation(result, destination, record);
   return result;
 }
 
@@ -361,8 +364,12 @@ int main(int argc, char** argv) {
       KiB(after.PeakPagefileUsage - before.PeakPagefileUsage));
   if (options.installerPath != nullptr) {
     const long long installerSize = FileSize(options.installerPath);
-    std::printf("installer: %lld bytes, less the archive: %lld bytes (target under 262144)\n",
-                installerSize, installerSize - static_cast<long long>(image.length));
+    const long long uninstallerSize = UninstallerBytes.length;
+    std::printf(
+        "installer: %lld bytes; the uninstaller it carries: %lld bytes; the installer less the "
+        "archive and the uninstaller: %lld bytes (target under 262144)\n",
+        installerSize, uninstallerSize,
+        installerSize - static_cast<long long>(image.length) - uninstallerSize);
   }
   PrintRuns("ExtractArchive", extractTimes);
   PrintRuns("floor with writes", writeFloorTimes);

@@ -1,0 +1,27 @@
+#pragma once
+// What a successful unpacking is followed by, on every road: the uninstaller
+// written into the product folder, the installation's record beside it, and
+// the Apps entry that names both. Only when all three are written is the
+// installation kept (InstallationOutcome.h).
+
+struct ExtractionRecord;
+
+#include "text/ByteBlock.h"
+
+// For the installation into directory that `record` describes:
+// 1. Uninstall.exe written from UninstallerBytes in one write, straight from
+//    the program image;
+// 2. Uninstall.dat (installation/RecordFile.h): the folders this
+//    installation created and the files it created or replaced, with their
+//    sizes, merged with the record an earlier installation into the same
+//    product folder left there, so that the uninstaller removes what any of
+//    them put there;
+// 3. the Apps entry (installation/AppsEntry.h) for that product folder, with
+//    this installer's product version and the size of everything recorded
+//    and the uninstaller.
+// Both files are created through the extraction's recorder, so they are in
+// `record` too: undoing it removes them and puts back an earlier
+// installation's uninstaller and record. False at the first step that
+// fails; an entry that could not be written whole is then put back as it
+// was.
+bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record);

@@ -1,0 +1,135 @@
+#include "installation/AppsEntry.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "installation/ProductFiles.h"
+#include "text/PathCompare.h"
+#include "text/TextConversion.h"
+#include "win/RegistryKey.h"
+
+namespace {
+
+constexpr char kProductName[] = "Norvane";
+constexpr char kPublisher[] = "Norvane";
+
+bool SetText(HKEY key, const wchar_t* name, const AnsiText& value) {
+  const std::wstring wide = GbkToWideString(value);
+  const DWORD bytes = static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t));
+  return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()), bytes) ==
+         ERROR_SUCCESS;
+}
+
+bool SetNumber(HKEY key, const wchar_t* name, DWORD value) {
+  return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                        sizeof(value)) == ERROR_SUCCESS;
+}
+
+RegistryKey CreateEntryKey() {
+  RegistryKey key;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kAppsEntryKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                      key.Put(), nullptr) != ERROR_SUCCESS)
+    key.Reset();
+  return key;
+}
+
+bool DeleteEntryKey() {
+  const LSTATUS status = RegDeleteKeyW(HKEY_CURRENT_USER, kAppsEntryKey);
+  return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+}
+
+}  // namespace
+
+AppsEntry AppsEntryFor(const AnsiText& productFolder, const AnsiText& version,
+                       std::uint32_t estimatedSizeKiB) {
+  const AnsiText uninstaller = "\"" + UninstallerPath(productFolder) + "\"";
+  return {.displayName = kProductName,
+          .displayIcon = ProductProgramPath(productFolder),
+          .installLocation = productFolder.substr(0, productFolder.size() - 1),
+          .uninstallString = uninstaller,
+          .quietUninstallString = uninstaller + " /S",
+          .displayVersion = version,
+          .publisher = kPublisher,
+          .estimatedSizeKiB = estimatedSizeKiB};
+}
+
+AppsEntrySnapshot SnapshotAppsEntry() {
+  RegistryKey key;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kAppsEntryKey, 0, KEY_QUERY_VALUE, key.Put()) !=
+      ERROR_SUCCESS)
+    return std::nullopt;
+  DWORD longestName = 0;
+  DWORD longestData = 0;
+  RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                   &longestName, &longestData, nullptr, nullptr);
+  std::vector<RegistryValue> values;
+  for (DWORD index = 0;; ++index) {
+    std::wstring name(longestName + 1, L'\0');
+    std::vector<std::uint8_t> data(longestData);
+    DWORD nameLength = longestName + 1;
+    DWORD dataLength = longestData;
+    DWORD type = 0;
+    if (RegEnumValueW(key.Get(), index, name.data(), &nameLength, nullptr, &type, data.data(),
+                      &dataLength) != ERROR_SUCCESS)
+      break;
+    name.resize(nameLength);
+    data.resize(dataLength);
+    values.push_back({std::move(name), type, std::move(data)});
+  }
+  return values;
+}
+
+bool WriteAppsEntry(const AppsEntry& entry) {
+  const RegistryKey key = CreateEntryKey();
+  return key && SetText(key.Get(), L"DisplayName", entry.displayName) &&
+         SetText(key.Get(), L"DisplayIcon", entry.displayIcon) &&
+         SetText(key.Get(), L"InstallLocation", entry.installLocation) &&
+         SetText(key.Get(), L"UninstallString", entry.uninstallString) &&
+         SetText(key.Get(), L"QuietUninstallString", entry.quietUninstallString) &&
+         SetText(key.Get(), L"DisplayVersion", entry.displayVersion) &&
+         SetText(key.Get(), L"Publisher", entry.publisher) &&
+         SetNumber(key.Get(), L"EstimatedSize", entry.estimatedSizeKiB) &&
+         SetNumber(key.Get(), L"NoModify", 1) && SetNumber(key.Get(), L"NoRepair", 1);
+}
+
+bool RestoreAppsEntry(const AppsEntrySnapshot& snapshot) {
+  if (!DeleteEntryKey())
+    return false;
+  if (!snapshot)
+    return true;
+  const RegistryKey key = CreateEntryKey();
+  if (!key)
+    return false;
+  for (const RegistryValue& value : *snapshot) {
+    if (RegSetValueExW(key.Get(), value.name.c_str(), 0, value.type, value.data.data(),
+                       static_cast<DWORD>(value.data.size())) != ERROR_SUCCESS)
+      return false;
+  }
+  return true;
+}
+
+std::optional<AnsiText> AppsEntryLocation() {
+  RegistryKey key;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kAppsEntryKey, 0, KEY_QUERY_VALUE, key.Put()) !=
+      ERROR_SUCCESS)
+    return std::nullopt;
+  wchar_t location[MAX_PATH * 2] = {};
+  DWORD bytes = sizeof(location) - sizeof(wchar_t);  // room for a terminator it may lack
+  DWORD type = 0;
+  if (RegQueryValueExW(key.Get(), L"InstallLocation", nullptr, &type,
+                       reinterpret_cast<BYTE*>(location), &bytes) != ERROR_SUCCESS ||
+      type != REG_SZ)
+    return std::nullopt;
+  AnsiText text;
+  if (!WideToGbkExact(std::wstring(location, bytes / sizeof(wchar_t)).c_str(), text))
+    return std::nullopt;
+  return text;
+}
+
+bool RemoveAppsEntryOf(const AnsiText& productFolder) {
+  const std::optional<AnsiText> location = AppsEntryLocation();
+  if (!location || !SamePath(*location + "\\", productFolder))
+    return true;
+  return DeleteEntryKey();
+}

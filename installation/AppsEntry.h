@@ -1,0 +1,64 @@
+#pragma once
+// The installation's entry in the system's list of programs (Settings >
+// Apps, the control panel's Programs and Features): the per-user key
+// HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Norvane. The
+// installer runs asInvoker, so the entry is the current user's. Texts are
+// GBK and reach the registry through the wide functions, converted with code
+// page 936.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "text/ByteBlock.h"
+
+// The key below HKEY_CURRENT_USER.
+inline constexpr wchar_t kAppsEntryKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Norvane";
+
+struct AppsEntry {
+  AnsiText displayName;            // DisplayName: "Norvane"
+  AnsiText displayIcon;            // DisplayIcon: the installed Norvane.exe
+  AnsiText installLocation;        // InstallLocation: the product folder, no final backslash
+  AnsiText uninstallString;        // UninstallString: the uninstaller's path in quotes
+  AnsiText quietUninstallString;   // QuietUninstallString: the same followed by " /S"
+  AnsiText displayVersion;         // DisplayVersion: the installer's product version
+  AnsiText publisher;              // Publisher
+  std::uint32_t estimatedSizeKiB;  // EstimatedSize (REG_DWORD)
+  // NoModify and NoRepair are always 1 (REG_DWORD): the entry offers only
+  // removal.
+};
+
+// The entry of an installation into productFolder (ending in a backslash).
+AppsEntry AppsEntryFor(const AnsiText& productFolder, const AnsiText& version,
+                       std::uint32_t estimatedSizeKiB);
+
+// What the key holds before it is written, so that a failed installation
+// puts it back: none when there is no key; otherwise its values as they
+// were (names, types and data).
+struct RegistryValue {
+  std::wstring name;               // the value's name
+  std::uint32_t type;              // REG_SZ, REG_DWORD, ...
+  std::vector<std::uint8_t> data;  // its bytes as stored
+  bool operator==(const RegistryValue&) const = default;
+};
+using AppsEntrySnapshot = std::optional<std::vector<RegistryValue>>;
+AppsEntrySnapshot SnapshotAppsEntry();
+
+// Creates the key (or opens the existing one) and writes every value; false
+// when any step fails.
+bool WriteAppsEntry(const AppsEntry& entry);
+
+// Puts the key back as the snapshot had it: deleted when there was none,
+// otherwise holding exactly the snapshot's values. False when that fails.
+bool RestoreAppsEntry(const AppsEntrySnapshot& snapshot);
+
+// The InstallLocation of the present key; none without a key or value.
+std::optional<AnsiText> AppsEntryLocation();
+
+// Deletes the key when it belongs to the installation in productFolder (its
+// InstallLocation names that folder); a key of another installation, or no
+// key, is left alone. False only when a key of this installation could not
+// be deleted.
+bool RemoveAppsEntryOf(const AnsiText& productFolder);

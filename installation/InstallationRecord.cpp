@@ -1,0 +1,39 @@
+#include "installation/InstallationRecord.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+#include "text/PathCompare.h"
+
+InstallationRecord MergeRecords(const InstallationRecord& earlier,
+                                const InstallationRecord& later) {
+  InstallationRecord merged;
+  std::set<std::wstring> folders;
+  for (const std::vector<AnsiText>* list : {&earlier.folders, &later.folders}) {
+    for (const AnsiText& folder : *list) {
+      if (folders.insert(PathKey(folder)).second)
+        merged.folders.push_back(folder);
+    }
+  }
+  std::map<std::wstring, std::size_t> files;  // key to its place in merged.files
+  for (const std::vector<RecordedFile>* list : {&earlier.files, &later.files}) {
+    for (const RecordedFile& file : *list) {
+      const auto [place, added] = files.emplace(PathKey(file.path), merged.files.size());
+      if (added)
+        merged.files.push_back(file);
+      else
+        merged.files[place->second].size = file.size;
+    }
+  }
+  return merged;
+}
+
+std::uint32_t EstimatedSizeKiB(const InstallationRecord& record, std::uint64_t extraBytes) {
+  std::uint64_t bytes = extraBytes;
+  for (const RecordedFile& file : record.files)
+    bytes += file.size;
+  const std::uint64_t kib = (bytes + 1023) / 1024;
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(kib, 0xFFFFFFFF));
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The record of what installations put into one product folder: the folders
+// they created and the files they created or replaced, as absolute GBK
+// paths. The uninstaller removes exactly these files and, once empty, these
+// folders. The file form is RecordFile.h's.
+
+#include <cstdint>
+#include <vector>
+
+#include "text/ByteBlock.h"
+
+struct RecordedFile {
+  AnsiText path;       // absolute GBK path
+  std::uint64_t size;  // bytes, as written by the installation
+  bool operator==(const RecordedFile&) const = default;
+};
+
+struct InstallationRecord {
+  std::vector<AnsiText> folders;    // created folders, absolute, without a final backslash
+  std::vector<RecordedFile> files;  // created or replaced files
+  bool operator==(const InstallationRecord&) const = default;
+};
+
+// The union of an earlier installation's record and a later one's: every
+// path of either once (paths compared as the file system does, SamePath),
+// the earlier order first; a file in both keeps the later size.
+InstallationRecord MergeRecords(const InstallationRecord& earlier, const InstallationRecord& later);
+
+// The recorded files' sizes and extraBytes together, in KiB rounded up, for
+// the Apps list's EstimatedSize; 0xFFFFFFFF at most.
+std::uint32_t EstimatedSizeKiB(const InstallationRecord& record, std::uint64_t extraBytes);

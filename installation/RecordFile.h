@@ -1,0 +1,34 @@
+#pragma once
+// The record file "Uninstall.dat" beside the uninstaller: the one place its
+// form is defined. GBK text (code page 936), one entry per line, each line
+// ending in CR LF:
+//
+//   NorvaneRecord 1            the first line, always
+//   D <path>                   a folder an installation created
+//   F <size> <path>            a file it created or replaced, and its size
+//                              in bytes (decimal)
+//
+// Paths are absolute and run to the end of their line: a Windows name holds
+// no control character, so neither CR nor LF can be part of one. Folders are
+// listed in the order they were created (parents first), files in the order
+// they were written. A line of any other form makes the whole file unread-
+// able: nothing is removed on the strength of a damaged record.
+
+#include <optional>
+#include <string_view>
+
+#include "installation/InstallationRecord.h"
+
+AnsiText FormatRecord(const InstallationRecord& record);
+// None when the text is not a record of the form above.
+std::optional<InstallationRecord> ParseRecord(std::string_view text);
+
+// None when the file does not exist, cannot be read or is damaged. The
+// file's path crosses to UTF-16 exactly (GbkToWideExact): a path that is not
+// whole GBK names no file.
+std::optional<InstallationRecord> ReadRecordFile(const AnsiText& path);
+
+// Writes the record to path through the wide file functions, whole or not
+// at all: into "<path>.new" first, then renamed over path. False (and
+// nothing at path changed, no "<path>.new" left) when either step fails.
+bool WriteRecordFile(const AnsiText& path, const InstallationRecord& record);

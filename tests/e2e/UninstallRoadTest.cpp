@@ -1,0 +1,431 @@
+// The uninstaller end to end: NorvaneSetup.exe installs (unattended, as a
+// deployment tool would, or through its window), then the Apps list's entry
+// is read back through the registry functions and its UninstallString (or
+// QuietUninstallString) started exactly as Windows starts it: the stored
+// line handed to CreateProcessW without an application name. Judged by the
+// boxes on the screen, the exit codes, the files on disk, the desktop
+// shortcut and the registry.
+//
+// Each case has a scratch folder and a temporary directory of its own (TEMP
+// and TMP), where the uninstaller's finishing copy goes.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "installation/AppsEntry.h"
+#include "installation/RecordFile.h"
+#include "tests/e2e/InstallerDriver.h"
+#include "tests/support/FileTree.h"
+#include "tests/support/ShortcutFile.h"
+#include "text/TextConversion.h"
+#include "win/UniqueHandle.h"
+
+namespace {
+
+using e2e::BoxIcon;
+using e2e::InstallerDriver;
+using e2e::MessageBoxView;
+using e2e::SetupExecutablePath;
+using e2e::Wide;
+
+// "Norvane卸载", "确定要卸载 Norvane 吗？", "Norvane 已成功卸载", and the
+// start of the box that names what was left, "Norvane 未能完全卸载。".
+constexpr wchar_t kCaption[] = L"Norvane\x5378\x8F7D";
+constexpr wchar_t kQuestion[] = L"\x786E\x5B9A\x8981\x5378\x8F7D Norvane \x5417\xFF1F";
+constexpr wchar_t kUninstalled[] = L"Norvane \x5DF2\x6210\x529F\x5378\x8F7D";
+// MB_YESNO's buttons as Wine's Chinese resources label them: "是(&Y)" and
+// "否(&N)", shown as 是(Y) and 否(N) with the letter underlined.
+constexpr wchar_t kYes[] = L"\x662F(&Y)";
+constexpr wchar_t kNo[] = L"\x5426(&N)";
+// MB_OK's "确定".
+constexpr wchar_t kOk[] = L"\x786E\x5B9A";
+constexpr wchar_t kLeftOverStart[] = L"Norvane \x672A\x80FD\x5B8C\x5168\x5378\x8F7D\x3002";
+// "安装失败，请检查安装路径后重试"
+constexpr wchar_t kInstallationFailed[] =
+    L"\x5B89\x88C5\x5931\x8D25\xFF0C\x8BF7\x68C0\x67E5\x5B89\x88C5\x8DEF\x5F84\x540E\x91CD\x8BD5";
+
+std::string WorkingFolder() {
+  char folder[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, folder);
+  return folder;
+}
+
+std::wstring ShortcutPath() {
+  return DesktopDirectory() + L"\\Norvane.lnk";
+}
+
+std::optional<std::wstring> EntryText(const wchar_t* name) {
+  wchar_t value[2048] = {};
+  DWORD bytes = sizeof(value);
+  if (RegGetValueW(HKEY_CURRENT_USER, kAppsEntryKey, name, RRF_RT_REG_SZ, nullptr, value, &bytes) !=
+      ERROR_SUCCESS)
+    return std::nullopt;
+  return std::wstring(value);
+}
+
+std::optional<DWORD> EntryNumber(const wchar_t* name) {
+  DWORD value = 0xCCCCCCCC;
+  DWORD bytes = sizeof(value);
+  if (RegGetValueW(HKEY_CURRENT_USER, kAppsEntryKey, name, RRF_RT_REG_DWORD, nullptr, &value,
+                   &bytes) != ERROR_SUCCESS)
+    return std::nullopt;
+  return value;
+}
+
+bool EntryExists() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kAppsEntryKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(key);
+  return true;
+}
+
+// The product version NorvaneSetup.exe's version resource states, read by
+// the version library.
+std::wstring SetupProductVersion() {
+  const std::wstring path = SetupExecutablePath();
+  DWORD ignored = 0;
+  std::vector<BYTE> data(GetFileVersionInfoSizeW(path.c_str(), &ignored));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (data.empty() ||
+      !GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(data.size()), data.data()) ||
+      !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length))
+    return {};
+  return std::to_wstring(HIWORD(fixed->dwProductVersionMS)) + L"." +
+         std::to_wstring(LOWORD(fixed->dwProductVersionMS)) + L"." +
+         std::to_wstring(HIWORD(fixed->dwProductVersionLS)) + L"." +
+         std::to_wstring(LOWORD(fixed->dwProductVersionLS));
+}
+
+class UninstallRoad : public testing::Test {
+ protected:
+  void SetUp() override {
+    scratch = std::make_unique<ScratchDirectory>("e2e-uninstall-case");
+    ASSERT_TRUE(CreateDirectoryA(Temporary().c_str(), nullptr));
+    ASSERT_FALSE(DesktopDirectory().empty());
+    DeleteFileW(ShortcutPath().c_str());
+    RegDeleteKeyW(HKEY_CURRENT_USER, kAppsEntryKey);
+  }
+  void TearDown() override {
+    e2e::WaitForProcessesNamed(L"Uninstall.exe");
+    DeleteFileW(ShortcutPath().c_str());
+    RegDeleteKeyW(HKEY_CURRENT_USER, kAppsEntryKey);
+    scratch.reset();
+  }
+
+  std::string Temporary() const { return *scratch / "temp"; }
+  // "诺文 软件": the installation directory, GBK with a space.
+  std::string Directory() const { return *scratch / "\xC5\xB5\xCE\xC4 \xC8\xED\xBC\xFE"; }
+  std::string Product() const { return Directory() + "\\Norvane"; }
+  std::vector<EnvironmentSetting> Environment() const {
+    return {{L"TEMP", Wide(Temporary())}, {L"TMP", Wide(Temporary())}};
+  }
+
+  // A command line run to its end, watched for visible windows.
+  struct Run {
+    bool finished = false;
+    DWORD exitCode = 0xCCCCCCCC;
+    bool windowSeen = false;
+  };
+  Run RunCommand(const std::wstring& commandLine) {
+    Run run;
+    const ChildRun child = RunChild(
+        commandLine, Wide(scratch->Path()),
+        [&](DWORD processId) {
+          const UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+          if (!process)
+            return;
+          do {
+            run.windowSeen = run.windowSeen ||
+                             e2e::FindProcessWindow(processId, nullptr, nullptr, true) != nullptr;
+          } while (WaitForSingleObject(process.Get(), 5) == WAIT_TIMEOUT);
+        },
+        60000, Environment());
+    run.finished = child.finished;
+    run.exitCode = child.exitCode;
+    return run;
+  }
+
+  void InstallSilently(DWORD expectedExit = 0) {
+    const Run run = RunCommand(L"\"" + SetupExecutablePath() + L"\" /S /D=" + Wide(Directory()));
+    ASSERT_TRUE(run.finished) << "the installer did not end";
+    ASSERT_EQ(run.exitCode, expectedExit);
+  }
+
+  // The uninstaller and its finishing copy have ended: everything they
+  // remove is gone by then.
+  void WaitForUninstallers() { e2e::WaitForProcessesNamed(L"Uninstall.exe"); }
+
+  // The copy folders the finishing copies left in the case's temporary
+  // directory.
+  std::vector<std::string> CopyFolders() const {
+    std::vector<std::string> folders;
+    for (const std::string& name : NamesIn(Temporary())) {
+      if (name.rfind("NorvaneUninstall-", 0) == 0)
+        folders.push_back(name);
+    }
+    return folders;
+  }
+
+  // What a complete removal leaves: the directory holding only what the
+  // user put there, no shortcut, no entry, and, after the next run of the
+  // installer, no copy of the uninstaller.
+  void ExpectRemoved(const std::vector<std::string>& usersOwn) {
+    WaitForUninstallers();
+    EXPECT_EQ(NamesIn(Directory()),
+              usersOwn.empty() ? std::vector<std::string>{} : std::vector<std::string>{"Norvane"});
+    if (!usersOwn.empty())
+      EXPECT_EQ(NamesIn(Product()), usersOwn);
+    EXPECT_EQ(GetFileAttributesW(ShortcutPath().c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(EntryExists());
+    // Any run of the installer clears the copies, even one that installs
+    // nothing.
+    const Run next = RunCommand(L"\"" + SetupExecutablePath() + L"\" /S");
+    ASSERT_TRUE(next.finished);
+    EXPECT_EQ(CopyFolders(), std::vector<std::string>{});
+  }
+
+  void Screenshot(HWND window, const char* name) {
+    const std::string folder = WorkingFolder() + "\\screenshots";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string path = folder + "\\" + name + ".bmp";
+    EXPECT_TRUE(e2e::SaveWindowImage(window, Wide(path))) << path;
+  }
+
+  static void ExpectBox(const std::optional<MessageBoxView>& box, const std::wstring& text,
+                        BoxIcon icon, const std::vector<std::wstring>& buttons) {
+    ASSERT_TRUE(box.has_value()) << "no message box";
+    EXPECT_EQ(box->caption, kCaption);
+    EXPECT_EQ(box->text, text);
+    EXPECT_EQ(box->buttons, buttons);
+    EXPECT_EQ(box->icon, icon) << e2e::BoxIconName(box->icon);
+  }
+
+  std::unique_ptr<ScratchDirectory> scratch;
+};
+
+// The values the Apps list shows, read back through the registry functions.
+TEST_F(UninstallRoad, TheAppsEntryDescribesTheInstallation) {
+  InstallSilently();
+  const std::wstring product = Wide(Product());
+  EXPECT_EQ(EntryText(L"DisplayName"), L"Norvane");
+  EXPECT_EQ(EntryText(L"DisplayIcon"), product + L"\\Norvane.exe");
+  EXPECT_EQ(EntryText(L"InstallLocation"), product);
+  EXPECT_EQ(EntryText(L"UninstallString"), L"\"" + product + L"\\Uninstall.exe\"");
+  EXPECT_EQ(EntryText(L"QuietUninstallString"), L"\"" + product + L"\\Uninstall.exe\" /S");
+  const std::wstring version = SetupProductVersion();
+  EXPECT_FALSE(version.empty());
+  EXPECT_EQ(EntryText(L"DisplayVersion"), version);
+  EXPECT_EQ(EntryText(L"Publisher"), L"Norvane");
+  EXPECT_EQ(EntryNumber(L"NoModify"), 1u);
+  EXPECT_EQ(EntryNumber(L"NoRepair"), 1u);
+  // Every file of the product folder but the record, in KiB rounded up.
+  ULONGLONG bytes = 0;
+  for (const auto& [path, entry] : SnapshotTree(Product())) {
+    if (!entry.isDirectory && path != "Uninstall.dat")
+      bytes += entry.content.size();
+  }
+  EXPECT_EQ(EntryNumber(L"EstimatedSize"), static_cast<DWORD>((bytes + 1023) / 1024));
+
+  // The record beside the uninstaller names every file of the product but
+  // those two, and every folder down from the directory the installation
+  // created.
+  const std::optional<InstallationRecord> record = ReadRecordFile(Product() + "\\Uninstall.dat");
+  ASSERT_TRUE(record.has_value());
+  std::vector<std::string> recordedFiles;
+  for (const RecordedFile& file : record->files)
+    recordedFiles.push_back(file.path.substr(Product().size() + 1));
+  std::vector<std::string> productFiles;
+  std::vector<std::string> productFolders = {Directory(), Product()};
+  for (const auto& [path, entry] : SnapshotTree(Product())) {
+    if (entry.isDirectory)
+      productFolders.push_back(Product() + "\\" + path);
+    else if (path != "Uninstall.dat" && path != "Uninstall.exe")
+      productFiles.push_back(path);
+  }
+  std::sort(recordedFiles.begin(), recordedFiles.end());
+  EXPECT_EQ(recordedFiles, productFiles);
+  std::vector<std::string> recordedFolders(record->folders.begin(), record->folders.end());
+  std::sort(recordedFolders.begin(), recordedFolders.end());
+  std::sort(productFolders.begin(), productFolders.end());
+  EXPECT_EQ(recordedFolders, productFolders);
+}
+
+// The window road through to "安装完成", then the uninstaller as the Apps
+// list starts it: asked, 是, removed, told. A file the user added stays with
+// its folder.
+TEST_F(UninstallRoad, TheUninstallStringRemovesEverythingButTheUsersFiles) {
+  {
+    InstallerDriver installer;
+    ASSERT_TRUE(installer.Start({SetupExecutablePath(), Wide(scratch->Path()), Environment()}));
+    ASSERT_TRUE(installer.TypePath(Wide(Directory())));
+    ASSERT_TRUE(installer.PressInstallAndWait().finishedPage);
+    ASSERT_TRUE(installer.Press(e2e::kFinishText));
+    ASSERT_EQ(installer.WaitForExit(), 0u);
+  }
+  ASSERT_TRUE(ReadShortcutFile(ShortcutPath()).loaded);
+  ASSERT_TRUE(WriteWholeFile(Product() + "\\notes.txt", "the user's own"));
+  const std::optional<std::wstring> command = EntryText(L"UninstallString");
+  ASSERT_TRUE(command.has_value());
+
+  InstallerDriver uninstaller;
+  ASSERT_TRUE(uninstaller.StartCommandLine(*command, {{}, Wide(scratch->Path()), Environment()}));
+  const std::optional<MessageBoxView> question = uninstaller.WaitForMessageBox();
+  ExpectBox(question, kQuestion, BoxIcon::kQuestion, {kYes, kNo});
+  ASSERT_TRUE(question.has_value());
+  Screenshot(question->handle, "uninstall-question");
+  ASSERT_TRUE(uninstaller.AnswerMessageBox(*question, kYes));
+  const std::optional<MessageBoxView> finished = uninstaller.WaitForMessageBox();
+  ExpectBox(finished, kUninstalled, BoxIcon::kInformation, {kOk});
+  ASSERT_TRUE(finished.has_value());
+  Screenshot(finished->handle, "uninstall-finished");
+  ASSERT_TRUE(uninstaller.DismissMessageBox(*finished));
+  EXPECT_EQ(uninstaller.WaitForExit(), 0u);
+  ExpectRemoved({"notes.txt"});
+}
+
+TEST_F(UninstallRoad, NoChangesNothing) {
+  InstallSilently();
+  ASSERT_TRUE(ReadShortcutFile(ShortcutPath()).loaded);
+  const FileTreeSnapshot before = SnapshotTree(scratch->Path());
+  InstallerDriver uninstaller;
+  ASSERT_TRUE(uninstaller.StartCommandLine(*EntryText(L"UninstallString"),
+                                           {{}, Wide(scratch->Path()), Environment()}));
+  const std::optional<MessageBoxView> question = uninstaller.WaitForMessageBox();
+  ExpectBox(question, kQuestion, BoxIcon::kQuestion, {kYes, kNo});
+  ASSERT_TRUE(question.has_value());
+  ASSERT_TRUE(uninstaller.AnswerMessageBox(*question, kNo));
+  EXPECT_EQ(uninstaller.WaitForExit(), 2u);
+  EXPECT_EQ(SnapshotTree(scratch->Path()), before);
+  EXPECT_TRUE(ReadShortcutFile(ShortcutPath()).loaded);
+  EXPECT_TRUE(EntryExists());
+}
+
+// /S: nothing shown, exit 0, everything gone.
+TEST_F(UninstallRoad, TheQuietUninstallStringShowsNothing) {
+  InstallSilently();
+  const Run run = RunCommand(*EntryText(L"QuietUninstallString"));
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_FALSE(run.windowSeen);
+  ExpectRemoved({});
+}
+
+// A second installation elsewhere takes over the shortcut and the entry:
+// the first installation's own uninstaller removes the first one and leaves
+// both alone, since they name the second.
+TEST_F(UninstallRoad, TheShortcutAndEntryOfAnotherInstallationStay) {
+  InstallSilently();
+  const std::string other = *scratch / "other";
+  const Run install = RunCommand(L"\"" + SetupExecutablePath() + L"\" /S /D=" + Wide(other));
+  ASSERT_TRUE(install.finished);
+  ASSERT_EQ(install.exitCode, 0u);
+  const Run run = RunCommand(L"\"" + Wide(Product()) + L"\\Uninstall.exe\" /S");
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 0u);
+  WaitForUninstallers();
+  EXPECT_FALSE(PathExists(Directory()));
+  EXPECT_EQ(ReadShortcutFile(ShortcutPath()).targetPath, Wide(other + "\\Norvane\\Norvane.exe"));
+  EXPECT_EQ(EntryText(L"InstallLocation"), Wide(other + "\\Norvane"));
+}
+
+// A file held open by a program cannot go: the first run says so and ends
+// with 1, keeping the entry and a record of what is left; once the file is
+// free, a second run removes the rest.
+TEST_F(UninstallRoad, AHeldFileIsLeftForASecondRun) {
+  InstallSilently();
+  const std::string held = Product() + "\\Norvane.exe";
+  UniqueHandle file(CreateFileW(Wide(held).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(file.Valid());
+  {
+    InstallerDriver uninstaller;
+    ASSERT_TRUE(uninstaller.StartCommandLine(*EntryText(L"UninstallString"),
+                                             {{}, Wide(scratch->Path()), Environment()}));
+    const std::optional<MessageBoxView> question = uninstaller.WaitForMessageBox();
+    ASSERT_TRUE(question.has_value());
+    ASSERT_TRUE(uninstaller.AnswerMessageBox(*question, kYes));
+    const std::optional<MessageBoxView> leftOver = uninstaller.WaitForMessageBox();
+    ASSERT_TRUE(leftOver.has_value());
+    EXPECT_EQ(leftOver->caption, kCaption);
+    EXPECT_EQ(leftOver->text.rfind(kLeftOverStart, 0), 0u)
+        << testing::PrintToString(leftOver->text);
+    EXPECT_NE(leftOver->text.find(Wide(held)), std::wstring::npos);
+    EXPECT_EQ(leftOver->icon, BoxIcon::kWarning) << e2e::BoxIconName(leftOver->icon);
+    ASSERT_TRUE(uninstaller.DismissMessageBox(*leftOver));
+    EXPECT_EQ(uninstaller.WaitForExit(), 1u);
+  }
+  WaitForUninstallers();
+  EXPECT_TRUE(EntryExists());
+  EXPECT_EQ(NamesIn(Product()),
+            (std::vector<std::string>{"Norvane.exe", "Uninstall.dat", "Uninstall.exe"}));
+  const std::optional<InstallationRecord> left = ReadRecordFile(Product() + "\\Uninstall.dat");
+  ASSERT_TRUE(left.has_value());
+  ASSERT_EQ(left->files.size(), 1u);
+  EXPECT_EQ(left->files[0].path, held);
+  EXPECT_EQ(GetFileAttributesW(ShortcutPath().c_str()), INVALID_FILE_ATTRIBUTES);
+
+  file.Reset();
+  const Run second = RunCommand(*EntryText(L"QuietUninstallString"));
+  ASSERT_TRUE(second.finished);
+  EXPECT_EQ(second.exitCode, 0u);
+  ExpectRemoved({});
+}
+
+// A second installation into the same directory merges its record with the
+// first one's: the uninstaller removes what either put there, here a file
+// and a folder that only an earlier version of the product had.
+TEST_F(UninstallRoad, AReinstallationRemovesTheUnionOfBothRecords) {
+  ASSERT_TRUE(CreateDirectoryA(Directory().c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(Product().c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA((Product() + "\\legacy").c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(Product() + "\\legacy\\old.dll", "an earlier version's"));
+  const InstallationRecord earlier = {{Directory(), Product(), Product() + "\\legacy"},
+                                      {{Product() + "\\legacy\\old.dll", 20}}};
+  ASSERT_TRUE(WriteRecordFile(Product() + "\\Uninstall.dat", earlier));
+  InstallSilently();
+  const std::optional<InstallationRecord> merged = ReadRecordFile(Product() + "\\Uninstall.dat");
+  ASSERT_TRUE(merged.has_value());
+  EXPECT_EQ(merged->files.front(), earlier.files.front());
+  EXPECT_EQ(std::vector<AnsiText>(merged->folders.begin(), merged->folders.begin() + 3),
+            earlier.folders);
+
+  const Run run = RunCommand(*EntryText(L"QuietUninstallString"));
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 0u);
+  ExpectRemoved({});
+}
+
+// The uninstaller cannot be written (a folder stands in its place): the
+// installation fails and is undone, unattended (exit 1) and through the
+// window (the failure box), leaving the directory as it was, with no entry
+// and no shortcut.
+TEST_F(UninstallRoad, AnInstallationThatCannotWriteItsUninstallerIsUndone) {
+  ASSERT_TRUE(CreateDirectoryA(Directory().c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(Product().c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA((Product() + "\\Uninstall.exe").c_str(), nullptr));
+  const FileTreeSnapshot before = SnapshotTree(Directory());
+  InstallSilently(1);
+  EXPECT_EQ(SnapshotTree(Directory()), before);
+  EXPECT_FALSE(EntryExists());
+  EXPECT_EQ(GetFileAttributesW(ShortcutPath().c_str()), INVALID_FILE_ATTRIBUTES);
+
+  InstallerDriver installer;
+  ASSERT_TRUE(installer.Start({SetupExecutablePath(), Wide(scratch->Path()), Environment()}));
+  ASSERT_TRUE(installer.TypePath(Wide(Directory())));
+  const e2e::InstallOutcome outcome = installer.PressInstallAndWait();
+  ASSERT_TRUE(outcome.box.has_value());
+  EXPECT_EQ(outcome.box->text, kInstallationFailed);
+  EXPECT_EQ(SnapshotTree(Directory()), before);
+  EXPECT_FALSE(EntryExists());
+  ASSERT_TRUE(installer.DismissMessageBox(*outcome.box));
+  ASSERT_TRUE(installer.Close());
+  EXPECT_EQ(installer.WaitForExit(), 0u);
+}
+
+}  // namespace

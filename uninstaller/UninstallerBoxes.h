@@ -1,0 +1,23 @@
+#pragma once
+// What the uninstaller shows: its question and its message boxes, all with
+// the caption "Norvane卸载". The GBK texts are converted with code page 936
+// and shown through the wide function, so they read right whatever the
+// process ANSI code page.
+
+#include <vector>
+
+#include "text/ByteBlock.h"
+
+// "确定要卸载 Norvane 吗？" with the buttons 是 and 否 (MB_YESNO); true for 是.
+bool AskToUninstall();
+
+// "Norvane 已成功卸载" (MB_ICONINFORMATION).
+void ShowUninstalled();
+
+// What could not be removed, one path to a line (the first ones, when there
+// are many), and that a second run removes it once it is free
+// (MB_ICONWARNING).
+void ShowLeftOver(const std::vector<AnsiText>& paths);
+
+// The record cannot be read: nothing was removed (MB_ICONERROR).
+void ShowRecordUnreadable();

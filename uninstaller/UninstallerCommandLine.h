@@ -1,0 +1,25 @@
+#pragma once
+// The uninstaller's command line:
+//   /S           remove without asking or showing anything (upper case)
+//   /FINISH=n    run as the finishing copy (SelfRemoval.h): n is the
+//                inherited handle of the uninstaller that started it
+//   /D=folder    with /FINISH=: the product folder, everything after "/D="
+//                up to the end of the line, as it is, so it must come last
+// Words are separated by spaces and tabs; other words are ignored. The
+// line is the wide one (GetCommandLineW): the folder may hold any
+// character of the product folder's path.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct UninstallerOptions {
+  bool silent = false;
+  std::optional<std::uintptr_t> originalProcess;  // /FINISH=n
+  std::wstring productFolder;                     // /D= (empty when none)
+};
+
+// `commandLine` is the whole line, the program's own name first (in double
+// quotes, or up to the first space or tab); null reads as the empty line. A
+// /FINISH= without a decimal number is no /FINISH=.
+UninstallerOptions ParseUninstallerCommandLine(const wchar_t* commandLine);
