@@ -33,6 +33,27 @@ struct EntryFacts {
   std::uint32_t uncompressedSize;
 };
 
+// Raw deflate (no zlib header or trailer: windowBits -15) of all of data in
+// one deflate call with `flush`; empty unless it answers `expected`.
+ByteBlock DeflateRawFlushed(const ByteBlock& data, int flush, int expected) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    return {};
+  }
+  ByteBlock out(deflateBound(&stream, static_cast<uLong>(data.size())) + 16);
+  stream.next_in = const_cast<Bytef*>(data.data());
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, flush);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != expected || stream.avail_in != 0) {
+    return {};
+  }
+  return out;
+}
+
 EntryFacts FactsOf(const ZipFixtureEntry& entry) {
   EntryFacts facts;
   if (entry.storedData) {
@@ -164,40 +185,13 @@ ByteBlock FixtureNoise(std::size_t length, std::uint32_t seed) {
 }
 
 ByteBlock DeflateRaw(const ByteBlock& data) {
-  z_stream stream{};
-  // windowBits -15: raw deflate, no zlib header or trailer.
-  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    return {};
-  }
-  ByteBlock out(deflateBound(&stream, static_cast<uLong>(data.size())) + 16);
-  stream.next_in = const_cast<Bytef*>(data.data());
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int result = deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  if (result != Z_STREAM_END) {
-    return {};
-  }
-  return out;
+  return DeflateRawFlushed(data, Z_FINISH, Z_STREAM_END);
 }
 
 ZipFixtureEntry ZeroFileEntry(const std::string& name, std::uint32_t mebibytes) {
   const ByteBlock piece(1u << 20, 0);
-  z_stream stream{};
-  ByteBlock flushed(64u << 10);
-  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    return {};
-  }
-  stream.next_in = const_cast<Bytef*>(piece.data());
-  stream.avail_in = static_cast<uInt>(piece.size());
-  stream.next_out = flushed.data();
-  stream.avail_out = static_cast<uInt>(flushed.size());
-  const int result = deflate(&stream, Z_FULL_FLUSH);
-  flushed.resize(stream.total_out);
-  deflateEnd(&stream);
-  if (result != Z_OK || stream.avail_in != 0) {
+  const ByteBlock flushed = DeflateRawFlushed(piece, Z_FULL_FLUSH, Z_OK);
+  if (flushed.empty()) {
     return {};
   }
   ZipFixtureEntry entry{.name = name, .method = 8};
