@@ -5,8 +5,8 @@
 //   /D=path   the installation directory: everything after "/D=" up to the
 //             end of the line, as it is (no quotes, spaces kept), so it must
 //             come last
-// Words are separated by spaces and tabs; words other than these two are
-// ignored. The line is read in UTF-16 (GetCommandLineW), so what the process
+// The line is cut as text/SwitchLine.h cuts it; words other than these two
+// are ignored. It is read in UTF-16 (GetCommandLineW), so what the process
 // code page cannot hold arrives whole; only the directory is converted, to
 // GBK.
 

@@ -5,9 +5,9 @@
 //                inherited handle of the uninstaller that started it
 //   /D=folder    with /FINISH=: the product folder, everything after "/D="
 //                up to the end of the line, as it is, so it must come last
-// Words are separated by spaces and tabs; other words are ignored. The
-// line is the wide one (GetCommandLineW): the folder may hold any
-// character of the product folder's path.
+// The line is cut as text/SwitchLine.h cuts it, the installer's convention;
+// other words are ignored. It is the wide one (GetCommandLineW): the folder
+// may hold any character of the product folder's path.
 
 #include <cstdint>
 #include <optional>

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/InstallerDriver.h"
+#include "tests/support/AppsEntryValues.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/ShortcutFile.h"
 
@@ -106,9 +107,6 @@ std::wstring ShortcutPath() {
   return DesktopDirectory() + L"\\Norvane.lnk";
 }
 
-constexpr wchar_t kAppsEntry[] =
-    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Norvane";
-
 bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -177,13 +175,11 @@ class CodePageRoad : public testing::Test {
   // started as Windows starts it; its exit code once it and its finishing
   // copy have ended.
   std::optional<DWORD> UninstallQuietly() {
-    wchar_t command[1024] = {};
-    DWORD bytes = sizeof(command);
-    if (RegGetValueW(HKEY_CURRENT_USER, kAppsEntry, L"QuietUninstallString", RRF_RT_REG_SZ, nullptr,
-                     command, &bytes) != ERROR_SUCCESS) {
+    const std::optional<std::wstring> command = AppsEntryText(L"QuietUninstallString");
+    if (!command) {
       return std::nullopt;
     }
-    const ChildRun run = RunChild(command, root, nullptr, 60000, TemporaryEnvironment());
+    const ChildRun run = RunChild(*command, root, nullptr, 60000, TemporaryEnvironment());
     e2e::WaitForProcessesNamed(L"Uninstall.exe");
     if (!run.finished) {
       return std::nullopt;
@@ -220,8 +216,7 @@ class CodePageRoad : public testing::Test {
     EXPECT_EQ(UninstallQuietly(), 0u);
     EXPECT_FALSE(Exists(installed)) << "the installation's folders are left";
     EXPECT_FALSE(Exists(ShortcutPath()));
-    HKEY entry = nullptr;
-    EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, kAppsEntry, 0, KEY_READ, &entry), ERROR_SUCCESS);
+    EXPECT_FALSE(AppsEntryExists());
     DeleteFileW(ShortcutPath().c_str());
   }
 

@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include "installation/AppsEntry.h"
 #include "installation/RecordFile.h"
 #include "tests/e2e/InstallerDriver.h"
+#include "tests/support/AppsEntryValues.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/ShortcutFile.h"
 #include "text/TextConversion.h"
@@ -58,32 +58,6 @@ std::wstring ShortcutPath() {
   return DesktopDirectory() + L"\\Norvane.lnk";
 }
 
-std::optional<std::wstring> EntryText(const wchar_t* name) {
-  wchar_t value[2048] = {};
-  DWORD bytes = sizeof(value);
-  if (RegGetValueW(HKEY_CURRENT_USER, kAppsEntryKey, name, RRF_RT_REG_SZ, nullptr, value, &bytes) !=
-      ERROR_SUCCESS)
-    return std::nullopt;
-  return std::wstring(value);
-}
-
-std::optional<DWORD> EntryNumber(const wchar_t* name) {
-  DWORD value = 0xCCCCCCCC;
-  DWORD bytes = sizeof(value);
-  if (RegGetValueW(HKEY_CURRENT_USER, kAppsEntryKey, name, RRF_RT_REG_DWORD, nullptr, &value,
-                   &bytes) != ERROR_SUCCESS)
-    return std::nullopt;
-  return value;
-}
-
-bool EntryExists() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kAppsEntryKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return false;
-  RegCloseKey(key);
-  return true;
-}
-
 // The product version NorvaneSetup.exe's version resource states, read by
 // the version library.
 std::wstring SetupProductVersion() {
@@ -109,12 +83,12 @@ class UninstallRoad : public testing::Test {
     ASSERT_TRUE(CreateDirectoryA(Temporary().c_str(), nullptr));
     ASSERT_FALSE(DesktopDirectory().empty());
     DeleteFileW(ShortcutPath().c_str());
-    RegDeleteKeyW(HKEY_CURRENT_USER, kAppsEntryKey);
+    DeleteAppsEntry();
   }
   void TearDown() override {
     e2e::WaitForProcessesNamed(L"Uninstall.exe");
     DeleteFileW(ShortcutPath().c_str());
-    RegDeleteKeyW(HKEY_CURRENT_USER, kAppsEntryKey);
+    DeleteAppsEntry();
     scratch.reset();
   }
 
@@ -182,12 +156,24 @@ class UninstallRoad : public testing::Test {
     if (!usersOwn.empty())
       EXPECT_EQ(NamesIn(Product()), usersOwn);
     EXPECT_EQ(GetFileAttributesW(ShortcutPath().c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_FALSE(EntryExists());
+    EXPECT_FALSE(AppsEntryExists());
     // Any run of the installer clears the copies, even one that installs
     // nothing.
     const Run next = RunCommand(L"\"" + SetupExecutablePath() + L"\" /S");
     ASSERT_TRUE(next.finished);
     EXPECT_EQ(CopyFolders(), std::vector<std::string>{});
+  }
+
+  // The entry's QuietUninstallString: nothing shown, exit 0, everything
+  // gone.
+  void UninstallQuietly() {
+    const std::optional<std::wstring> command = AppsEntryText(L"QuietUninstallString");
+    ASSERT_TRUE(command.has_value());
+    const Run run = RunCommand(*command);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_FALSE(run.windowSeen);
+    ExpectRemoved({});
   }
 
   void Screenshot(HWND window, const char* name) {
@@ -213,24 +199,24 @@ class UninstallRoad : public testing::Test {
 TEST_F(UninstallRoad, TheAppsEntryDescribesTheInstallation) {
   InstallSilently();
   const std::wstring product = Wide(Product());
-  EXPECT_EQ(EntryText(L"DisplayName"), L"Norvane");
-  EXPECT_EQ(EntryText(L"DisplayIcon"), product + L"\\Norvane.exe");
-  EXPECT_EQ(EntryText(L"InstallLocation"), product);
-  EXPECT_EQ(EntryText(L"UninstallString"), L"\"" + product + L"\\Uninstall.exe\"");
-  EXPECT_EQ(EntryText(L"QuietUninstallString"), L"\"" + product + L"\\Uninstall.exe\" /S");
+  EXPECT_EQ(AppsEntryText(L"DisplayName"), L"Norvane");
+  EXPECT_EQ(AppsEntryText(L"DisplayIcon"), product + L"\\Norvane.exe");
+  EXPECT_EQ(AppsEntryText(L"InstallLocation"), product);
+  EXPECT_EQ(AppsEntryText(L"UninstallString"), L"\"" + product + L"\\Uninstall.exe\"");
+  EXPECT_EQ(AppsEntryText(L"QuietUninstallString"), L"\"" + product + L"\\Uninstall.exe\" /S");
   const std::wstring version = SetupProductVersion();
   EXPECT_FALSE(version.empty());
-  EXPECT_EQ(EntryText(L"DisplayVersion"), version);
-  EXPECT_EQ(EntryText(L"Publisher"), L"Norvane");
-  EXPECT_EQ(EntryNumber(L"NoModify"), 1u);
-  EXPECT_EQ(EntryNumber(L"NoRepair"), 1u);
+  EXPECT_EQ(AppsEntryText(L"DisplayVersion"), version);
+  EXPECT_EQ(AppsEntryText(L"Publisher"), L"Norvane");
+  EXPECT_EQ(AppsEntryNumber(L"NoModify"), 1u);
+  EXPECT_EQ(AppsEntryNumber(L"NoRepair"), 1u);
   // Every file of the product folder but the record, in KiB rounded up.
   ULONGLONG bytes = 0;
   for (const auto& [path, entry] : SnapshotTree(Product())) {
     if (!entry.isDirectory && path != "Uninstall.dat")
       bytes += entry.content.size();
   }
-  EXPECT_EQ(EntryNumber(L"EstimatedSize"), static_cast<DWORD>((bytes + 1023) / 1024));
+  EXPECT_EQ(AppsEntryNumber(L"EstimatedSize"), static_cast<DWORD>((bytes + 1023) / 1024));
 
   // The record beside the uninstaller names every file of the product but
   // those two, and every folder down from the directory the installation
@@ -270,7 +256,7 @@ TEST_F(UninstallRoad, TheUninstallStringRemovesEverythingButTheUsersFiles) {
   }
   ASSERT_TRUE(ReadShortcutFile(ShortcutPath()).loaded);
   ASSERT_TRUE(WriteWholeFile(Product() + "\\notes.txt", "the user's own"));
-  const std::optional<std::wstring> command = EntryText(L"UninstallString");
+  const std::optional<std::wstring> command = AppsEntryText(L"UninstallString");
   ASSERT_TRUE(command.has_value());
 
   InstallerDriver uninstaller;
@@ -294,7 +280,7 @@ TEST_F(UninstallRoad, NoChangesNothing) {
   ASSERT_TRUE(ReadShortcutFile(ShortcutPath()).loaded);
   const FileTreeSnapshot before = SnapshotTree(scratch->Path());
   InstallerDriver uninstaller;
-  ASSERT_TRUE(uninstaller.StartCommandLine(*EntryText(L"UninstallString"),
+  ASSERT_TRUE(uninstaller.StartCommandLine(*AppsEntryText(L"UninstallString"),
                                            {{}, Wide(scratch->Path()), Environment()}));
   const std::optional<MessageBoxView> question = uninstaller.WaitForMessageBox();
   ExpectBox(question, kQuestion, BoxIcon::kQuestion, {kYes, kNo});
@@ -303,17 +289,13 @@ TEST_F(UninstallRoad, NoChangesNothing) {
   EXPECT_EQ(uninstaller.WaitForExit(), 2u);
   EXPECT_EQ(SnapshotTree(scratch->Path()), before);
   EXPECT_TRUE(ReadShortcutFile(ShortcutPath()).loaded);
-  EXPECT_TRUE(EntryExists());
+  EXPECT_TRUE(AppsEntryExists());
 }
 
 // /S: nothing shown, exit 0, everything gone.
 TEST_F(UninstallRoad, TheQuietUninstallStringShowsNothing) {
   InstallSilently();
-  const Run run = RunCommand(*EntryText(L"QuietUninstallString"));
-  ASSERT_TRUE(run.finished);
-  EXPECT_EQ(run.exitCode, 0u);
-  EXPECT_FALSE(run.windowSeen);
-  ExpectRemoved({});
+  UninstallQuietly();
 }
 
 // A second installation elsewhere takes over the shortcut and the entry:
@@ -331,7 +313,7 @@ TEST_F(UninstallRoad, TheShortcutAndEntryOfAnotherInstallationStay) {
   WaitForUninstallers();
   EXPECT_FALSE(PathExists(Directory()));
   EXPECT_EQ(ReadShortcutFile(ShortcutPath()).targetPath, Wide(other + "\\Norvane\\Norvane.exe"));
-  EXPECT_EQ(EntryText(L"InstallLocation"), Wide(other + "\\Norvane"));
+  EXPECT_EQ(AppsEntryText(L"InstallLocation"), Wide(other + "\\Norvane"));
 }
 
 // A file held open by a program cannot go: the first run says so and ends
@@ -345,7 +327,7 @@ TEST_F(UninstallRoad, AHeldFileIsLeftForASecondRun) {
   ASSERT_TRUE(file.Valid());
   {
     InstallerDriver uninstaller;
-    ASSERT_TRUE(uninstaller.StartCommandLine(*EntryText(L"UninstallString"),
+    ASSERT_TRUE(uninstaller.StartCommandLine(*AppsEntryText(L"UninstallString"),
                                              {{}, Wide(scratch->Path()), Environment()}));
     const std::optional<MessageBoxView> question = uninstaller.WaitForMessageBox();
     ASSERT_TRUE(question.has_value());
@@ -361,7 +343,7 @@ TEST_F(UninstallRoad, AHeldFileIsLeftForASecondRun) {
     EXPECT_EQ(uninstaller.WaitForExit(), 1u);
   }
   WaitForUninstallers();
-  EXPECT_TRUE(EntryExists());
+  EXPECT_TRUE(AppsEntryExists());
   EXPECT_EQ(NamesIn(Product()),
             (std::vector<std::string>{"Norvane.exe", "Uninstall.dat", "Uninstall.exe"}));
   const std::optional<InstallationRecord> left = ReadRecordFile(Product() + "\\Uninstall.dat");
@@ -371,10 +353,7 @@ TEST_F(UninstallRoad, AHeldFileIsLeftForASecondRun) {
   EXPECT_EQ(GetFileAttributesW(ShortcutPath().c_str()), INVALID_FILE_ATTRIBUTES);
 
   file.Reset();
-  const Run second = RunCommand(*EntryText(L"QuietUninstallString"));
-  ASSERT_TRUE(second.finished);
-  EXPECT_EQ(second.exitCode, 0u);
-  ExpectRemoved({});
+  UninstallQuietly();
 }
 
 // A second installation into the same directory merges its record with the
@@ -395,24 +374,21 @@ TEST_F(UninstallRoad, AReinstallationRemovesTheUnionOfBothRecords) {
   EXPECT_EQ(std::vector<AnsiText>(merged->folders.begin(), merged->folders.begin() + 3),
             earlier.folders);
 
-  const Run run = RunCommand(*EntryText(L"QuietUninstallString"));
-  ASSERT_TRUE(run.finished);
-  EXPECT_EQ(run.exitCode, 0u);
-  ExpectRemoved({});
+  UninstallQuietly();
 }
 
 // The uninstaller cannot be written (a folder stands in its place): the
 // installation fails and is undone, unattended (exit 1) and through the
 // window (the failure box), leaving the directory as it was, with no entry
 // and no shortcut.
-TEST_F(UninstallRoad, AnInstallationThatCannotWriteItsUninstallerIsUndone) {
+TEST_F(UninstallRoad, AFreshInstallationThatCannotWriteItsUninstallerIsUndone) {
   ASSERT_TRUE(CreateDirectoryA(Directory().c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryA(Product().c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryA((Product() + "\\Uninstall.exe").c_str(), nullptr));
   const FileTreeSnapshot before = SnapshotTree(Directory());
   InstallSilently(1);
   EXPECT_EQ(SnapshotTree(Directory()), before);
-  EXPECT_FALSE(EntryExists());
+  EXPECT_FALSE(AppsEntryExists());
   EXPECT_EQ(GetFileAttributesW(ShortcutPath().c_str()), INVALID_FILE_ATTRIBUTES);
 
   InstallerDriver installer;
@@ -422,10 +398,38 @@ TEST_F(UninstallRoad, AnInstallationThatCannotWriteItsUninstallerIsUndone) {
   ASSERT_TRUE(outcome.box.has_value());
   EXPECT_EQ(outcome.box->text, kInstallationFailed);
   EXPECT_EQ(SnapshotTree(Directory()), before);
-  EXPECT_FALSE(EntryExists());
+  EXPECT_FALSE(AppsEntryExists());
   ASSERT_TRUE(installer.DismissMessageBox(*outcome.box));
   ASSERT_TRUE(installer.Close());
   EXPECT_EQ(installer.WaitForExit(), 0u);
+}
+
+// A reinstallation whose record cannot be replaced (the earlier one held
+// open by another program): it fails after the new uninstaller was written,
+// and the undo puts everything back, the earlier uninstaller and record
+// among them, with the earlier entry.
+TEST_F(UninstallRoad, AFailedReinstallationPutsTheEarlierInstallationBack) {
+  InstallSilently();
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kAppsEntrySubkey, 0, KEY_SET_VALUE, &key),
+            ERROR_SUCCESS);
+  const wchar_t earlierVersion[] = L"0.9";
+  RegSetValueExW(key, L"DisplayVersion", 0, REG_SZ, reinterpret_cast<const BYTE*>(earlierVersion),
+                 sizeof(earlierVersion));
+  RegCloseKey(key);
+  // An earlier version's uninstaller, to tell it from the one a
+  // reinstallation writes.
+  ASSERT_TRUE(WriteWholeFile(Product() + "\\Uninstall.exe", "an earlier uninstaller"));
+  const FileTreeSnapshot before = SnapshotTree(Directory());
+  {
+    const UniqueHandle held(CreateFileW(Wide(Product() + "\\Uninstall.dat").c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held.Valid());
+    InstallSilently(1);
+  }
+  EXPECT_EQ(SnapshotTree(Directory()), before);
+  EXPECT_EQ(AppsEntryText(L"DisplayVersion"), earlierVersion);
+  EXPECT_EQ(AppsEntryText(L"InstallLocation"), Wide(Product()));
 }
 
 }  // namespace

@@ -9,57 +9,33 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/AppsEntryValues.h"
+
 namespace {
 
 // "D:\诺文 软件\Norvane\": GBK and a space.
 const AnsiText kProductFolder = "D:\\\xC5\xB5\xCE\xC4 \xC8\xED\xBC\xFE\\Norvane\\";
 const std::wstring kWideProductFolder = L"D:\\\x8BFA\x6587 \x8F6F\x4EF6\\Norvane";
 
-std::optional<std::wstring> TextValue(const wchar_t* name) {
-  wchar_t value[1024] = {};
-  DWORD bytes = sizeof(value);
-  if (RegGetValueW(HKEY_CURRENT_USER, kAppsEntryKey, name, RRF_RT_REG_SZ, nullptr, value, &bytes) !=
-      ERROR_SUCCESS)
-    return std::nullopt;
-  return std::wstring(value);
-}
-
-std::optional<DWORD> NumberValue(const wchar_t* name) {
-  DWORD value = 0xCCCCCCCC;
-  DWORD bytes = sizeof(value);
-  if (RegGetValueW(HKEY_CURRENT_USER, kAppsEntryKey, name, RRF_RT_REG_DWORD, nullptr, &value,
-                   &bytes) != ERROR_SUCCESS)
-    return std::nullopt;
-  return value;
-}
-
-bool KeyExists() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kAppsEntryKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return false;
-  RegCloseKey(key);
-  return true;
-}
-
 class AppsEntryTest : public testing::Test {
  protected:
-  void SetUp() override { RegDeleteKeyW(HKEY_CURRENT_USER, kAppsEntryKey); }
-  void TearDown() override { RegDeleteKeyW(HKEY_CURRENT_USER, kAppsEntryKey); }
+  void SetUp() override { DeleteAppsEntry(); }
+  void TearDown() override { DeleteAppsEntry(); }
 };
 
 TEST_F(AppsEntryTest, EveryValueReadsBackThroughTheWideFunctions) {
   ASSERT_TRUE(WriteAppsEntry(AppsEntryFor(kProductFolder, "1.0.0.0", 25601)));
-  EXPECT_EQ(TextValue(L"DisplayName"), L"Norvane");
-  EXPECT_EQ(TextValue(L"DisplayIcon"), kWideProductFolder + L"\\Norvane.exe");
-  EXPECT_EQ(TextValue(L"InstallLocation"), kWideProductFolder);
-  EXPECT_EQ(TextValue(L"UninstallString"), L"\"" + kWideProductFolder + L"\\Uninstall.exe\"");
-  EXPECT_EQ(TextValue(L"QuietUninstallString"),
+  EXPECT_EQ(AppsEntryText(L"DisplayName"), L"Norvane");
+  EXPECT_EQ(AppsEntryText(L"DisplayIcon"), kWideProductFolder + L"\\Norvane.exe");
+  EXPECT_EQ(AppsEntryText(L"InstallLocation"), kWideProductFolder);
+  EXPECT_EQ(AppsEntryText(L"UninstallString"), L"\"" + kWideProductFolder + L"\\Uninstall.exe\"");
+  EXPECT_EQ(AppsEntryText(L"QuietUninstallString"),
             L"\"" + kWideProductFolder + L"\\Uninstall.exe\" /S");
-  EXPECT_EQ(TextValue(L"DisplayVersion"), L"1.0.0.0");
-  EXPECT_EQ(TextValue(L"Publisher"), L"Norvane");
-  EXPECT_EQ(NumberValue(L"EstimatedSize"), 25601u);
-  EXPECT_EQ(NumberValue(L"NoModify"), 1u);
-  EXPECT_EQ(NumberValue(L"NoRepair"), 1u);
+  EXPECT_EQ(AppsEntryText(L"DisplayVersion"), L"1.0.0.0");
+  EXPECT_EQ(AppsEntryText(L"Publisher"), L"Norvane");
+  EXPECT_EQ(AppsEntryNumber(L"EstimatedSize"), 25601u);
+  EXPECT_EQ(AppsEntryNumber(L"NoModify"), 1u);
+  EXPECT_EQ(AppsEntryNumber(L"NoRepair"), 1u);
   EXPECT_EQ(AppsEntryLocation(), kProductFolder.substr(0, kProductFolder.size() - 1));
 }
 
@@ -69,14 +45,15 @@ TEST_F(AppsEntryTest, ARestoredSnapshotIsTheKeyAsItWas) {
   EXPECT_EQ(none, std::nullopt);
   ASSERT_TRUE(WriteAppsEntry(AppsEntryFor(kProductFolder, "1.0.0.0", 1)));
   EXPECT_TRUE(RestoreAppsEntry(none));
-  EXPECT_FALSE(KeyExists());
+  EXPECT_FALSE(AppsEntryExists());
 
   // An earlier installation's key, with a value of its own: back exactly,
   // without the values the failed installation added.
   ASSERT_TRUE(WriteAppsEntry(AppsEntryFor("E:\\old\\Norvane\\", "0.9", 7)));
   const DWORD extra = 5;
   HKEY key = nullptr;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kAppsEntryKey, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kAppsEntrySubkey, 0, KEY_SET_VALUE, &key),
+            ERROR_SUCCESS);
   RegSetValueExW(key, L"Custom", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&extra),
                  sizeof(extra));
   RegDeleteValueW(key, L"NoRepair");
@@ -86,20 +63,20 @@ TEST_F(AppsEntryTest, ARestoredSnapshotIsTheKeyAsItWas) {
   ASSERT_TRUE(WriteAppsEntry(AppsEntryFor(kProductFolder, "1.0.0.0", 25601)));
   EXPECT_TRUE(RestoreAppsEntry(earlier));
   EXPECT_EQ(SnapshotAppsEntry(), earlier);
-  EXPECT_EQ(TextValue(L"InstallLocation"), L"E:\\old\\Norvane");
-  EXPECT_EQ(NumberValue(L"Custom"), 5u);
-  EXPECT_EQ(NumberValue(L"NoRepair"), std::nullopt);
+  EXPECT_EQ(AppsEntryText(L"InstallLocation"), L"E:\\old\\Norvane");
+  EXPECT_EQ(AppsEntryNumber(L"Custom"), 5u);
+  EXPECT_EQ(AppsEntryNumber(L"NoRepair"), std::nullopt);
 }
 
 TEST_F(AppsEntryTest, RemovedOnlyForTheInstallationItNames) {
   EXPECT_TRUE(RemoveAppsEntryOf(kProductFolder));  // no key: nothing to do
   ASSERT_TRUE(WriteAppsEntry(AppsEntryFor("E:\\other\\Norvane\\", "1.0.0.0", 1)));
   EXPECT_TRUE(RemoveAppsEntryOf(kProductFolder));
-  EXPECT_TRUE(KeyExists()) << "another installation's entry went";
+  EXPECT_TRUE(AppsEntryExists()) << "another installation's entry went";
   ASSERT_TRUE(WriteAppsEntry(AppsEntryFor(kProductFolder, "1.0.0.0", 1)));
   // The folder named in another letter case is the same folder.
   EXPECT_TRUE(RemoveAppsEntryOf("d:\\\xC5\xB5\xCE\xC4 \xC8\xED\xBC\xFE\\NORVANE\\"));
-  EXPECT_FALSE(KeyExists());
+  EXPECT_FALSE(AppsEntryExists());
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#include "text/SwitchLine.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr std::wstring_view kDirectorySwitch = L"/D=";
+
+bool IsSeparator(wchar_t c) {
+  return c == L' ' || c == L'\t';
+}
+
+// Past the program's name: a quoted name ends at the closing quote (or the
+// end of the line), an unquoted one at the first separator.
+std::size_t ProgramNameEnd(std::wstring_view line) {
+  if (!line.empty() && line[0] == L'"') {
+    const std::size_t closing = line.find(L'"', 1);
+    return closing == std::wstring_view::npos ? line.size() : closing + 1;
+  }
+  std::size_t end = 0;
+  while (end < line.size() && !IsSeparator(line[end]))
+    ++end;
+  return end;
+}
+
+}  // namespace
+
+SwitchLine SplitSwitchLine(const wchar_t* commandLine) {
+  SwitchLine line;
+  if (commandLine == nullptr)
+    return line;
+  std::wstring_view rest(commandLine);
+  rest.remove_prefix(ProgramNameEnd(rest));
+  while (true) {
+    while (!rest.empty() && IsSeparator(rest[0]))
+      rest.remove_prefix(1);
+    if (rest.empty())
+      break;
+    if (rest.starts_with(kDirectorySwitch)) {
+      line.directory = std::wstring(rest.substr(kDirectorySwitch.size()));
+      break;
+    }
+    std::size_t wordEnd = 0;
+    while (wordEnd < rest.size() && !IsSeparator(rest[wordEnd]))
+      ++wordEnd;
+    line.words.emplace_back(rest.substr(0, wordEnd));
+    rest.remove_prefix(wordEnd);
+  }
+  return line;
+}
