@@ -42,12 +42,12 @@ AnsiText TemporaryArchivePath() {
 
 UniqueHandle HoldCheckedCopy(const AnsiText& path, const std::uint8_t* bytes,
                              std::uint32_t length) {
-  // Read access, read sharing only: an open for writing or deleting (a
-  // rename or a replacement among them) fails from here on, and this open
-  // fails itself while another program still holds the file that way.
   std::wstring widePath;
   if (!GbkToWideExact(path, widePath))
     return UniqueHandle();
+  // Read access, read sharing only: an open for writing or deleting (a
+  // rename or a replacement among them) fails from here on, and this open
+  // fails itself while another program still holds the file that way.
   UniqueHandle copy(CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!copy.Valid() || !HoldsExactly(copy.Get(), bytes, length))

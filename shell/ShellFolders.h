@@ -31,10 +31,11 @@ inline constexpr std::int32_t kNoCsidl = 0;
 
 // The folder as UTF-16 units followed by one zero unit, or the empty block
 // when the platform fails or reports an empty path. With a CSIDL other than
-// kNoCsidl the type plays no part; the shell's path gets a backslash appended unless it ends
-// with one, and a missing folder is not created. Type 11 is the temporary
-// path exactly as GetTempPathW writes it (it ends with a backslash); a path
-// that does not fit GetTempPathW's 260-unit buffer is a failure.
+// kNoCsidl the type plays no part; the shell's path gets a backslash
+// appended unless it ends with one, and a missing folder is not created.
+// Type 11 is the temporary path exactly as GetTempPathW writes it (it ends
+// with a backslash); a path that does not fit GetTempPathW's 260-unit buffer
+// is a failure.
 ByteBlock GetSpecialFolder(std::int32_t type = 0, std::int32_t csidl = kNoCsidl);
 
 // The same path as GBK text (code page 936); the empty text on failure.

@@ -1,8 +1,9 @@
 // archive-swapper.exe MODE COPY SUBSTITUTE TRIGGER
 //
-// (COPY.ready is created once the swapper lies in wait.)
 // Another program of the same user that swaps the installer's archive copy
 // for an archive of its own, as soon as it can:
+//   0. stages the substitute beside COPY (for a rename) and creates
+//      COPY.ready: from then on it lies in wait;
 //   1. waits until TRIGGER exists (the copy itself, or a folder the
 //      unpacking creates);
 //   2. then, in a tight loop until it succeeds, either
