@@ -97,15 +97,25 @@ UniqueHandle CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sha
 UniqueHandle CreateFileWithParents(const std::wstring& widePath, DWORD access, DWORD sharing,
                                    DWORD disposition, DWORD attributes,
                                    ExtractionRecorder* recorder) {
-  if (disposition == CREATE_ALWAYS) {
-    const std::size_t separator = LastBackslashBefore(widePath, widePath.size());
-    if (separator != std::wstring::npos) {
-      CreateDirectoryRecursive(widePath.substr(0, separator), recorder);
-    }
-    if (recorder != nullptr) {
+  const auto create = [&] {
+    if (disposition == CREATE_ALWAYS && recorder != nullptr) {
       return recorder->CreateTargetFile(widePath, access, sharing, attributes);
     }
+    return UniqueHandle(
+        CreateFileW(widePath.c_str(), access, sharing, nullptr, disposition, attributes, nullptr));
+  };
+  UniqueHandle file = create();
+  if (file.Valid() || disposition != CREATE_ALWAYS || GetLastError() != ERROR_PATH_NOT_FOUND) {
+    return file;
   }
-  return UniqueHandle(
-      CreateFileW(widePath.c_str(), access, sharing, nullptr, disposition, attributes, nullptr));
+  // The folder is missing: it is made (the outcome is not looked at; the
+  // second attempt tells) and the file created again. Folders usually exist
+  // by then, made by the archive's directory entries or by earlier files:
+  // trying first spares every such file a CreateDirectoryW of its folder.
+  const std::size_t separator = LastBackslashBefore(widePath, widePath.size());
+  if (separator == std::wstring::npos) {
+    return file;
+  }
+  CreateDirectoryRecursive(widePath.substr(0, separator), recorder);
+  return create();
 }

@@ -37,10 +37,11 @@ bool EnsureDirectoryPath(const std::wstring& widePath, ExtractionRecorder* recor
 // such as "C:".
 bool CreateDirectoryRecursive(const AnsiText& path);
 bool CreateDirectoryRecursive(const std::wstring& widePath, ExtractionRecorder* recorder = nullptr);
-// CreateFileW, after creating the parent directories when disposition is
-// CREATE_ALWAYS (their outcome is not looked at); no handle on failure, with
-// CreateFileW's last error. With a recorder (CREATE_ALWAYS only) the file is
-// created through it.
+// CreateFileW; with disposition CREATE_ALWAYS, a file whose folder is
+// missing (ERROR_PATH_NOT_FOUND) is tried once more after the parent
+// directories were created (their outcome is not looked at). No handle on
+// failure, with the last attempt's error. With a recorder (CREATE_ALWAYS
+// only) the file is created through it.
 UniqueHandle CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sharing,
                                    DWORD disposition, DWORD attributes);
 UniqueHandle CreateFileWithParents(const std::wstring& widePath, DWORD access, DWORD sharing,

@@ -3,8 +3,10 @@
 # Idempotent: every step checks first and does nothing when it is already done.
 #
 # usage: tools/bootstrap.sh [--bench]
-#   --bench  also what tools/bench/run-bench.sh compares with: bsdtar, unzip,
-#            and make for cross-building the Windows unzip from its source
+#   --bench  also what the benchmarks compare with: bsdtar, unzip and make
+#            for cross-building the Windows unzip from its source
+#            (tools/bench/run-bench.sh), nsis for the NSIS peer
+#            (tools/bench/run-scale.sh)
 set -euo pipefail
 
 SUDO=""
@@ -22,7 +24,7 @@ packages=(
   osslsigncode openssl
 )
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(libarchive-tools unzip make)
+  packages+=(libarchive-tools unzip make nsis)
 fi
 
 have_all() {

@@ -337,8 +337,11 @@ int main(int argc, char** argv) {
               extractMedian / Median(writeFloorTimes));
   std::printf("floor median (inflate only, nothing written): %.2f ms\n", Ms(floorTimes));
   std::printf("ratio ExtractArchive / floor: %.3f\n", extractMedian / Median(floorTimes));
-  std::printf("floor: one ReadFile per minizip read on a handle, as the reader reads: %llu reads\n",
-              static_cast<unsigned long long>(floor.reads));
+  std::printf(
+      "floor: the reader's file functions on a handle: %llu minizip reads, served by %llu "
+      "ReadFile calls\n",
+      static_cast<unsigned long long>(floor.reads),
+      static_cast<unsigned long long>(floor.fileReads));
   std::printf("floor through minizip's own stdio functions instead: %.2f ms (ratio %.3f)\n",
               Ms(stdioFloorTimes), extractMedian / Median(stdioFloorTimes));
   std::printf(

@@ -75,5 +75,6 @@ FloorRun InflateEveryEntry(const char* archivePath, FloorInput input, const char
   unzClose(archive);
   run.ok = ok && step == UNZ_END_OF_LIST_OF_FILE;
   run.reads = file.reads;
+  run.fileReads = file.fileReads;
   return run;
 }

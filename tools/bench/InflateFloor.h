@@ -5,16 +5,17 @@
 
 #include <cstdint>
 
-// How minizip reaches the file: one ReadFile per minizip read on a Windows
-// handle, as the reader reads (the floor), or minizip's own stdio functions,
-// which go through the C runtime's buffer.
+// How minizip reaches the file: the reader's own file functions on a Windows
+// handle, with their read-ahead (the floor), or minizip's own stdio
+// functions, which go through the C runtime's buffer.
 enum class FloorInput { Stdio, Handle };
 
 struct FloorRun {
-  bool ok = false;             // every entry opened, read to its end and closed
-  std::uint32_t entries = 0;   // entries visited
-  std::uint64_t bytesOut = 0;  // uncompressed bytes produced
-  std::uint64_t reads = 0;     // read calls minizip made (Handle input only)
+  bool ok = false;              // every entry opened, read to its end and closed
+  std::uint32_t entries = 0;    // entries visited
+  std::uint64_t bytesOut = 0;   // uncompressed bytes produced
+  std::uint64_t reads = 0;      // read calls minizip made (Handle input only)
+  std::uint64_t fileReads = 0;  // ReadFile calls that served them (Handle input only)
 };
 
 // With writeDirectory (an existing directory), every file entry's data is

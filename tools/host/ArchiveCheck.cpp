@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::uint64_t kSizeLimit = 0x100000000ull;  // 4 GiB
 constexpr std::uint32_t kZip64Marker32 = 0xFFFFFFFF;
 constexpr std::uint16_t kZip64Marker16 = 0xFFFF;
 constexpr std::uint16_t kMaximumFirstNameLength = 32767;
@@ -20,6 +19,17 @@ std::string Hex(std::uint32_t value) {
   char text[16];
   std::snprintf(text, sizeof(text), "0x%08X", value);
   return text;
+}
+
+// "archive: size: ..." for an archive larger than the installer can carry;
+// empty otherwise.
+std::string SizeFault(std::uint64_t size) {
+  if (size <= kLargestProductArchive) {
+    return {};
+  }
+  return "archive: size: " + std::to_string(size) + " bytes, more than the " +
+         std::to_string(kLargestProductArchive) +
+         " bytes (1.75 GiB) that a 32-bit Windows process can load inside the installer's image";
 }
 
 std::string EntryLabel(std::size_t index, const std::string& name) {
@@ -232,8 +242,8 @@ bool IsDirectoryEntry(std::uint32_t externalAttributes, const std::string& name)
 }
 
 std::string FindArchiveFault(const ArchiveData& archive) {
-  if (archive.size() >= kSizeLimit) {
-    return "archive: size: " + std::to_string(archive.size()) + " bytes, not under 4 GiB";
+  if (std::string fault = SizeFault(archive.size()); !fault.empty()) {
+    return fault;
   }
   LocalFileHeader first;
   if (!ReadRecord(archive, 0, first) || first.signature != kLocalHeaderSignature) {
@@ -336,8 +346,9 @@ std::string FindArchiveFileFault(const std::string& path) {
   if (size < 0) {
     return "archive: cannot be read";
   }
-  if (static_cast<std::uint64_t>(size) >= kSizeLimit) {
-    return "archive: size: " + std::to_string(size) + " bytes, not under 4 GiB";
+  // Checked before the file is read into memory.
+  if (std::string fault = SizeFault(static_cast<std::uint64_t>(size)); !fault.empty()) {
+    return fault;
   }
   file.seekg(0, std::ios::beg);
   ArchiveData archive(static_cast<std::size_t>(size));

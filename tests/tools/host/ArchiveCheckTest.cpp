@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/tools/host/TestArchive.h"
@@ -407,6 +408,18 @@ TEST(ArchiveCheck, RefusesNamesWindowsCannotCreate) {
 
 TEST(ArchiveCheck, ReportsAFileThatCannotBeRead) {
   EXPECT_EQ(FindArchiveFileFault("no-such-archive.zip"), "archive: cannot be read");
+}
+
+// The size is checked before the file is read: a sparse file one byte over
+// the limit costs no disk and no memory.
+TEST(ArchiveCheck, RefusesAnArchiveLargerThanA32BitProcessCanLoad) {
+  const std::string path = "check-size-test.zip";
+  std::ofstream(path, std::ios::binary).put('P');
+  std::filesystem::resize_file(path, kLargestProductArchive + 1);
+  EXPECT_EQ(FindArchiveFileFault(path),
+            "archive: size: 1879048193 bytes, more than the 1879048192 bytes (1.75 GiB) that a "
+            "32-bit Windows process can load inside the installer's image");
+  std::remove(path.c_str());
 }
 
 TEST(ArchiveCheck, ChecksTheFileItIsGiven) {
