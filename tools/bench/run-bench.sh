@@ -52,7 +52,7 @@ installer_args=()
 output=$("$NORVANE_BUILD_DIR/wine-exec.sh" "$bench" "$(windows_path "$archive")" \
   "$(windows_path "$scratch/wine")" --runs "$runs" "${installer_args[@]}" | tr -d '\r')
 echo "$output"
-ours=$(sed -n 's/^ExtractArchive median: \([0-9.]*\) ms$/\1/p' <<<"$output")
+ours=$(sed -n 's/^ExtractArchive median[^:]*: \([0-9.]*\) ms$/\1/p' <<<"$output")
 
 # Whole processes, started the same way under the same Wine, each into a
 # fresh directory, in turn. Wall time in milliseconds of one process.
