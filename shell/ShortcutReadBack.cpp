@@ -27,6 +27,24 @@ std::wstring ComparablePath(const std::wstring& path) {
   return longForm;
 }
 
+// The target the link holds: by its item identifier list first, which names
+// the file in UTF-16, then by the stored path. Wine keeps that path only in
+// the ANSI code page of the process that wrote the link, so a reader in
+// another code page (the uninstaller, after an installer that runs in
+// UTF-8) would read another name from it. Empty when neither is there.
+std::wstring StoredTarget(IShellLinkW* link) {
+  wchar_t stored[MAX_PATH + 1] = {};
+  ITEMIDLIST* list = nullptr;
+  if (SUCCEEDED(link->GetIDList(&list)) && list != nullptr) {
+    const CoTaskMemory<ITEMIDLIST> items(list);
+    if (SHGetPathFromIDListW(items.Get(), stored) && stored[0] != L'\0')
+      return stored;
+  }
+  if (link->GetPath(stored, MAX_PATH + 1, nullptr, SLGP_RAWPATH) != S_OK)
+    return {};
+  return stored;
+}
+
 }  // namespace
 
 bool ShortcutFileNamesTarget(const AnsiText& filePath, const AnsiText& target) {
@@ -42,8 +60,8 @@ bool ShortcutFileNamesTarget(const AnsiText& filePath, const AnsiText& target) {
       FAILED(link->QueryInterface(IID_IPersistFile, file.PutVoid())) ||
       FAILED(file->Load(wideFile.c_str(), STGM_READ)))
     return false;
-  wchar_t stored[MAX_PATH + 1] = {};
-  if (link->GetPath(stored, MAX_PATH + 1, nullptr, SLGP_RAWPATH) != S_OK)
+  const std::wstring stored = StoredTarget(link.Get());
+  if (stored.empty())
     return false;
   const std::wstring found = ComparablePath(stored);
   const std::wstring expected = ComparablePath(wideTarget);

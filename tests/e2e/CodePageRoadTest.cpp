@@ -237,6 +237,12 @@ TEST_F(CodePageRoad, WindowAndUnattendedInstallIntoChineseFolders) {
     EXPECT_EQ(InstallUnattended(InstallerUnderTest(), unattended), 0u);
     ExpectInstalled(unattended);
     ASSERT_TRUE(DeleteFileW((Temporary() + L"\\Norvane.zip").c_str()));
+
+    // Again over the window's installation: every file moved aside by its
+    // GBK name plus ".~replaced", replaced, and the copies deleted.
+    EXPECT_EQ(InstallUnattended(InstallerUnderTest(), byWindow), 0u);
+    ExpectInstalled(byWindow);
+    ASSERT_TRUE(DeleteFileW((Temporary() + L"\\Norvane.zip").c_str()));
   }
 }
 

@@ -73,27 +73,8 @@ std::string Summary(const std::string& path) {
 // The suffix of an original moved aside while its replacement is written.
 constexpr char kMovedAsideSuffix[] = ".~replaced";
 
-// Every name below path that ends in the moved-aside suffix.
 std::vector<std::string> MovedAsideNames(const std::string& path) {
-  std::vector<std::string> names;
-  const std::string suffix = kMovedAsideSuffix;
-  for (const auto& [relative, entry] : SnapshotTree(path)) {
-    if (relative.size() > suffix.size() &&
-        relative.compare(relative.size() - suffix.size(), suffix.size(), suffix) == 0)
-      names.push_back(relative);
-  }
-  return names;
-}
-
-// 2001-01-01 and 2002-02-02 as FILETIMEs, and a last access a day ahead of
-// now, which Linux's relatime leaves alone when a test reads the file.
-constexpr ULONGLONG kOldCreation = 126227808000000000ULL;
-constexpr ULONGLONG kOldLastWrite = 126571680000000000ULL;
-ULONGLONG TomorrowTime() {
-  FILETIME now;
-  GetSystemTimeAsFileTime(&now);
-  return ((static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime) +
-         24ULL * 3600 * 10000000;
+  return PathsEndingIn(path, kMovedAsideSuffix);
 }
 
 // Turns an installed product into an older one as a user's machine would
@@ -108,7 +89,7 @@ void AgeInstallation(const std::string& destination) {
     const DWORD attributes[] = {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_HIDDEN,
                                 FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE};
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), attributes[index++ % 3])) << path;
-    ASSERT_TRUE(SetTimesOf(path, {kOldCreation, TomorrowTime(), kOldLastWrite})) << path;
+    ASSERT_TRUE(SetTimesOf(path, DistinctFileTimes())) << path;
   }
 }
 

@@ -44,6 +44,10 @@ constexpr wchar_t kNo[] = L"\x5426(&N)";
 // MB_OK's "确定".
 constexpr wchar_t kOk[] = L"\x786E\x5B9A";
 constexpr wchar_t kLeftOverStart[] = L"Norvane \x672A\x80FD\x5B8C\x5168\x5378\x8F7D\x3002";
+// "无法读取 Norvane 的安装记录，未删除任何文件。"
+constexpr wchar_t kRecordUnreadable[] =
+    L"\x65E0\x6CD5\x8BFB\x53D6 Norvane \x7684\x5B89\x88C5\x8BB0\x5F55\xFF0C\x672A\x5220\x9664"
+    L"\x4EFB\x4F55\x6587\x4EF6\x3002";
 // "安装失败，请检查安装路径后重试"
 constexpr wchar_t kInstallationFailed[] =
     L"\x5B89\x88C5\x5931\x8D25\xFF0C\x8BF7\x68C0\x67E5\x5B89\x88C5\x8DEF\x5F84\x540E\x91CD\x8BD5";
@@ -354,6 +358,28 @@ TEST_F(UninstallRoad, AHeldFileIsLeftForASecondRun) {
 
   file.Reset();
   UninstallQuietly();
+}
+
+// A record that is not one (cut, or altered into another form): nothing is
+// removed on its strength; the box says so and the exit code is 1.
+TEST_F(UninstallRoad, ADamagedRecordRemovesNothing) {
+  InstallSilently();
+  ASSERT_TRUE(WriteWholeFile(Product() + "\\Uninstall.dat", "NorvaneRecord 1\r\nF 12"));
+  const FileTreeSnapshot before = SnapshotTree(scratch->Path());
+  InstallerDriver uninstaller;
+  ASSERT_TRUE(uninstaller.StartCommandLine(*AppsEntryText(L"UninstallString"),
+                                           {{}, Wide(scratch->Path()), Environment()}));
+  const std::optional<MessageBoxView> question = uninstaller.WaitForMessageBox();
+  ASSERT_TRUE(question.has_value());
+  ASSERT_TRUE(uninstaller.AnswerMessageBox(*question, kYes));
+  const std::optional<MessageBoxView> refused = uninstaller.WaitForMessageBox();
+  ExpectBox(refused, kRecordUnreadable, BoxIcon::kError, {kOk});
+  ASSERT_TRUE(refused.has_value());
+  ASSERT_TRUE(uninstaller.DismissMessageBox(*refused));
+  EXPECT_EQ(uninstaller.WaitForExit(), 1u);
+  EXPECT_EQ(SnapshotTree(scratch->Path()), before);
+  EXPECT_TRUE(ReadShortcutFile(ShortcutPath()).loaded);
+  EXPECT_TRUE(AppsEntryExists());
 }
 
 // A second installation into the same directory merges its record with the

@@ -46,7 +46,6 @@ class ShortcutRemovalTest : public testing::Test {
 TEST_F(ShortcutRemovalTest, NamesItsTargetInAnyLetterCaseAndByItsShortForm) {
   EXPECT_FALSE(DesktopShortcutNames(kName, target));  // none there
   ASSERT_TRUE(CreateDesktopShortcut(kName, "C:\\Other\\Norvane.exe"));
-  EXPECT_EQ(ReadShortcutTarget(ShortcutPath()), L"C:\\Other\\Norvane.exe");
   EXPECT_FALSE(DesktopShortcutNames(kName, target));
 
   ASSERT_TRUE(CreateDesktopShortcut(kName, target));

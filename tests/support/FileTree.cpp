@@ -217,6 +217,24 @@ bool SetTimesOf(const std::string& path, const FileTimes& times) {
   return file.Valid() && SetFileTime(file.Get(), &creation, &lastAccess, &lastWrite) != FALSE;
 }
 
+FileTimes DistinctFileTimes() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  constexpr ULONGLONG kDay = 24ULL * 3600 * 10000000;
+  return {126227808000000000ULL, TimeValue(now) + kDay, 126571680000000000ULL};
+}
+
+std::vector<std::string> PathsEndingIn(const std::string& root, const std::string& suffix) {
+  std::vector<std::string> paths;
+  for (const auto& [path, entry] : SnapshotTree(root)) {
+    if (path.size() > suffix.size() &&
+        path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      paths.push_back(path);
+    }
+  }
+  return paths;
+}
+
 DWORD AttributesOf(const std::string& path) {
   return GetFileAttributesA(path.c_str());
 }

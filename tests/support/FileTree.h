@@ -73,6 +73,13 @@ struct FileTimes {
 std::map<std::string, FileTimes> SnapshotFileTimes(const std::string& root);
 // Gives the file these times; false when it cannot be opened or refuses.
 bool SetTimesOf(const std::string& path, const FileTimes& times);
+// Times to give a file to see that they survive: creation 2001-01-01 and
+// last write 2002-02-02, last access a day ahead of now, which Linux's
+// relatime leaves alone when the test reads the file.
+FileTimes DistinctFileTimes();
+
+// The relative paths below root whose names end in suffix.
+std::vector<std::string> PathsEndingIn(const std::string& root, const std::string& suffix);
 
 // A tree read by wide names, exactly as the file system keeps them, for tests
 // whose process code page is not GBK: relative path (backslash-separated) to

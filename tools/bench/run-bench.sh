@@ -52,8 +52,7 @@ installer_args=()
 output=$("$NORVANE_BUILD_DIR/wine-exec.sh" "$bench" "$(windows_path "$archive")" \
   "$(windows_path "$scratch/wine")" --runs "$runs" "${installer_args[@]}" | tr -d '\r')
 echo "$output"
-# "ExtractArchive median (how it ran): X ms", the installer's own run.
-ours=$(sed -n 's/^ExtractArchive median[^:]*: \([0-9.]*\) ms$/\1/p' <<<"$output" | head -n1)
+ours=$(sed -n 's/^ExtractArchive median[^:]*: \([0-9.]*\) ms$/\1/p' <<<"$output")
 
 # Whole processes, started the same way under the same Wine, each into a
 # fresh directory, in turn. Wall time in milliseconds of one process.

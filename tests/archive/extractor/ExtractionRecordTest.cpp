@@ -41,34 +41,13 @@ std::vector<ZipFixtureEntry> Product() {
           File("top/" + kFolderGbk + "/c.txt", "charlie new")};
 }
 
-// 2001-01-01 and 2002-02-02 as FILETIMEs, and a last access a day ahead of
-// now: Linux's relatime leaves an access time after the change time alone
-// when the test reads the file, so any change comes from the extraction.
-constexpr ULONGLONG kCreation = 126227808000000000ULL;
-constexpr ULONGLONG kLastWrite = 126571680000000000ULL;
-ULONGLONG TomorrowTime() {
-  FILETIME now;
-  GetSystemTimeAsFileTime(&now);
-  return ((static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime) +
-         24ULL * 3600 * 10000000;
-}
-
 std::string ContentOf(const std::string& path) {
   const ByteBlock bytes = ReadWholeFile(path);
   return std::string(bytes.begin(), bytes.end());
 }
 
-// Every name below root that ends in the moved-aside suffix.
 std::vector<std::string> MovedAsideNames(const std::string& root) {
-  std::vector<std::string> names;
-  const std::string suffix = kMovedAsideSuffix;
-  for (const auto& [path, entry] : SnapshotTree(root)) {
-    if (path.size() > suffix.size() &&
-        path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
-      names.push_back(path);
-    }
-  }
-  return names;
+  return PathsEndingIn(root, kMovedAsideSuffix);
 }
 
 class ExtractionRecordTest : public testing::Test {
@@ -93,7 +72,7 @@ class ExtractionRecordTest : public testing::Test {
       const std::string path = destination + "\\" + kFiles[i];
       ASSERT_TRUE(WriteWholeFile(path, "old " + std::to_string(i)));
       ASSERT_TRUE(SetFileAttributesA(path.c_str(), attributes[i]));
-      ASSERT_TRUE(SetTimesOf(path, {kCreation, TomorrowTime(), kLastWrite}));
+      ASSERT_TRUE(SetTimesOf(path, DistinctFileTimes()));
     }
     ASSERT_TRUE(WriteWholeFile(destination + "\\top\\mine.txt", "the user's"));
   }
