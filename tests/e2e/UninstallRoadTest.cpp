@@ -187,6 +187,26 @@ class UninstallRoad : public testing::Test {
     EXPECT_TRUE(e2e::SaveWindowImage(window, Wide(path))) << path;
   }
 
+  // The entry's UninstallString started as the Apps list starts it, its
+  // question checked (and saved as a picture when screenshot is given) and
+  // answered 是; the box that follows.
+  std::optional<MessageBoxView> UninstallWithYes(InstallerDriver& uninstaller,
+                                                 const char* screenshot = nullptr) {
+    const std::optional<std::wstring> command = AppsEntryText(L"UninstallString");
+    if (!command ||
+        !uninstaller.StartCommandLine(*command, {{}, Wide(scratch->Path()), Environment()}))
+      return std::nullopt;
+    const std::optional<MessageBoxView> question = uninstaller.WaitForMessageBox();
+    ExpectBox(question, kQuestion, BoxIcon::kQuestion, {kYes, kNo});
+    if (!question)
+      return std::nullopt;
+    if (screenshot != nullptr)
+      Screenshot(question->handle, screenshot);
+    if (!uninstaller.AnswerMessageBox(*question, kYes))
+      return std::nullopt;
+    return uninstaller.WaitForMessageBox();
+  }
+
   static void ExpectBox(const std::optional<MessageBoxView>& box, const std::wstring& text,
                         BoxIcon icon, const std::vector<std::wstring>& buttons) {
     ASSERT_TRUE(box.has_value()) << "no message box";
@@ -260,17 +280,9 @@ TEST_F(UninstallRoad, TheUninstallStringRemovesEverythingButTheUsersFiles) {
   }
   ASSERT_TRUE(ReadShortcutFile(ShortcutPath()).loaded);
   ASSERT_TRUE(WriteWholeFile(Product() + "\\notes.txt", "the user's own"));
-  const std::optional<std::wstring> command = AppsEntryText(L"UninstallString");
-  ASSERT_TRUE(command.has_value());
-
   InstallerDriver uninstaller;
-  ASSERT_TRUE(uninstaller.StartCommandLine(*command, {{}, Wide(scratch->Path()), Environment()}));
-  const std::optional<MessageBoxView> question = uninstaller.WaitForMessageBox();
-  ExpectBox(question, kQuestion, BoxIcon::kQuestion, {kYes, kNo});
-  ASSERT_TRUE(question.has_value());
-  Screenshot(question->handle, "uninstall-question");
-  ASSERT_TRUE(uninstaller.AnswerMessageBox(*question, kYes));
-  const std::optional<MessageBoxView> finished = uninstaller.WaitForMessageBox();
+  const std::optional<MessageBoxView> finished =
+      UninstallWithYes(uninstaller, "uninstall-question");
   ExpectBox(finished, kUninstalled, BoxIcon::kInformation, {kOk});
   ASSERT_TRUE(finished.has_value());
   Screenshot(finished->handle, "uninstall-finished");
@@ -331,12 +343,7 @@ TEST_F(UninstallRoad, AHeldFileIsLeftForASecondRun) {
   ASSERT_TRUE(file.Valid());
   {
     InstallerDriver uninstaller;
-    ASSERT_TRUE(uninstaller.StartCommandLine(*AppsEntryText(L"UninstallString"),
-                                             {{}, Wide(scratch->Path()), Environment()}));
-    const std::optional<MessageBoxView> question = uninstaller.WaitForMessageBox();
-    ASSERT_TRUE(question.has_value());
-    ASSERT_TRUE(uninstaller.AnswerMessageBox(*question, kYes));
-    const std::optional<MessageBoxView> leftOver = uninstaller.WaitForMessageBox();
+    const std::optional<MessageBoxView> leftOver = UninstallWithYes(uninstaller);
     ASSERT_TRUE(leftOver.has_value());
     EXPECT_EQ(leftOver->caption, kCaption);
     EXPECT_EQ(leftOver->text.rfind(kLeftOverStart, 0), 0u)
@@ -367,12 +374,7 @@ TEST_F(UninstallRoad, ADamagedRecordRemovesNothing) {
   ASSERT_TRUE(WriteWholeFile(Product() + "\\Uninstall.dat", "NorvaneRecord 1\r\nF 12"));
   const FileTreeSnapshot before = SnapshotTree(scratch->Path());
   InstallerDriver uninstaller;
-  ASSERT_TRUE(uninstaller.StartCommandLine(*AppsEntryText(L"UninstallString"),
-                                           {{}, Wide(scratch->Path()), Environment()}));
-  const std::optional<MessageBoxView> question = uninstaller.WaitForMessageBox();
-  ASSERT_TRUE(question.has_value());
-  ASSERT_TRUE(uninstaller.AnswerMessageBox(*question, kYes));
-  const std::optional<MessageBoxView> refused = uninstaller.WaitForMessageBox();
+  const std::optional<MessageBoxView> refused = UninstallWithYes(uninstaller);
   ExpectBox(refused, kRecordUnreadable, BoxIcon::kError, {kOk});
   ASSERT_TRUE(refused.has_value());
   ASSERT_TRUE(uninstaller.DismissMessageBox(*refused));
