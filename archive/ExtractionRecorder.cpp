@@ -8,13 +8,6 @@
 
 namespace {
 
-std::wstring WithoutFinalBackslash(std::wstring path) {
-  if (!path.empty() && path.back() == L'\\') {
-    path.pop_back();
-  }
-  return path;
-}
-
 // In UTF-16 every backslash is a separator of its own.
 std::wstring FolderOf(const std::wstring& absolute) {
   const std::size_t separator = absolute.rfind(L'\\');

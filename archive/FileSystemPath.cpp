@@ -43,3 +43,10 @@ bool FileSystemPathExists(const AnsiText& path) {
   std::wstring widePath;
   return FileSystemPathOf(path, widePath) && FileSystemPathExists(widePath);
 }
+
+std::wstring WithoutFinalBackslash(std::wstring widePath) {
+  if (!widePath.empty() && widePath.back() == L'\\') {
+    widePath.pop_back();
+  }
+  return widePath;
+}

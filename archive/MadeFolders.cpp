@@ -3,17 +3,6 @@
 #include "archive/DirectoryPath.h"
 #include "archive/FileSystemPath.h"
 
-namespace {
-
-std::wstring WithoutFinalBackslash(const std::wstring& path) {
-  if (!path.empty() && path.back() == L'\\') {
-    return path.substr(0, path.size() - 1);
-  }
-  return path;
-}
-
-}  // namespace
-
 void MadeFolders::Remember(const std::wstring& path) {
   folders.insert(WithoutFinalBackslash(path));
 }
