@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/InstallPaths.h"
+#include "app/InstallationDirectory.h"
 #include "app/InstallationOutcome.h"
 #include "app/InstalledProduct.h"
 #include "app/InstallerIdentifiers.h"
@@ -11,6 +12,7 @@
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
 #include "runtime/RuntimeServices.h"
+#include "runtime/SessionEndRefusal.h"
 #include "shell/DesktopShortcut.h"
 #include "shell/FolderBrowser.h"
 #include "win/UniqueHandle.h"
@@ -30,6 +32,9 @@ constexpr char kInstallationFailed[] =
 constexpr char kArchiveCopyFailed[] =
     "\xCE\xDE\xB7\xA8\xD0\xB4\xC8\xEB\xC1\xD9\xCA\xB1\xCE\xC4\xBC\xFE\xA3\xAC\xC7\xEB"
     "\xBC\xEC\xB2\xE9\xB4\xC5\xC5\xCC\xBF\xD5\xBC\xE4\xBA\xF3\xD6\xD8\xCA\xD4";
+// "正在安装 Norvane" (installing Norvane): why the session may not end
+// while the installation writes.
+constexpr char kInstallingReason[] = "\xD5\xFD\xD4\xDA\xB0\xB2\xD7\xB0 Norvane";
 // "信息" (information): the caption of every box.
 constexpr char kInformationCaption[] = "\xD0\xC5\xCF\xA2";
 
@@ -48,13 +53,14 @@ enum class InstallOutcome {
   kExtractionFailed,   // ExtractArchive did not answer 1: undone
 };
 
-// Writes the archive copy and, holding it, unpacks it into the directory
-// the box holds then. A failed unpacking is undone before this returns.
-InstallOutcome Install(const AnsiText& archivePath) {
+// Writes the archive copy and, holding it, unpacks it into directory. A
+// failed unpacking is undone before this returns. Meanwhile the session may
+// not end: a logoff would stop the process half-way, with nothing undone.
+InstallOutcome Install(const AnsiText& archivePath, const AnsiText& directory) {
+  const SessionEndRefusal refusal(kInstallingReason);
   const UniqueHandle copy = WriteHeldArchiveCopy(archivePath);
   if (!copy)
     return InstallOutcome::kArchiveCopyFailed;
-  const AnsiText directory = InstallationDirectory();
   ExtractionRecord record;
   std::int32_t answer;
   {
@@ -70,12 +76,22 @@ InstallOutcome Install(const AnsiText& archivePath) {
 }  // namespace
 
 void OnInstallClicked() {
-  if (InstallationDirectory() == "") {
+  const AnsiText typed = InstallationDirectory();
+  if (typed == "") {
     ShowInformationBox(kChooseDirectory, MB_ICONINFORMATION, kInformationCaption);
     return;
   }
+  // A directory without one normal form (a component Windows would trim)
+  // is refused on this page, before anything is written. Otherwise the box
+  // shows the form installed into, which the finish button reads back.
+  AnsiText directory;
+  if (!NormalInstallationDirectory(typed, directory)) {
+    ShowInformationBox(kInstallationFailed, MB_ICONERROR, kInformationCaption);
+    return;
+  }
+  WriteTextProperty(kInstallerWindowId, kPathEditId, kEditTextProperty, directory);
   SelectPage(kProgressPage);
-  const InstallOutcome outcome = Install(TemporaryArchivePath());
+  const InstallOutcome outcome = Install(TemporaryArchivePath(), directory);
   if (outcome == InstallOutcome::kInstalled)
     return;
   // Back to the directory page, where another directory can be tried. A

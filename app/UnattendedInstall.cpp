@@ -1,9 +1,12 @@
 #include "app/UnattendedInstall.h"
 
+#include "app/InstallationDirectory.h"
 #include "archive/ExtractionRecord.h"
 
-std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedInstallSteps& steps) {
-  if (directory.empty())
+std::int32_t RunUnattendedInstall(const AnsiText& typedDirectory,
+                                  const UnattendedInstallSteps& steps) {
+  AnsiText directory;
+  if (!NormalInstallationDirectory(typedDirectory, directory))
     return kUnattendedFailed;
   const AnsiText archivePath = steps.temporaryArchivePath();
   const UniqueHandle copy = steps.writeArchiveCopy(archivePath);

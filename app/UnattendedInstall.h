@@ -35,10 +35,12 @@ struct UnattendedInstallSteps {
 inline constexpr std::int32_t kUnattendedInstalled = 0;
 inline constexpr std::int32_t kUnattendedFailed = 1;
 
-// Installs into directory, exactly as typed (not trimmed, relative to the
-// current directory when relative). Each failure ends the run at once, with
-// kUnattendedFailed, and nothing after it is done: an empty directory (nothing
-// at all is done), an archive copy not written or not the one written
+// Installs into directory's one normal form (NormalInstallationDirectory:
+// absolute, relative to the current directory when relative), which every
+// step gets. Each failure ends the run at once, with kUnattendedFailed, and
+// nothing after it is done: a directory that has no normal form, the empty
+// one or one with a component Windows would trim (nothing at all is done),
+// an archive copy not written or not the one written
 // (nothing is unpacked), an answer of the extraction other than 1 (the
 // unpacking undone, no shortcut written), a shortcut that could not be
 // written (the installation kept). The copy is held from its check to the

@@ -81,12 +81,16 @@ const char kAllSteps[] =
 
 const UnattendedCase kCases[] = {
     {"D:\\n", {}, kUnattendedInstalled, kAllSteps},
-    // The directory goes on as it is: only the empty text is refused.
-    {" ",
-     {},
-     kUnattendedInstalled,
-     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip  ;settle 1 in  :  \\x;shortcut  ;"},
+    // Every step gets the directory's one normal form.
+    {"D:/n/", {}, kUnattendedInstalled, kAllSteps},
+    {"D:\\\\n\\\\", {}, kUnattendedInstalled, kAllSteps},
+    {"D:\\a\\.\\..\\n", {}, kUnattendedInstalled, kAllSteps},
+    // Refused before anything is done: the empty text, and a component that
+    // Windows would trim.
     {"", {}, kUnattendedFailed, ""},
+    {" ", {}, kUnattendedFailed, ""},
+    {"D:\\n ", {}, kUnattendedFailed, ""},
+    {"D:\\n.\\x", {}, kUnattendedFailed, ""},
     {"D:\\n", {false, 1, true}, kUnattendedFailed, "path;write T:\\Norvane.zip;"},
     {"D:\\n",
      {true, 0, true},
