@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "app/DefaultInstallationDirectory.h"
 #include "app/InstallerCommandLine.h"
 #include "app/InstallerDefinition.h"
 #include "app/InstallerIdentifiers.h"
@@ -33,10 +34,13 @@ std::int32_t InstallerMain() {
   StartInstallerRuntime();
   if (options.silent) {
     // A directory GBK cannot hold would be installed into a look-alike (or
-    // fail half-way): nothing at all is done.
-    const std::int32_t exitCode =
-        options.directoryInGbk ? RunUnattendedInstall(options.directory, InstallerUnattendedSteps())
-                               : kUnattendedFailed;
+    // fail half-way): nothing at all is done. Without /D= the run follows
+    // this user's earlier installation, or takes the per-user default.
+    const AnsiText directory =
+        options.hasDirectory ? options.directory : DefaultInstallationDirectory();
+    const std::int32_t exitCode = options.directoryInGbk
+                                      ? RunUnattendedInstall(directory, InstallerUnattendedSteps())
+                                      : kUnattendedFailed;
     ShutDownRuntime();
     return exitCode;
   }
