@@ -7,6 +7,7 @@
 #include "app/InstallationOutcome.h"
 #include "app/InstalledProduct.h"
 #include "app/InstallerIdentifiers.h"
+#include "app/SessionEndReason.h"
 #include "archive/ExtractionRecord.h"
 #include "runtime/ComponentHost.h"
 #include "runtime/ControlProperties.h"
@@ -32,9 +33,6 @@ constexpr char kInstallationFailed[] =
 constexpr char kArchiveCopyFailed[] =
     "\xCE\xDE\xB7\xA8\xD0\xB4\xC8\xEB\xC1\xD9\xCA\xB1\xCE\xC4\xBC\xFE\xA3\xAC\xC7\xEB"
     "\xBC\xEC\xB2\xE9\xB4\xC5\xC5\xCC\xBF\xD5\xBC\xE4\xBA\xF3\xD6\xD8\xCA\xD4";
-// "正在安装 Norvane" (installing Norvane): why the session may not end
-// while the installation writes.
-constexpr char kInstallingReason[] = "\xD5\xFD\xD4\xDA\xB0\xB2\xD7\xB0 Norvane";
 // "信息" (information): the caption of every box.
 constexpr char kInformationCaption[] = "\xD0\xC5\xCF\xA2";
 

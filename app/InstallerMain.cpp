@@ -8,11 +8,14 @@
 #include "app/InstallerCommandLine.h"
 #include "app/InstallerDefinition.h"
 #include "app/InstallerIdentifiers.h"
+#include "app/SessionEndReason.h"
 #include "app/UnattendedInstall.h"
 #include "installation/UninstallerCopies.h"
 #include "protocol/ZipKind.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
+#include "text/TextConversion.h"
+#include "win/SessionEndGuard.h"
 #include "zipcomponent/ZipComponent.h"
 
 void StartInstallerRuntime() {
@@ -38,6 +41,9 @@ std::int32_t InstallerMain() {
     // this user's earlier installation, or takes the per-user default.
     const AnsiText directory =
         options.hasDirectory ? options.directory : DefaultInstallationDirectory();
+    // No window looks at this thread's queue while it installs: the
+    // session's end is refused from a thread of its own.
+    const SessionEndGuard guard(GbkToWideString(kInstallingReason).c_str());
     const std::int32_t exitCode = options.directoryInGbk
                                       ? RunUnattendedInstall(directory, InstallerUnattendedSteps())
                                       : kUnattendedFailed;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "installation/ProductFiles.h"
@@ -15,8 +16,12 @@
 #include "uninstaller/SelfRemoval.h"
 #include "uninstaller/UninstallerBoxes.h"
 #include "uninstaller/UninstallerCommandLine.h"
+#include "win/SessionEndGuard.h"
 
 namespace {
+
+// "正在卸载 Norvane" (uninstalling Norvane): why the session's end waits.
+constexpr wchar_t kUninstallingReason[] = L"\x6B63\x5728\x5378\x8F7D Norvane";
 
 // The folder of this program, with its backslash, in GBK; empty when its
 // path has no exact GBK form (the installer cannot have written it there).
@@ -54,6 +59,9 @@ std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
       ShowRecordUnreadable();
     return kLeftOver;
   }
+  // The removal must not be cut off half-way by the session's end; the box
+  // that says how it ended comes after it.
+  std::optional<SessionEndGuard> guard(std::in_place, kUninstallingReason);
   // Asked before the program goes: the link may name it by its short form,
   // which only an existing file has.
   const bool shortcutIsOurs =
@@ -70,6 +78,7 @@ std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
   WriteRecordFile(recordPath, left);
   if (leftOver.empty() && !HandOverToFinishingCopy(productFolder))
     leftOver.push_back(UninstallerPath(productFolder));
+  guard.reset();
   if (!leftOver.empty()) {
     if (!silent)
       ShowLeftOver(leftOver);
