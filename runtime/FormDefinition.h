@@ -9,7 +9,7 @@
 // The kinds of control the runtime can build.
 enum class ControlKind : std::uint32_t {
   kButton,        // push button
-  kLabel,         // self-painted single-line text
+  kLabel,         // single-line text: a system static the runtime paints
   kEditBox,       // single-line edit box
   kProgressBar,   // segmented horizontal progress bar, range 0 to 100
   kTabContainer,  // header-less stack of pages, paints nothing

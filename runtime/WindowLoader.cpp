@@ -7,6 +7,7 @@
 #include "runtime/FormRuntime.h"
 #include "runtime/internal/ComponentControl.h"
 #include "runtime/internal/FatalError.h"
+#include "runtime/internal/LabelControl.h"
 #include "runtime/internal/PageSelection.h"
 #include "runtime/internal/RuntimeState.h"
 #include "runtime/internal/WindowClasses.h"
@@ -83,11 +84,10 @@ bool CreateControl(LoadedWindow& window, LoadedControl& control, HFONT font, int
                            definition, parent, index);
       break;
     case ControlKind::kLabel:
-      handle = CreateChild(0, kLabelClassName, text, style, definition, parent, index);
-      if (handle != nullptr) {
-        SetWindowLongPtrW(handle, kLabelAlignmentOffset,
-                          definition.alignment == TextAlignment::kCenter ? DT_CENTER : DT_LEFT);
-      }
+      handle = CreateChild(0, kLabelClassName, text, style | LabelStyle(definition.alignment),
+                           definition, parent, index);
+      if (handle != nullptr)
+        AdoptLabel(handle);
       break;
     case ControlKind::kEditBox:
       handle = CreateChild(0, L"EDIT", text, style | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER,

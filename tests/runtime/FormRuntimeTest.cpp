@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
 #include "runtime/internal/FocusRule.h"
+#include "runtime/internal/RuntimeState.h"
 #include "tests/runtime/ChildProcess.h"
 #include "tests/runtime/TestComponent.h"
 #include "tests/runtime/TestWindow.h"
@@ -218,6 +220,43 @@ TEST_F(LoadedTestWindow, PageAndPositionWritesPaintWithoutDispatching) {
   }
   MSG message;
   EXPECT_TRUE(PeekMessageW(&message, form, WM_USER + 7, WM_USER + 7, PM_REMOVE));
+}
+
+// A label is a system static, which the system's accessibility objects and
+// dialog rules take for text, but painted by the runtime: black text on the
+// face colour in the form's font, also after its text changed and while it
+// is disabled, where the static would grey the text.
+TEST_F(LoadedTestWindow, LabelIsASystemStaticPaintedAsDefined) {
+  Write(kContainer, kCurrentPageProperty, 1);
+  HWND label = Control(kLabel);
+  wchar_t className[16] = L"garbage";
+  GetClassNameW(label, className, 16);
+  EXPECT_STREQ(className, L"Static");
+  const LONG style = GetWindowLongW(label, GWL_STYLE);
+  EXPECT_EQ(style & SS_TYPEMASK, SS_LEFT);
+  EXPECT_EQ(style & SS_CENTERIMAGE, SS_CENTERIMAGE);
+  EXPECT_EQ(SendMessageW(label, WM_GETDLGCODE, 0, 0) & DLGC_STATIC, DLGC_STATIC);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), FormFont());
+
+  EXPECT_TRUE(SetWindowTextW(label, L"WMWMWMWM"));
+  EnableWindow(label, FALSE);
+  RedrawWindow(label, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  RECT client;
+  GetClientRect(label, &client);
+  const WindowDc dc(label);
+  int darkest = 3 * 255;
+  for (int y = 0; y < client.bottom; ++y) {
+    for (int x = 0; x < client.right; ++x) {
+      const COLORREF pixel = GetPixel(dc.Get(), x, y);
+      darkest = std::min(darkest, GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel));
+    }
+  }
+  EXPECT_EQ(darkest, 0) << "the text is drawn in black";
+  EXPECT_EQ(GetPixel(dc.Get(), client.right - 2, 1), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(GetPixel(dc.Get(), client.right - 2, client.bottom - 2), GetSysColor(COLOR_BTNFACE));
+  wchar_t text[16] = L"garbage";
+  GetWindowTextW(label, text, 16);
+  EXPECT_STREQ(text, L"WMWMWMWM");
 }
 
 TEST_F(LoadedTestWindow, EditTextIsExchangedWholeInGbk) {
