@@ -5,6 +5,7 @@
 
 #include "runtime/ComponentHost.h"
 #include "runtime/FormRuntime.h"
+#include "runtime/internal/AccessibleName.h"
 #include "runtime/internal/ComponentControl.h"
 #include "runtime/internal/FatalError.h"
 #include "runtime/internal/LabelControl.h"
@@ -71,6 +72,12 @@ void GrowEditToOneLine(HWND edit, HFONT font, const ControlDefinition& definitio
   }
 }
 
+// The kinds built on the system's window classes alone.
+bool IsSystemControl(ControlKind kind) {
+  return kind == ControlKind::kButton || kind == ControlKind::kEditBox ||
+         kind == ControlKind::kProgressBar;
+}
+
 bool CreateControl(LoadedWindow& window, LoadedControl& control, HFONT font, int index) {
   const ControlDefinition& definition = *control.definition;
   const DWORD style = CommonChildStyle(definition);
@@ -116,6 +123,8 @@ bool CreateControl(LoadedWindow& window, LoadedControl& control, HFONT font, int
   if (handle == nullptr)
     return false;
   control.handle = handle;
+  if (definition.nameLabelId != 0 && IsSystemControl(definition.kind))
+    NameByLabel(handle);
   if (definition.kind != ControlKind::kComponent) {
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }

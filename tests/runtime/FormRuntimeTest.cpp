@@ -2,8 +2,10 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "tests/runtime/ChildProcess.h"
 #include "tests/runtime/TestComponent.h"
 #include "tests/runtime/TestWindow.h"
+#include "win/AutomationValues.h"
+#include "win/ComScopes.h"
 #include "win/GdiScopes.h"
 
 namespace {
@@ -257,6 +261,52 @@ TEST_F(LoadedTestWindow, LabelIsASystemStaticPaintedAsDefined) {
   wchar_t text[16] = L"garbage";
   GetWindowTextW(label, text, 16);
   EXPECT_STREQ(text, L"WMWMWMWM");
+}
+
+// What the system's accessibility objects say of a control named by a
+// label: the label's text as it is when asked (the edit box's own object
+// answers the rest: its role and its text as value); a control without such
+// a label keeps the system's name.
+TEST_F(LoadedTestWindow, AControlNamedByALabelIsCalledByTheLabelsText) {
+  const ComInitialization com;
+  struct Asked {
+    std::optional<std::wstring> name, value;
+    LONG role = -1;
+  };
+  auto ask = [](HWND control) {
+    Asked asked;
+    ComPtr<IAccessible> object;
+    if (FAILED(
+            AccessibleObjectFromWindow(control, OBJID_CLIENT, IID_IAccessible, object.PutVoid())) ||
+        !object)
+      return asked;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = reinterpret_cast<BSTR>(0x1);
+    if (object->get_accName(self, &text) == S_OK && text != nullptr) {
+      asked.name = std::wstring(text, SysStringLen(text));
+      SysFreeString(text);
+    }
+    text = reinterpret_cast<BSTR>(0x1);
+    if (object->get_accValue(self, &text) == S_OK && text != nullptr) {
+      asked.value = std::wstring(text, SysStringLen(text));
+      SysFreeString(text);
+    }
+    OwnedVariant role;
+    if (object->get_accRole(self, role.Put()) == S_OK && role.Value().vt == VT_I4)
+      asked.role = role.Value().lVal;
+    return asked;
+  };
+  HWND edit = Control(kEdit);
+  SetWindowTextW(edit, L"C:\\\x5B89");
+  Asked asked = ask(edit);
+  EXPECT_EQ(asked.name, std::wstring(L"label"));
+  EXPECT_EQ(asked.value, std::wstring(L"C:\\\x5B89"));
+  EXPECT_EQ(asked.role, ROLE_SYSTEM_TEXT);
+  SetWindowTextW(Control(kLabel), L"\x5B89\x88C5\x8DEF\x5F84");
+  EXPECT_EQ(ask(edit).name, std::wstring(L"\x5B89\x88C5\x8DEF\x5F84"));
+  EXPECT_EQ(ask(Control(kButtonA)).name, std::wstring(L"A"));
 }
 
 TEST_F(LoadedTestWindow, EditTextIsExchangedWholeInGbk) {
