@@ -303,8 +303,8 @@ void ExpectInstalledUnder(const std::string& directory) {
 TEST_F(UnattendedRoad, WithoutADirectoryInstallsUnderLocalProgramsOrWhereTheEarlierOneIs) {
   const std::string programs = LocalApplicationData() + "\\Programs";
   ASSERT_NE(programs, "\\Programs");
+  RemoveTree(programs + "\\Norvane");
   const bool programsExisted = PathExists(programs);
-  ASSERT_FALSE(PathExists(programs + "\\Norvane")) << "left over from an earlier run";
   DeleteAppsEntry();
   struct Cleanup {
     std::string programs;
