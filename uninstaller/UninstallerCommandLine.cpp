@@ -1,6 +1,7 @@
 #include "uninstaller/UninstallerCommandLine.h"
 
 #include <string_view>
+#include <utility>
 
 #include "text/SwitchLine.h"
 
@@ -8,6 +9,7 @@ namespace {
 
 constexpr std::wstring_view kSilentSwitch = L"/S";
 constexpr std::wstring_view kFinishSwitch = L"/FINISH=";
+constexpr std::wstring_view kLogSwitch = L"/LOG=";
 
 std::optional<std::uintptr_t> DecimalNumber(std::wstring_view digits) {
   if (digits.empty() || digits.size() > 9)
@@ -31,6 +33,8 @@ UninstallerOptions ParseUninstallerCommandLine(const wchar_t* commandLine) {
       options.silent = true;
     else if (word.starts_with(kFinishSwitch))
       options.originalProcess = DecimalNumber(std::wstring_view(word).substr(kFinishSwitch.size()));
+    else if (std::optional<std::wstring> log = SwitchValue(word, kLogSwitch))
+      options.logPath = std::move(*log);
   }
   options.productFolder = line.directory.value_or(std::wstring());
   return options;

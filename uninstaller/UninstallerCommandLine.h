@@ -3,6 +3,9 @@
 //   /S           remove without asking or showing anything (upper case)
 //   /FINISH=n    run as the finishing copy (SelfRemoval.h): n is the
 //                inherited handle of the uninstaller that started it
+//   /LOG=file    the run's log (installation/RunLog.h), as the installer's
+//                /LOG=: one pair of quotes around the path taken off; before
+//                /D=
 //   /D=folder    with /FINISH=: the product folder, everything after "/D="
 //                up to the end of the line, as it is, so it must come last
 // The line is cut as text/SwitchLine.h cuts it, the installer's convention;
@@ -17,6 +20,7 @@ struct UninstallerOptions {
   bool silent = false;
   std::optional<std::uintptr_t> originalProcess;  // /FINISH=n
   std::wstring productFolder;                     // /D= (empty when none)
+  std::optional<std::wstring> logPath;            // the last /LOG=, as given
 };
 
 // `commandLine` is the whole line, the program's own name first (in double
