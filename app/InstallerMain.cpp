@@ -7,12 +7,20 @@
 #include "app/InstallerCommandLine.h"
 #include "app/InstallerDefinition.h"
 #include "app/InstallerIdentifiers.h"
+#include "app/InstallerLog.h"
 #include "app/UnattendedInstall.h"
 #include "installation/UninstallerCopies.h"
 #include "protocol/ZipKind.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
 #include "zipcomponent/ZipComponent.h"
+
+namespace {
+
+// A command line the installer cannot follow (ERROR_INVALID_PARAMETER).
+constexpr std::int32_t kBadCommandLine = 87;
+
+}  // namespace
 
 void StartInstallerRuntime() {
   const WindowDefinition* windows[] = {&InstallerWindowDefinition()};
@@ -28,16 +36,26 @@ void StartInstallerRuntime() {
 
 std::int32_t InstallerMain() {
   const InstallerOptions options = ParseInstallerCommandLine(GetCommandLineW());
+  // A log asked for but not to be had: the run ends before anything is
+  // written or shown, as for any other bad command line.
+  RunLog& log = InstallerLog();
+  if (options.logPath && !log.Create(*options.logPath))
+    return kBadCommandLine;
+  WriteRunStart(log, "Norvane Setup");
   // An earlier uninstallation's finishing copy could not remove itself.
   RemoveStaleUninstallerCopies();
   StartInstallerRuntime();
   if (options.silent) {
     // A directory GBK cannot hold would be installed into a look-alike (or
     // fail half-way): nothing at all is done.
+    if (!options.directoryInGbk)
+      log.Line("directory: " + Utf8OfGbk(options.directory) + ": not a GBK path");
     const std::int32_t exitCode =
-        options.directoryInGbk ? RunUnattendedInstall(options.directory, InstallerUnattendedSteps())
-                               : kUnattendedFailed;
+        options.directoryInGbk
+            ? RunUnattendedInstall(options.directory, InstallerUnattendedSteps(), log)
+            : kUnattendedFailed;
     ShutDownRuntime();
+    WriteRunEnd(log, exitCode);
     return exitCode;
   }
   const HWND window = LoadWindow(kInstallerWindowId, kInstallerWindowComponentId);
@@ -45,5 +63,6 @@ std::int32_t InstallerMain() {
     WriteTextProperty(kInstallerWindowId, kPathEditId, kEditTextProperty, options.directory);
   RunMessageLoop();
   ShutDownRuntime();
+  WriteRunEnd(log, 0);
   return 0;
 }

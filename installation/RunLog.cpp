@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "installation/ProductVersion.h"
 #include "text/TextConversion.h"
 
 bool RunLog::Create(const std::wstring& path) {
@@ -37,6 +38,36 @@ bool RunLog::Flush() {
   buffer_.clear();
   SetLastError(error);
   return whole;
+}
+
+namespace {
+
+// value in decimal, with zeros in front up to `digits` digits.
+std::string Padded(unsigned value, std::size_t digits) {
+  std::string text = std::to_string(value);
+  if (text.size() < digits)
+    text.insert(0, digits - text.size(), '0');
+  return text;
+}
+
+}  // namespace
+
+void WriteRunStart(RunLog& log, std::string_view program) {
+  if (!log.IsOpen())
+    return;
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  log.Line(std::string(program) + " " + ProgramProductVersion());
+  log.Line("started: " + Padded(now.wYear, 4) + "-" + Padded(now.wMonth, 2) + "-" +
+           Padded(now.wDay, 2) + " " + Padded(now.wHour, 2) + ":" + Padded(now.wMinute, 2) + ":" +
+           Padded(now.wSecond, 2));
+  log.Line("command line: " + Utf8OfWide(GetCommandLineW()));
+  log.Flush();
+}
+
+void WriteRunEnd(RunLog& log, std::int32_t exitCode) {
+  log.Line("exit code: " + std::to_string(exitCode));
+  log.Flush();
 }
 
 std::string Utf8OfGbk(const AnsiText& text) {

@@ -46,6 +46,13 @@ class RunLog {
   std::string buffer_;
 };
 
+// The first lines of every log: "<program> <product version>" (the running
+// program's version resource), "started: YYYY-MM-DD hh:mm:ss" (local time)
+// and "command line: <the whole line>" (GetCommandLineW).
+void WriteRunStart(RunLog& log, std::string_view program);
+// The last line, "exit code: N", and the flush that writes it.
+void WriteRunEnd(RunLog& log, std::int32_t exitCode);
+
 // UTF-8 of a GBK text (code page 936, whatever the process code page).
 std::string Utf8OfGbk(const AnsiText& text);
 // UTF-8 of UTF-16 units; a lone surrogate becomes U+FFFD.

@@ -6,6 +6,7 @@
 
 #include "installation/ProductFiles.h"
 #include "installation/RecordFile.h"
+#include "installation/RunLog.h"
 #include "installation/UninstallerCopies.h"
 #include "shell/ShellFolders.h"
 #include "shell/ShortcutPlan.h"
@@ -15,8 +16,12 @@
 #include "uninstaller/SelfRemoval.h"
 #include "uninstaller/UninstallerBoxes.h"
 #include "uninstaller/UninstallerCommandLine.h"
+#include "uninstaller/UninstallerLog.h"
 
 namespace {
+
+// A command line the uninstaller cannot follow (ERROR_INVALID_PARAMETER).
+constexpr std::int32_t kBadCommandLine = 87;
 
 // The folder of this program, with its backslash, in GBK; empty when its
 // path has no exact GBK form (the installer cannot have written it there).
@@ -43,12 +48,16 @@ void LeaveStartingFolder() {
     SetCurrentDirectoryW(system);
 }
 
-std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
+std::int32_t Uninstall(const AnsiText& productFolder, bool silent, RunLog& log) {
+  LogProductFolder(log, productFolder);
   RemoveStaleUninstallerCopies();
-  if (!silent && !AskToUninstall())
+  const bool confirmed = silent || AskToUninstall();
+  LogQuestion(log, !silent, confirmed);
+  if (!confirmed)
     return kNotConfirmed;
   const AnsiText recordPath = RecordPath(productFolder);
   const std::optional<InstallationRecord> record = ReadRecordFile(recordPath);
+  LogRecord(log, recordPath, record);
   if (!record) {
     if (!silent)
       ShowRecordUnreadable();
@@ -59,17 +68,24 @@ std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
   const bool shortcutIsOurs =
       DesktopShortcutNames(kProductShortcutName, ProductProgramPath(productFolder));
   const InstallationRecord left = RemoveRecordedFiles(*record, productFolder);
+  LogRemoval(log, *record, left);
   std::vector<AnsiText> leftOver;
   for (const RecordedFile& file : left.files)
     leftOver.push_back(file.path);
-  if (shortcutIsOurs && !DeleteDesktopShortcut(kProductShortcutName))
+  const bool shortcutRemoved = shortcutIsOurs && DeleteDesktopShortcut(kProductShortcutName);
+  LogShortcutRemoval(log, shortcutIsOurs, shortcutRemoved);
+  if (shortcutIsOurs && !shortcutRemoved)
     leftOver.push_back(ShortcutFilePath(GetSpecialFolderText(), kProductShortcutName));
   // The record now lists only what is left: a second run, once the files
   // are free, removes the rest. If it cannot be rewritten, the old one still
   // names everything, and what is gone already counts as removed.
   WriteRecordFile(recordPath, left);
-  if (leftOver.empty() && !HandOverToFinishingCopy(productFolder))
-    leftOver.push_back(UninstallerPath(productFolder));
+  if (leftOver.empty()) {
+    const bool handedOver = HandOverToFinishingCopy(productFolder);
+    LogHandOver(log, handedOver);
+    if (!handedOver)
+      leftOver.push_back(UninstallerPath(productFolder));
+  }
   if (!leftOver.empty()) {
     if (!silent)
       ShowLeftOver(leftOver);
@@ -84,6 +100,12 @@ std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
 
 std::int32_t UninstallerMain() {
   const UninstallerOptions options = ParseUninstallerCommandLine(GetCommandLineW());
+  // Created before the starting folder is left, so that a relative path
+  // names a file there; a log asked for but not to be had ends the run
+  // before anything is removed or shown.
+  RunLog log;
+  if (options.logPath && !log.Create(*options.logPath))
+    return kBadCommandLine;
   LeaveStartingFolder();
   if (options.originalProcess) {
     AnsiText productFolder;
@@ -92,8 +114,14 @@ std::int32_t UninstallerMain() {
     FinishAfterOriginal(reinterpret_cast<HANDLE>(*options.originalProcess), productFolder);
     return kUninstalled;
   }
+  WriteRunStart(log, "Norvane Uninstall");
   const AnsiText productFolder = OwnFolder();
-  if (productFolder.empty())
+  if (productFolder.empty()) {
+    log.Line("product folder: the uninstaller's own path is not a GBK path");
+    WriteRunEnd(log, kLeftOver);
     return kLeftOver;
-  return Uninstall(productFolder, options.silent);
+  }
+  const std::int32_t exitCode = Uninstall(productFolder, options.silent, log);
+  WriteRunEnd(log, exitCode);
+  return exitCode;
 }

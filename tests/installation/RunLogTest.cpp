@@ -30,10 +30,7 @@ std::string FileText(const std::string& path) {
 
 class RunLogTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(CreateDirectoryA(scratch.Path().c_str(), nullptr) ||
-                GetLastError() == ERROR_ALREADY_EXISTS);
-  }
+  void SetUp() override { ASSERT_TRUE(PathExists(scratch.Path())); }
   std::wstring WidePath(const std::string& name) const { return GbkToWideString(scratch / name); }
   ScratchDirectory scratch{"run_log_scratch"};
 };
