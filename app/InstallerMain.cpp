@@ -9,18 +9,12 @@
 #include "app/InstallerIdentifiers.h"
 #include "app/InstallerLog.h"
 #include "app/UnattendedInstall.h"
+#include "installation/ExitCodes.h"
 #include "installation/UninstallerCopies.h"
 #include "protocol/ZipKind.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
 #include "zipcomponent/ZipComponent.h"
-
-namespace {
-
-// A command line the installer cannot follow (ERROR_INVALID_PARAMETER).
-constexpr std::int32_t kBadCommandLine = 87;
-
-}  // namespace
 
 void StartInstallerRuntime() {
   const WindowDefinition* windows[] = {&InstallerWindowDefinition()};
@@ -40,7 +34,7 @@ std::int32_t InstallerMain() {
   // written or shown, as for any other bad command line.
   RunLog& log = InstallerLog();
   if (options.logPath && !log.Create(*options.logPath))
-    return kBadCommandLine;
+    return kSetupBadCommandLine;
   WriteRunStart(log, "Norvane Setup");
   // An earlier uninstallation's finishing copy could not remove itself.
   RemoveStaleUninstallerCopies();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "installation/ExitCodes.h"
 #include "installation/ProductFiles.h"
 #include "installation/RecordFile.h"
 #include "installation/RunLog.h"
@@ -19,9 +20,6 @@
 #include "uninstaller/UninstallerLog.h"
 
 namespace {
-
-// A command line the uninstaller cannot follow (ERROR_INVALID_PARAMETER).
-constexpr std::int32_t kBadCommandLine = 87;
 
 // The folder of this program, with its backslash, in GBK; empty when its
 // path has no exact GBK form (the installer cannot have written it there).
@@ -105,7 +103,7 @@ std::int32_t UninstallerMain() {
   // before anything is removed or shown.
   RunLog log;
   if (options.logPath && !log.Create(*options.logPath))
-    return kBadCommandLine;
+    return kUninstallBadCommandLine;
   LeaveStartingFolder();
   if (options.originalProcess) {
     AnsiText productFolder;
