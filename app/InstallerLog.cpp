@@ -39,10 +39,15 @@ void LogArchiveCopy(RunLog& log, const AnsiText& path, bool held) {
 void LogUnpacking(RunLog& log, std::int32_t answer, const ExtractionRecord& record) {
   if (!log.IsOpen())
     return;
-  if (answer == kExtractionCompleted)
+  if (answer == kExtractionCompleted) {
     log.Line("unpacking: completed");
-  else
-    log.Line("unpacking: failed (answer " + std::to_string(answer) + ")");
+  } else {
+    const DWORD error = GetLastError();
+    std::string line = "unpacking: failed (answer " + std::to_string(answer) + ")";
+    if (!record.failurePath.empty())
+      line += " at " + Utf8OfGbk(record.failurePath) + ": " + WindowsErrorText(error);
+    log.Line(line);
+  }
   log.Line("files created: " + std::to_string(record.createdFiles.size()) +
            ", replaced: " + std::to_string(record.replacedFiles.size()) +
            "; folders created: " + std::to_string(record.createdFolders.size()));

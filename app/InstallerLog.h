@@ -25,8 +25,9 @@ void LogDirectory(RunLog& log, const AnsiText& directory);
 void LogArchiveCopy(RunLog& log, const AnsiText& path, bool held);
 
 // The unpacking's answer and what it did, from its record: "unpacking:
-// completed" or "unpacking: failed (answer N)" with the Windows error, then
-// "files created: N, replaced: N; folders created: N".
+// completed", or "unpacking: failed (answer N) at <where it stopped>: <the
+// Windows error>" with the thread's last error as the failed call left it,
+// then "files created: N, replaced: N; folders created: N".
 void LogUnpacking(RunLog& log, std::int32_t answer, const ExtractionRecord& record);
 
 // How the installation ended (InstallationOutcome.h): with the answer 1 and
