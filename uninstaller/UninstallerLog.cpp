@@ -33,14 +33,19 @@ void LogRecord(RunLog& log, const AnsiText& recordPath,
            " files, " + std::to_string(record->folders.size()) + " folders");
 }
 
-void LogRemoval(RunLog& log, const InstallationRecord& record, const InstallationRecord& left) {
+void LogRecordOfAnotherFolder(RunLog& log) {
+  log.Line("record: names another folder's installation, nothing removed");
+}
+
+void LogRemoval(RunLog& log, const InstallationRecord& record, const RemovalOutcome& removal) {
   if (!log.IsOpen())
     return;
-  log.Line("files removed: " + std::to_string(record.files.size() - left.files.size()) + " of " +
-           std::to_string(record.files.size()) + ", left: " + std::to_string(left.files.size()) +
-           "; folders left: " + std::to_string(left.folders.size()));
-  for (const RecordedFile& file : left.files)
-    log.Line("left: " + Utf8OfGbk(file.path));
+  const std::size_t left = removal.left.files.size();
+  log.Line("files removed: " + std::to_string(record.files.size() - left) + " of " +
+           std::to_string(record.files.size()) + ", left: " + std::to_string(left) +
+           "; folders left: " + std::to_string(removal.left.folders.size()));
+  for (const AnsiText& path : removal.notRemoved)
+    log.Line("left: " + Utf8OfGbk(path));
   log.Flush();
 }
 

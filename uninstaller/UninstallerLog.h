@@ -9,6 +9,7 @@
 #include "installation/InstallationRecord.h"
 #include "installation/RunLog.h"
 #include "text/ByteBlock.h"
+#include "uninstaller/RecordedRemoval.h"
 
 // "product folder: <folder>".
 void LogProductFolder(RunLog& log, const AnsiText& productFolder);
@@ -22,9 +23,14 @@ void LogQuestion(RunLog& log, bool asked, bool confirmed);
 void LogRecord(RunLog& log, const AnsiText& recordPath,
                const std::optional<InstallationRecord>& record);
 
-// "files removed: N of N, left: N; folders left: N", then "left: <path>"
-// for each file that stays.
-void LogRemoval(RunLog& log, const InstallationRecord& record, const InstallationRecord& left);
+// "record: names another folder's installation, nothing removed".
+void LogRecordOfAnotherFolder(RunLog& log);
+
+// "files removed: N of N, left: N; folders left: N" (of the record's files,
+// those a second run would still remove, and the recorded folders that
+// still stand), then "left: <path>" for each thing the removal names as not
+// removed.
+void LogRemoval(RunLog& log, const InstallationRecord& record, const RemovalOutcome& removal);
 
 // "shortcut: <the .lnk path>: removed", "...: not removed" or "...: kept,
 // it does not name this installation's Norvane.exe".
