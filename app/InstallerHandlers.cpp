@@ -7,6 +7,7 @@
 #include "app/InstallationOutcome.h"
 #include "app/InstalledProduct.h"
 #include "app/InstallerIdentifiers.h"
+#include "app/InstallerLog.h"
 #include "app/SessionEndReason.h"
 #include "archive/ExtractionRecord.h"
 #include "runtime/ComponentHost.h"
@@ -56,9 +57,12 @@ enum class InstallOutcome {
 // not end: a logoff would stop the process half-way, with nothing undone.
 InstallOutcome Install(const AnsiText& archivePath, const AnsiText& directory) {
   const SessionEndRefusal refusal(kInstallingReason);
+  RunLog& log = InstallerLog();
   const UniqueHandle copy = WriteHeldArchiveCopy(archivePath);
+  LogArchiveCopy(log, archivePath, copy.Valid());
   if (!copy)
     return InstallOutcome::kArchiveCopyFailed;
+  LogDirectory(log, directory);
   ExtractionRecord record;
   std::int32_t answer;
   {
@@ -66,7 +70,10 @@ InstallOutcome Install(const AnsiText& archivePath, const AnsiText& directory) {
     answer = CallComponentOperation(kInstallerWindowId, kZipComponentId, kExtractArchiveOperation,
                                     {archivePath, directory});
   }
-  if (!SettleInstallation(answer, directory, record))
+  LogUnpacking(log, answer, record);
+  const bool kept = SettleInstallation(answer, directory, record);
+  LogSettlement(log, answer, kept);
+  if (!kept)
     return InstallOutcome::kExtractionFailed;
   return InstallOutcome::kInstalled;
 }
@@ -84,6 +91,8 @@ void OnInstallClicked() {
   // shows the form installed into, which the finish button reads back.
   AnsiText directory;
   if (!NormalInstallationDirectory(typed, directory)) {
+    InstallerLog().Line("directory: " + Utf8OfGbk(typed) +
+                        ": refused: a part ends in a space or a dot, or it has no full GBK path");
     ShowInformationBox(kInstallationFailed, MB_ICONERROR, kInformationCaption);
     return;
   }
@@ -133,6 +142,9 @@ void OnBrowseClicked() {
 // the program ends with 0 either way.
 void OnFinishClicked() {
   const AnsiText directory = ReadTextProperty(kInstallerWindowId, kPathEditId, kEditTextProperty);
-  CreateDesktopShortcut(kProductShortcutName, InstalledExecutablePath(directory));
+  const bool written =
+      CreateDesktopShortcut(kProductShortcutName, InstalledExecutablePath(directory));
+  LogShortcut(InstallerLog(), directory, written);
+  WriteRunEnd(InstallerLog(), 0);
   EndProgram(0);
 }

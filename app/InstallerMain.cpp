@@ -8,8 +8,10 @@
 #include "app/InstallerCommandLine.h"
 #include "app/InstallerDefinition.h"
 #include "app/InstallerIdentifiers.h"
+#include "app/InstallerLog.h"
 #include "app/SessionEndReason.h"
 #include "app/UnattendedInstall.h"
+#include "installation/ExitCodes.h"
 #include "installation/UninstallerCopies.h"
 #include "protocol/ZipKind.h"
 #include "runtime/ControlProperties.h"
@@ -32,6 +34,12 @@ void StartInstallerRuntime() {
 
 std::int32_t InstallerMain() {
   const InstallerOptions options = ParseInstallerCommandLine(GetCommandLineW());
+  // A log asked for but not to be had: the run ends before anything is
+  // written or shown, as for any other bad command line.
+  RunLog& log = InstallerLog();
+  if (options.logPath && !log.Create(*options.logPath))
+    return kSetupBadCommandLine;
+  WriteRunStart(log, "Norvane Setup");
   // An earlier uninstallation's finishing copy could not remove itself.
   RemoveStaleUninstallerCopies();
   StartInstallerRuntime();
@@ -39,15 +47,18 @@ std::int32_t InstallerMain() {
     // A directory GBK cannot hold would be installed into a look-alike (or
     // fail half-way): nothing at all is done. Without /D= the run follows
     // this user's earlier installation, or takes the per-user default.
+    if (!options.directoryInGbk)
+      log.Line("directory: " + Utf8OfGbk(options.directory) + ": not a GBK path");
     const AnsiText directory =
         options.hasDirectory ? options.directory : DefaultInstallationDirectory();
     // No window looks at this thread's queue while it installs: the
     // session's end is refused from a thread of its own.
     const SessionEndGuard guard(GbkToWideString(kInstallingReason).c_str());
-    const std::int32_t exitCode = options.directoryInGbk
-                                      ? RunUnattendedInstall(directory, InstallerUnattendedSteps())
-                                      : kUnattendedFailed;
+    const std::int32_t exitCode =
+        options.directoryInGbk ? RunUnattendedInstall(directory, InstallerUnattendedSteps(), log)
+                               : kUnattendedFailed;
     ShutDownRuntime();
+    WriteRunEnd(log, exitCode);
     return exitCode;
   }
   const HWND window = LoadWindow(kInstallerWindowId, kInstallerWindowComponentId);
@@ -55,5 +66,6 @@ std::int32_t InstallerMain() {
     WriteTextProperty(kInstallerWindowId, kPathEditId, kEditTextProperty, options.directory);
   RunMessageLoop();
   ShutDownRuntime();
+  WriteRunEnd(log, 0);
   return 0;
 }

@@ -1,22 +1,37 @@
 #include "app/UnattendedInstall.h"
 
 #include "app/InstallationDirectory.h"
+#include "app/InstallerLog.h"
 #include "archive/ExtractionRecord.h"
 
 std::int32_t RunUnattendedInstall(const AnsiText& typedDirectory,
-                                  const UnattendedInstallSteps& steps) {
+                                  const UnattendedInstallSteps& steps, RunLog& log) {
   AnsiText directory;
-  if (!NormalInstallationDirectory(typedDirectory, directory))
+  if (typedDirectory.empty()) {
+    log.Line("directory: none given");
     return kUnattendedFailed;
+  }
+  if (!NormalInstallationDirectory(typedDirectory, directory)) {
+    log.Line("directory: " + Utf8OfGbk(typedDirectory) +
+             ": refused: a part ends in a space or a dot, or it has no full GBK path");
+    return kUnattendedFailed;
+  }
+  LogDirectory(log, directory);
   const AnsiText archivePath = steps.temporaryArchivePath();
   const UniqueHandle copy = steps.writeArchiveCopy(archivePath);
+  LogArchiveCopy(log, archivePath, copy.Valid());
   if (!copy)
     return kUnattendedFailed;
   ExtractionRecord record;
   const std::int32_t answer = steps.extractArchive(archivePath, directory, record);
-  if (!steps.settleInstallation(answer, directory, record))
+  LogUnpacking(log, answer, record);
+  const bool kept = steps.settleInstallation(answer, directory, record);
+  LogSettlement(log, answer, kept);
+  if (!kept)
     return kUnattendedFailed;
-  if (!steps.createShortcut(directory))
+  const bool shortcut = steps.createShortcut(directory);
+  LogShortcut(log, directory, shortcut);
+  if (!shortcut)
     return kUnattendedFailed;
   return kUnattendedInstalled;
 }
