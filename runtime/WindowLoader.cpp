@@ -92,8 +92,8 @@ bool CreateControl(LoadedWindow& window, LoadedControl& control, HFONT font, int
                            parent, index);
       break;
     case ControlKind::kLabel:
-      handle = CreateChild(0, kLabelClassName, text, style | LabelStyle(definition.alignment),
-                           area, parent, index);
+      handle = CreateChild(0, kLabelClassName, text, style | LabelStyle(definition.alignment), area,
+                           parent, index);
       if (handle != nullptr)
         AdoptLabel(handle);
       break;
