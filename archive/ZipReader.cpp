@@ -11,6 +11,7 @@
 #include "archive/EntryTimes.h"
 #include "archive/FileSystemPath.h"
 #include "archive/HandleFileFunctions.h"
+#include "win/WholeWrite.h"
 
 namespace {
 
@@ -319,13 +320,11 @@ bool ZipReader::ExtractEntry(std::int32_t index, const std::wstring& targetPath,
       failed = got < 0;
       break;
     }
-    DWORD put = 0;
-    if (!WriteFile(target.Get(), state->buffer, static_cast<DWORD>(got), &put, nullptr) ||
-        put != static_cast<DWORD>(got)) {
+    if (!WriteWholeBuffer(target.Get(), state->buffer, static_cast<DWORD>(got))) {
       failed = true;
       break;
     }
-    written += put;
+    written += static_cast<DWORD>(got);
     if (chunkHook.routine != nullptr) {
       chunkHook.routine(chunkHook.context);
     }
