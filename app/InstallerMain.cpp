@@ -8,6 +8,8 @@
 #include "app/InstallerDefinition.h"
 #include "app/InstallerIdentifiers.h"
 #include "app/UnattendedInstall.h"
+#include "installation/ExitCodes.h"
+#include "installation/InstallationLock.h"
 #include "installation/UninstallerCopies.h"
 #include "protocol/ZipKind.h"
 #include "runtime/ControlProperties.h"
@@ -33,10 +35,14 @@ std::int32_t InstallerMain() {
   StartInstallerRuntime();
   if (options.silent) {
     // A directory GBK cannot hold would be installed into a look-alike (or
-    // fail half-way): nothing at all is done.
-    const std::int32_t exitCode =
-        options.directoryInGbk ? RunUnattendedInstall(options.directory, InstallerUnattendedSteps())
-                               : kUnattendedFailed;
+    // fail half-way): nothing at all is done. The lock is held for the
+    // whole run.
+    std::int32_t exitCode = kSetupBadCommandLine;
+    if (options.directoryInGbk) {
+      const InstallationLock lock = InstallationLock::TryAcquire();
+      exitCode = lock ? RunUnattendedInstall(options.directory, InstallerUnattendedSteps())
+                      : kSetupAlreadyRunning;
+    }
     ShutDownRuntime();
     return exitCode;
   }

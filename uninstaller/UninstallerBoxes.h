@@ -21,3 +21,9 @@ void ShowLeftOver(const std::vector<AnsiText>& paths);
 
 // The record cannot be read: nothing was removed (MB_ICONERROR).
 void ShowRecordUnreadable();
+
+// "另一个 Norvane 安装或卸载正在进行，请稍后重试" (MB_ICONINFORMATION).
+void ShowAnotherInstallationRuns();
+
+// "Norvane 正在运行，请关闭后重试" (MB_ICONINFORMATION).
+void ShowProductRuns();

@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "installation/ExitCodes.h"
+#include "installation/InstallationLock.h"
 #include "installation/ProductFiles.h"
 #include "installation/RecordFile.h"
+#include "installation/RunningProgram.h"
 #include "installation/UninstallerCopies.h"
 #include "shell/ShellFolders.h"
 #include "shell/ShortcutPlan.h"
@@ -43,23 +46,34 @@ void LeaveStartingFolder() {
     SetCurrentDirectoryW(system);
 }
 
-std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
-  RemoveStaleUninstallerCopies();
-  if (!silent && !AskToUninstall())
-    return kNotConfirmed;
+// What a removal came to, and so which box the user sees.
+enum class Removal {
+  kDone,
+  kAnotherRuns,       // another installation or uninstallation holds the lock
+  kProductRuns,       // the product's Norvane.exe runs: nothing removed
+  kRecordUnreadable,  // nothing removed
+  kLeftOver,          // something stays: the entry and a record of it kept
+};
+
+// Holding the installation lock, and only while the product's program does
+// not run: removes what the record lists, the shortcut and the entry, and
+// hands over to the finishing copy. What could not be removed goes into
+// leftOver. The lock goes when this returns, before any box shows.
+Removal RemoveInstallation(const AnsiText& productFolder, std::vector<AnsiText>& leftOver) {
+  const InstallationLock lock = InstallationLock::TryAcquire();
+  if (!lock)
+    return Removal::kAnotherRuns;
+  if (ProgramIsRunning(ProductProgramPath(productFolder)))
+    return Removal::kProductRuns;
   const AnsiText recordPath = RecordPath(productFolder);
   const std::optional<InstallationRecord> record = ReadRecordFile(recordPath);
-  if (!record) {
-    if (!silent)
-      ShowRecordUnreadable();
-    return kLeftOver;
-  }
+  if (!record)
+    return Removal::kRecordUnreadable;
   // Asked before the program goes: the link may name it by its short form,
   // which only an existing file has.
   const bool shortcutIsOurs =
       DesktopShortcutNames(kProductShortcutName, ProductProgramPath(productFolder));
   const InstallationRecord left = RemoveRecordedFiles(*record, productFolder);
-  std::vector<AnsiText> leftOver;
   for (const RecordedFile& file : left.files)
     leftOver.push_back(file.path);
   if (shortcutIsOurs && !DeleteDesktopShortcut(kProductShortcutName))
@@ -70,14 +84,37 @@ std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
   WriteRecordFile(recordPath, left);
   if (leftOver.empty() && !HandOverToFinishingCopy(productFolder))
     leftOver.push_back(UninstallerPath(productFolder));
-  if (!leftOver.empty()) {
-    if (!silent)
-      ShowLeftOver(leftOver);
-    return kLeftOver;
+  return leftOver.empty() ? Removal::kDone : Removal::kLeftOver;
+}
+
+std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
+  RemoveStaleUninstallerCopies();
+  if (!silent && !AskToUninstall())
+    return kUninstallCancelled;
+  std::vector<AnsiText> leftOver;
+  switch (RemoveInstallation(productFolder, leftOver)) {
+    case Removal::kDone:
+      if (!silent)
+        ShowUninstalled();
+      return kUninstallDone;
+    case Removal::kAnotherRuns:
+      if (!silent)
+        ShowAnotherInstallationRuns();
+      return kUninstallAlreadyRunning;
+    case Removal::kProductRuns:
+      if (!silent)
+        ShowProductRuns();
+      return kUninstallProductRunning;
+    case Removal::kRecordUnreadable:
+      if (!silent)
+        ShowRecordUnreadable();
+      return kUninstallFailed;
+    case Removal::kLeftOver:
+      break;
   }
   if (!silent)
-    ShowUninstalled();
-  return kUninstalled;
+    ShowLeftOver(leftOver);
+  return kUninstallLeftOver;
 }
 
 }  // namespace
@@ -88,12 +125,12 @@ std::int32_t UninstallerMain() {
   if (options.originalProcess) {
     AnsiText productFolder;
     if (!WideToGbkExact(options.productFolder, productFolder) || productFolder.empty())
-      return kLeftOver;
+      return kUninstallFailed;
     FinishAfterOriginal(reinterpret_cast<HANDLE>(*options.originalProcess), productFolder);
-    return kUninstalled;
+    return kUninstallDone;
   }
   const AnsiText productFolder = OwnFolder();
   if (productFolder.empty())
-    return kLeftOver;
+    return kUninstallFailed;
   return Uninstall(productFolder, options.silent);
 }
