@@ -208,6 +208,18 @@ TEST_F(UnattendedRoad, AReinstallationThatStopsIsUndone) {
   EXPECT_EQ(SnapshotTree(destination), before);
 }
 
+// A file stands where the product folder goes: the walk cannot create the
+// folder, for no cause a tool can act on, so the code is the general one;
+// the destination is as it was.
+TEST_F(UnattendedRoad, AFileInThePlaceOfTheProductFolderEndsWithTheGeneralCode) {
+  const std::string destination = *scratch / "file in the way";
+  ASSERT_TRUE(CreateDirectoryA(destination.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(destination + "\\Norvane", "not a folder"));
+  const FileTreeSnapshot before = SnapshotTree(destination);
+  ExpectFailure(L"/S /D=" + Wide(destination), kSetupFailed);
+  EXPECT_EQ(SnapshotTree(destination), before);
+}
+
 // The archive copy cannot be written (the temporary directory refuses
 // files, or its disk is full): nothing is unpacked, no part of a copy is
 // left behind, and the code names the temporary directory.

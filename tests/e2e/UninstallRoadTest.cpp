@@ -355,6 +355,12 @@ TEST_F(UninstallRoad, AHeldFileIsLeftForASecondRun) {
     EXPECT_EQ(uninstaller.WaitForExit(), static_cast<DWORD>(kUninstallLeftOver));
   }
   WaitForUninstallers();
+  // The same under /S: the code, and no box.
+  const Run quiet = RunCommand(*AppsEntryText(L"QuietUninstallString"));
+  ASSERT_TRUE(quiet.finished);
+  EXPECT_EQ(quiet.exitCode, static_cast<DWORD>(kUninstallLeftOver));
+  EXPECT_FALSE(quiet.windowSeen);
+  WaitForUninstallers();
   EXPECT_TRUE(AppsEntryExists());
   EXPECT_EQ(NamesIn(Product()),
             (std::vector<std::string>{"Norvane.exe", "Uninstall.dat", "Uninstall.exe"}));
@@ -455,7 +461,7 @@ TEST_F(UninstallRoad, AFailedReinstallationPutsTheEarlierInstallationBack) {
     const UniqueHandle held(CreateFileW(Wide(Product() + "\\Uninstall.dat").c_str(), GENERIC_READ,
                                         FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(held.Valid());
-    InstallSilently(kSetupAccessDenied);
+    InstallSilently(kSetupFileInUse);
   }
   EXPECT_EQ(SnapshotTree(Directory()), before);
   EXPECT_EQ(AppsEntryText(L"DisplayVersion"), earlierVersion);
