@@ -5,10 +5,11 @@
 #include <string>
 
 #include "app/InstalledProduct.h"
-#include "app/ProductVersion.h"
+#include "installation/ProductVersion.h"
 #include "archive/ExtractionRecorder.h"
 #include "installation/AppsEntry.h"
 #include "installation/RecordFile.h"
+#include "installation/RecordPlace.h"
 #include "payload/UninstallerBytes.h"
 #include "text/TextConversion.h"
 #include "win/UniqueHandle.h"
@@ -59,7 +60,8 @@ bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
     return false;
   // Taken before anything is written here, so that neither the uninstaller
   // nor an earlier record is listed as the product's.
-  const InstallationRecord installed = InstalledRecordOf(record);
+  InstallationRecord installed = InstalledRecordOf(record);
+  installed.place = RecordedPlaceOf(productFolder);
   const AnsiText recordPath = RecordPath(productFolder);
   const InstallationRecord merged =
       MergeRecords(ReadRecordFile(recordPath).value_or(InstallationRecord{}), installed);
@@ -73,7 +75,7 @@ bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
     return false;
 
   const AppsEntrySnapshot earlierEntry = SnapshotAppsEntry();
-  if (!WriteAppsEntry(AppsEntryFor(productFolder, InstallerProductVersion(),
+  if (!WriteAppsEntry(AppsEntryFor(productFolder, ProgramProductVersion(),
                                    EstimatedSizeKiB(merged, UninstallerBytes.length)))) {
     RestoreAppsEntry(earlierEntry);
     return false;

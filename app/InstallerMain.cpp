@@ -7,6 +7,7 @@
 #include "app/InstallerCommandLine.h"
 #include "app/InstallerDefinition.h"
 #include "app/InstallerIdentifiers.h"
+#include "app/InstallerLog.h"
 #include "app/UnattendedInstall.h"
 #include "installation/ExitCodes.h"
 #include "installation/InstallationLock.h"
@@ -30,6 +31,12 @@ void StartInstallerRuntime() {
 
 std::int32_t InstallerMain() {
   const InstallerOptions options = ParseInstallerCommandLine(GetCommandLineW());
+  // A log asked for but not to be had: the run ends before anything is
+  // written or shown, as for any other bad command line.
+  RunLog& log = InstallerLog();
+  if (options.logPath && !log.Create(*options.logPath))
+    return kSetupBadCommandLine;
+  WriteRunStart(log, "Norvane Setup");
   // An earlier uninstallation's finishing copy could not remove itself.
   RemoveStaleUninstallerCopies();
   StartInstallerRuntime();
@@ -38,12 +45,16 @@ std::int32_t InstallerMain() {
     // fail half-way): nothing at all is done. The lock is held for the
     // whole run.
     std::int32_t exitCode = kSetupBadCommandLine;
-    if (options.directoryInGbk) {
-      const InstallationLock lock = InstallationLock::TryAcquire();
-      exitCode = lock ? RunUnattendedInstall(options.directory, InstallerUnattendedSteps())
-                      : kSetupAlreadyRunning;
+    if (!options.directoryInGbk) {
+      log.Line("directory: " + Utf8OfGbk(options.directory) + ": not a GBK path");
+    } else if (const InstallationLock lock = InstallationLock::TryAcquire(); !lock) {
+      LogLockHeldElsewhere(log);
+      exitCode = kSetupAlreadyRunning;
+    } else {
+      exitCode = RunUnattendedInstall(options.directory, InstallerUnattendedSteps(), log);
     }
     ShutDownRuntime();
+    WriteRunEnd(log, exitCode);
     return exitCode;
   }
   const HWND window = LoadWindow(kInstallerWindowId, kInstallerWindowComponentId);
@@ -51,5 +62,6 @@ std::int32_t InstallerMain() {
     WriteTextProperty(kInstallerWindowId, kPathEditId, kEditTextProperty, options.directory);
   RunMessageLoop();
   ShutDownRuntime();
+  WriteRunEnd(log, 0);
   return 0;
 }

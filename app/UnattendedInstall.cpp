@@ -1,22 +1,35 @@
 #include "app/UnattendedInstall.h"
 
 #include "app/FailureExitCode.h"
+#include "app/InstallerLog.h"
 #include "archive/ExtractionRecord.h"
 
-std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedInstallSteps& steps) {
-  if (directory.empty())
+std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedInstallSteps& steps,
+                                  RunLog& log) {
+  if (directory.empty()) {
+    log.Line("directory: none given");
     return kSetupBadCommandLine;
-  if (steps.productIsRunning(directory))
+  }
+  LogDirectory(log, directory);
+  if (steps.productIsRunning(directory)) {
+    LogProductRunning(log, directory);
     return kSetupProductRunning;
+  }
   const AnsiText archivePath = steps.temporaryArchivePath();
   const UniqueHandle copy = steps.writeArchiveCopy(archivePath);
+  LogArchiveCopy(log, archivePath, copy.Valid());
   if (!copy)
     return kSetupArchiveCopyFailed;
   ExtractionRecord record;
   const std::int32_t answer = steps.extractArchive(archivePath, directory, record);
-  if (!steps.settleInstallation(answer, directory, record))
+  LogUnpacking(log, answer, record);
+  const bool kept = steps.settleInstallation(answer, directory, record);
+  LogSettlement(log, answer, kept);
+  if (!kept)
     return ExitCodeForFailure(record.failureError);
-  if (!steps.createShortcut(directory))
+  const bool shortcut = steps.createShortcut(directory);
+  LogShortcut(log, directory, shortcut);
+  if (!shortcut)
     return kSetupShortcutNotWritten;
   return kSetupInstalled;
 }

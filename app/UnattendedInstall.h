@@ -11,6 +11,7 @@
 #include "win/UniqueHandle.h"
 
 struct ExtractionRecord;
+class RunLog;
 
 struct UnattendedInstallSteps {
   // Whether the product's program that an installation into directory
@@ -48,8 +49,11 @@ struct UnattendedInstallSteps {
 // written); a shortcut that could not be written, kSetupShortcutNotWritten
 // (the installation kept). The copy is held from its check to the end of
 // the run. kSetupInstalled when every step succeeded. The caller holds the
-// installation lock (installation/InstallationLock.h) around the run.
-std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedInstallSteps& steps);
+// installation lock (installation/InstallationLock.h) around the run. Each
+// step and its outcome go into `log` (InstallerLog.h); the exit code is the
+// caller's to write.
+std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedInstallSteps& steps,
+                                  RunLog& log);
 
 // The installer's own steps: the running check, the archive copy path and
 // write that the install button uses, the ZIP component's extractor, the install button's

@@ -35,6 +35,11 @@ struct ExtractionRecord {
   std::vector<AnsiText> createdFiles;
   // Files that existed, each moved aside before its replacement was written.
   std::vector<ReplacedFile> replacedFiles;
+  // Where a failed extraction stopped: the destination it could not create,
+  // the target path of the entry it could not write (the entry's name when
+  // no target could be made of it), or the archive it could not read; empty
+  // while nothing failed.
+  AnsiText failurePath;
   // Why the installation stopped: the Windows error of the call that failed
   // (set by the walk when it fails, and by whoever fails after it on this
   // record); 0 while nothing failed. Undoing and committing leave it.

@@ -16,6 +16,11 @@
 // The key below HKEY_CURRENT_USER.
 inline constexpr wchar_t kAppsEntryKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Norvane";
+// The entry's DisplayName and Publisher. The build's package manifest reads
+// these two lines and the key above (tools/make-package-manifest.py): plain
+// ASCII literals, each on its own line.
+inline constexpr char kAppsEntryDisplayName[] = "Norvane";
+inline constexpr char kAppsEntryPublisher[] = "Norvane";
 
 struct AppsEntry {
   AnsiText displayName;            // DisplayName: "Norvane"
@@ -58,7 +63,10 @@ bool RestoreAppsEntry(const AppsEntrySnapshot& snapshot);
 std::optional<AnsiText> AppsEntryLocation();
 
 // Deletes the key when it belongs to the installation in productFolder (its
-// InstallLocation names that folder); a key of another installation, or no
-// key, is left alone. False only when a key of this installation could not
-// be deleted.
+// InstallLocation names that folder, letter case aside or as the same
+// file-system object: another drive letter, the short name), or when the
+// uninstaller its UninstallString names no longer exists (the entry of an
+// installation since moved or renamed: it can start nothing). A key of
+// another installation that stands, or no key, is left alone. False only
+// when a key to delete could not be deleted.
 bool RemoveAppsEntryOf(const AnsiText& productFolder);

@@ -6,31 +6,10 @@
 #include <string>
 
 #include "text/TextConversion.h"
+#include "win/FileIdentity.h"
 #include "win/UniqueHandle.h"
 
 namespace {
-
-// The file's identity: its volume's serial number and its index there.
-struct FileIdentity {
-  DWORD volume = 0;
-  DWORD indexHigh = 0;
-  DWORD indexLow = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-// Opened for nothing but its attributes and sharing everything, so that
-// neither the running program nor anybody else is disturbed.
-bool IdentityOf(const std::wstring& path, FileIdentity& identity) {
-  const UniqueHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (!file || !GetFileInformationByHandle(file.Get(), &information))
-    return false;
-  identity = {information.dwVolumeSerialNumber, information.nFileIndexHigh,
-              information.nFileIndexLow};
-  return true;
-}
 
 std::wstring FileNameOf(const std::wstring& path) {
   const std::size_t separator = path.find_last_of(L"\\/");
@@ -58,8 +37,12 @@ std::wstring ImagePathOf(DWORD processId) {
 
 bool ProgramIsRunning(const AnsiText& programPath) {
   std::wstring path;
-  FileIdentity program;
-  if (!GbkToWideExact(programPath, path) || !IdentityOf(path, program))
+  if (!GbkToWideExact(programPath, path))
+    return false;
+  // Attributes only, every sharing mode: neither the running program nor
+  // anybody else is disturbed.
+  const std::optional<FileIdentity> program = IdentityOfPath(path);
+  if (!program)
     return false;
   const std::wstring name = FileNameOf(path);
   const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
@@ -72,8 +55,7 @@ bool ProgramIsRunning(const AnsiText& programPath) {
     if (!SameNameIgnoringCase(FileNameOf(entry.szExeFile), name))
       continue;
     const std::wstring image = ImagePathOf(entry.th32ProcessID);
-    FileIdentity running;
-    if (!image.empty() && IdentityOf(image, running) && running == program)
+    if (!image.empty() && IdentityOfPath(image) == program)
       return true;
   }
   return false;

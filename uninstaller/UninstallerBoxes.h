@@ -22,6 +22,10 @@ void ShowLeftOver(const std::vector<AnsiText>& paths);
 // The record cannot be read: nothing was removed (MB_ICONERROR).
 void ShowRecordUnreadable();
 
+// The record is not this folder's (installation/RecordPlace.h): nothing was
+// removed (MB_ICONERROR).
+void ShowRecordOfAnotherFolder();
+
 // "另一个 Norvane 安装或卸载正在进行，请稍后重试" (MB_ICONINFORMATION).
 void ShowAnotherInstallationRuns();
 

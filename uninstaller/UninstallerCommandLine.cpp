@@ -1,6 +1,9 @@
 #include "uninstaller/UninstallerCommandLine.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "text/SwitchLine.h"
 
@@ -8,6 +11,7 @@ namespace {
 
 constexpr std::wstring_view kSilentSwitch = L"/S";
 constexpr std::wstring_view kFinishSwitch = L"/FINISH=";
+constexpr std::wstring_view kLogSwitch = L"/LOG=";
 
 std::optional<std::uintptr_t> DecimalNumber(std::wstring_view digits) {
   if (digits.empty() || digits.size() > 9)
@@ -21,6 +25,23 @@ std::optional<std::uintptr_t> DecimalNumber(std::wstring_view digits) {
   return value;
 }
 
+std::vector<std::uintptr_t> HandleList(std::wstring_view list) {
+  std::vector<std::uintptr_t> handles;
+  while (true) {
+    const std::size_t comma = list.find(L',');
+    const std::optional<std::uintptr_t> number = DecimalNumber(list.substr(0, comma));
+    if (!number)
+      return {};
+    handles.push_back(*number);
+    if (comma == std::wstring_view::npos)
+      break;
+    list.remove_prefix(comma + 1);
+  }
+  if (handles.size() < 2)
+    return {};
+  return handles;
+}
+
 }  // namespace
 
 UninstallerOptions ParseUninstallerCommandLine(const wchar_t* commandLine) {
@@ -30,8 +51,9 @@ UninstallerOptions ParseUninstallerCommandLine(const wchar_t* commandLine) {
     if (word == kSilentSwitch)
       options.silent = true;
     else if (word.starts_with(kFinishSwitch))
-      options.originalProcess = DecimalNumber(std::wstring_view(word).substr(kFinishSwitch.size()));
+      options.finishHandles = HandleList(std::wstring_view(word).substr(kFinishSwitch.size()));
+    else if (std::optional<std::wstring> log = SwitchValue(word, kLogSwitch))
+      options.logPath = std::move(*log);
   }
-  options.productFolder = line.directory.value_or(std::wstring());
   return options;
 }

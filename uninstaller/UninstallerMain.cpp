@@ -8,6 +8,8 @@
 #include "installation/InstallationLock.h"
 #include "installation/ProductFiles.h"
 #include "installation/RecordFile.h"
+#include "installation/RecordPlace.h"
+#include "installation/RunLog.h"
 #include "installation/RunningProgram.h"
 #include "installation/UninstallerCopies.h"
 #include "shell/ShellFolders.h"
@@ -15,9 +17,11 @@
 #include "shell/ShortcutRemoval.h"
 #include "text/TextConversion.h"
 #include "uninstaller/RecordedRemoval.h"
+#include "uninstaller/RemovalPlan.h"
 #include "uninstaller/SelfRemoval.h"
 #include "uninstaller/UninstallerBoxes.h"
 #include "uninstaller/UninstallerCommandLine.h"
+#include "uninstaller/UninstallerLog.h"
 
 namespace {
 
@@ -46,53 +50,103 @@ void LeaveStartingFolder() {
     SetCurrentDirectoryW(system);
 }
 
+// Nothing stands at path any more (its folder may be gone too).
+bool NoLongerExists(const AnsiText& path) {
+  std::wstring wide;
+  if (!GbkToWideExact(path, wide) || GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES)
+    return false;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// The desktop shortcut is this installation's when it names its Norvane.exe:
+// here, at the recorded place when that names this folder in another
+// spelling, or at the place the folder was moved from, unless a program
+// stands there again (another installation's).
+bool ShortcutIsOurs(const InstallationRecord& record, const AnsiText& productFolder,
+                    RecordPlace place) {
+  if (DesktopShortcutNames(kProductShortcutName, ProductProgramPath(productFolder)))
+    return true;
+  if (!record.place)
+    return false;
+  const AnsiText recorded = ProductProgramPath(record.place->productFolder + "\\");
+  if (place == RecordPlace::kMovedHere && !NoLongerExists(recorded))
+    return false;
+  return DesktopShortcutNames(kProductShortcutName, recorded);
+}
+
 // What a removal came to, and so which box the user sees.
 enum class Removal {
   kDone,
-  kAnotherRuns,       // another installation or uninstallation holds the lock
-  kProductRuns,       // the product's Norvane.exe runs: nothing removed
-  kRecordUnreadable,  // nothing removed
-  kLeftOver,          // something stays: the entry and a record of it kept
+  kAnotherRuns,            // another installation or uninstallation holds the lock
+  kProductRuns,            // the product's Norvane.exe runs: nothing removed
+  kRecordUnreadable,       // nothing removed
+  kRecordOfAnotherFolder,  // nothing removed
+  kLeftOver,               // something stays: the entry and a record of it kept
 };
 
 // Holding the installation lock, and only while the product's program does
 // not run: removes what the record lists, the shortcut and the entry, and
 // hands over to the finishing copy. What could not be removed goes into
 // leftOver. The lock goes when this returns, before any box shows.
-Removal RemoveInstallation(const AnsiText& productFolder, std::vector<AnsiText>& leftOver) {
+Removal RemoveInstallation(const AnsiText& productFolder, std::vector<AnsiText>& leftOver,
+                           RunLog& log) {
   const InstallationLock lock = InstallationLock::TryAcquire();
-  if (!lock)
+  if (!lock) {
+    LogLockHeldElsewhere(log);
     return Removal::kAnotherRuns;
-  if (ProgramIsRunning(ProductProgramPath(productFolder)))
+  }
+  if (ProgramIsRunning(ProductProgramPath(productFolder))) {
+    LogProductRunning(log, ProductProgramPath(productFolder));
     return Removal::kProductRuns;
+  }
   const AnsiText recordPath = RecordPath(productFolder);
   const std::optional<InstallationRecord> record = ReadRecordFile(recordPath);
+  LogRecord(log, recordPath, record);
   if (!record)
     return Removal::kRecordUnreadable;
+  const RecordPlace place = JudgeRecordPlace(*record, productFolder);
+  if (place == RecordPlace::kElsewhere) {
+    LogRecordOfAnotherFolder(log);
+    return Removal::kRecordOfAnotherFolder;
+  }
   // Asked before the program goes: the link may name it by its short form,
   // which only an existing file has.
-  const bool shortcutIsOurs =
-      DesktopShortcutNames(kProductShortcutName, ProductProgramPath(productFolder));
-  const InstallationRecord left = RemoveRecordedFiles(*record, productFolder);
-  for (const RecordedFile& file : left.files)
-    leftOver.push_back(file.path);
-  if (shortcutIsOurs && !DeleteDesktopShortcut(kProductShortcutName))
+  const bool shortcutIsOurs = ShortcutIsOurs(*record, productFolder, place);
+  const RemovalOutcome removal =
+      RemoveRecordedFiles(PlanRemoval(*record, productFolder, place), productFolder);
+  LogRemoval(log, *record, removal);
+  leftOver = removal.notRemoved;
+  const bool shortcutRemoved = shortcutIsOurs && DeleteDesktopShortcut(kProductShortcutName);
+  LogShortcutRemoval(log, shortcutIsOurs, shortcutRemoved);
+  if (shortcutIsOurs && !shortcutRemoved)
     leftOver.push_back(ShortcutFilePath(GetSpecialFolderText(), kProductShortcutName));
-  // The record now lists only what is left: a second run, once the files
-  // are free, removes the rest. If it cannot be rewritten, the old one still
-  // names everything, and what is gone already counts as removed.
-  WriteRecordFile(recordPath, left);
-  if (leftOver.empty() && !HandOverToFinishingCopy(productFolder))
+  if (leftOver.empty()) {
+    const bool handedOver = HandOverToFinishingCopy(productFolder, removal.finishing);
+    LogHandOver(log, handedOver);
+    if (handedOver)
+      return Removal::kDone;
     leftOver.push_back(UninstallerPath(productFolder));
-  return leftOver.empty() ? Removal::kDone : Removal::kLeftOver;
+  }
+  // The record now lists only what is left, as the record of this folder: a
+  // second run, once the files are free, removes the rest. If it cannot be
+  // rewritten, the old one still names everything, and what is gone already
+  // counts as removed.
+  InstallationRecord left = removal.left;
+  left.place = RecordedPlaceOf(productFolder);
+  WriteRecordFile(recordPath, left);
+  return Removal::kLeftOver;
 }
 
-std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
+std::int32_t Uninstall(const AnsiText& productFolder, bool silent, RunLog& log) {
+  LogProductFolder(log, productFolder);
   RemoveStaleUninstallerCopies();
-  if (!silent && !AskToUninstall())
+  const bool confirmed = silent || AskToUninstall();
+  LogQuestion(log, !silent, confirmed);
+  if (!confirmed)
     return kUninstallCancelled;
   std::vector<AnsiText> leftOver;
-  switch (RemoveInstallation(productFolder, leftOver)) {
+  switch (RemoveInstallation(productFolder, leftOver, log)) {
     case Removal::kDone:
       if (!silent)
         ShowUninstalled();
@@ -109,6 +163,10 @@ std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
       if (!silent)
         ShowRecordUnreadable();
       return kUninstallFailed;
+    case Removal::kRecordOfAnotherFolder:
+      if (!silent)
+        ShowRecordOfAnotherFolder();
+      return kUninstallFailed;
     case Removal::kLeftOver:
       break;
   }
@@ -121,16 +179,25 @@ std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
 
 std::int32_t UninstallerMain() {
   const UninstallerOptions options = ParseUninstallerCommandLine(GetCommandLineW());
+  // Created before the starting folder is left, so that a relative path
+  // names a file there; a log asked for but not to be had ends the run
+  // before anything is removed or shown.
+  RunLog log;
+  if (options.logPath && !log.Create(*options.logPath))
+    return kUninstallBadCommandLine;
   LeaveStartingFolder();
-  if (options.originalProcess) {
-    AnsiText productFolder;
-    if (!WideToGbkExact(options.productFolder, productFolder) || productFolder.empty())
-      return kUninstallFailed;
-    FinishAfterOriginal(reinterpret_cast<HANDLE>(*options.originalProcess), productFolder);
+  if (!options.finishHandles.empty()) {
+    FinishAfterOriginal(options.finishHandles);
     return kUninstallDone;
   }
+  WriteRunStart(log, "Norvane Uninstall");
   const AnsiText productFolder = OwnFolder();
-  if (productFolder.empty())
+  if (productFolder.empty()) {
+    log.Line("product folder: the uninstaller's own path is not a GBK path");
+    WriteRunEnd(log, kUninstallFailed);
     return kUninstallFailed;
-  return Uninstall(productFolder, options.silent);
+  }
+  const std::int32_t exitCode = Uninstall(productFolder, options.silent, log);
+  WriteRunEnd(log, exitCode);
+  return exitCode;
 }

@@ -105,6 +105,7 @@ TEST_F(ExtractionRecordTest, AFreshExtractionRecordsWhatItCreatedAndItsUndoLeave
     files.push_back(root + "\\deep\\" + file);
   EXPECT_EQ(record.createdFiles, files);
   EXPECT_TRUE(record.replacedFiles.empty());
+  EXPECT_EQ(record.failurePath, "");
   EXPECT_EQ(record.failureError, 0u);
 
   EXPECT_TRUE(UndoExtraction(record));
@@ -163,7 +164,8 @@ TEST_F(ExtractionRecordTest, AFailureHalfWayIsUndoneToTheStateBefore) {
   ExtractionRecord record;
   EXPECT_EQ(Extract(&record), 0);
   CloseHandle(held);
-  // Why it stopped, for the installer's exit code.
+  // Where it stopped and why, for the run's log and the exit code.
+  EXPECT_EQ(record.failurePath, At("top\\sub\\b.bin"));
   EXPECT_EQ(record.failureError, static_cast<std::uint32_t>(ERROR_SHARING_VIOLATION));
   EXPECT_EQ(record.createdFolders, std::vector<std::string>{At("top\\new")});
   ASSERT_EQ(record.replacedFiles.size(), 1u);
@@ -198,6 +200,7 @@ TEST_F(ExtractionRecordTest, AReadOnlyFileOrAFolderInAFilesPlaceFailsAndStays) {
     EXPECT_EQ(Extract(&record), 0);
     EXPECT_EQ(record.failureError, static_cast<std::uint32_t>(ERROR_ACCESS_DENIED));
     EXPECT_TRUE(record.replacedFiles.empty());
+    EXPECT_EQ(record.failurePath, a);
     EXPECT_EQ(SnapshotTree(destination), before);
     EXPECT_TRUE(UndoExtraction(record));
     EXPECT_EQ(SnapshotTree(destination), before);
