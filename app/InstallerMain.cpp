@@ -12,6 +12,7 @@
 #include "app/SessionEndReason.h"
 #include "app/UnattendedInstall.h"
 #include "installation/ExitCodes.h"
+#include "installation/InstallationLock.h"
 #include "installation/UninstallerCopies.h"
 #include "protocol/ZipKind.h"
 #include "runtime/ControlProperties.h"
@@ -45,18 +46,23 @@ std::int32_t InstallerMain() {
   StartInstallerRuntime();
   if (options.silent) {
     // A directory GBK cannot hold would be installed into a look-alike (or
-    // fail half-way): nothing at all is done. Without /D= the run follows
-    // this user's earlier installation, or takes the per-user default.
-    if (!options.directoryInGbk)
+    // fail half-way): nothing at all is done. The lock is held for the
+    // whole run. Without /D= the run follows this user's earlier
+    // installation, or takes the per-user default. No window looks at this
+    // thread's queue while it installs: the session's end is refused from a
+    // thread of its own.
+    std::int32_t exitCode = kSetupBadCommandLine;
+    if (!options.directoryInGbk) {
       log.Line("directory: " + Utf8OfGbk(options.directory) + ": not a GBK path");
-    const AnsiText directory =
-        options.hasDirectory ? options.directory : DefaultInstallationDirectory();
-    // No window looks at this thread's queue while it installs: the
-    // session's end is refused from a thread of its own.
-    const SessionEndGuard guard(GbkToWideString(kInstallingReason).c_str());
-    const std::int32_t exitCode =
-        options.directoryInGbk ? RunUnattendedInstall(directory, InstallerUnattendedSteps(), log)
-                               : kUnattendedFailed;
+    } else if (const InstallationLock lock = InstallationLock::TryAcquire(); !lock) {
+      LogLockHeldElsewhere(log);
+      exitCode = kSetupAlreadyRunning;
+    } else {
+      const AnsiText directory =
+          options.hasDirectory ? options.directory : DefaultInstallationDirectory();
+      const SessionEndGuard guard(GbkToWideString(kInstallingReason).c_str());
+      exitCode = RunUnattendedInstall(directory, InstallerUnattendedSteps(), log);
+    }
     ShutDownRuntime();
     WriteRunEnd(log, exitCode);
     return exitCode;
