@@ -31,7 +31,7 @@ std::int32_t RunUnattendedInstall(const AnsiText& typedDirectory,
   const std::int32_t answer = steps.extractArchive(archivePath, directory, record);
   LogUnpacking(log, answer, record);
   const bool kept = steps.settleInstallation(answer, directory, record);
-  LogSettlement(log, answer, kept);
+  LogSettlement(log, answer, kept, directory, record);
   if (!kept)
     return ExitCodeForFailure(record.failureError);
   const bool shortcut = steps.createShortcut(directory);
