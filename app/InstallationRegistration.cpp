@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/InstalledProduct.h"
-#include "app/ProductVersion.h"
+#include "installation/ProductVersion.h"
 #include "archive/ExtractionRecorder.h"
 #include "installation/AppsEntry.h"
 #include "installation/RecordFile.h"
@@ -75,7 +75,7 @@ bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
     return false;
 
   const AppsEntrySnapshot earlierEntry = SnapshotAppsEntry();
-  if (!WriteAppsEntry(AppsEntryFor(productFolder, InstallerProductVersion(),
+  if (!WriteAppsEntry(AppsEntryFor(productFolder, ProgramProductVersion(),
                                    EstimatedSizeKiB(merged, UninstallerBytes.length)))) {
     RestoreAppsEntry(earlierEntry);
     return false;

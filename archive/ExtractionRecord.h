@@ -34,6 +34,11 @@ struct ExtractionRecord {
   std::vector<AnsiText> createdFiles;
   // Files that existed, each moved aside before its replacement was written.
   std::vector<ReplacedFile> replacedFiles;
+  // Where a failed extraction stopped: the destination it could not create,
+  // the target path of the entry it could not write (the entry's name when
+  // no target could be made of it), or the archive it could not read; empty
+  // while nothing failed.
+  AnsiText failurePath;
 };
 
 // Puts the places back as they were before the extraction: each replaced
