@@ -6,6 +6,7 @@
 #include "installation/ProductFiles.h"
 #include "installation/UninstallerCopies.h"
 #include "text/TextConversion.h"
+#include "win/FileIdentity.h"
 #include "win/LinkFreeFolder.h"
 #include "win/OpenedDeletion.h"
 #include "win/UniqueHandle.h"
@@ -116,6 +117,31 @@ bool IsDiskObject(HANDLE handle) {
   return GetFileType(handle) == FILE_TYPE_DISK;
 }
 
+// Whether the folder (open with FILE_LIST_DIRECTORY) still lists the file,
+// by its file index. Wine unlinks a deleted image only once the ended
+// process's mapping of it is gone, which may come after the process counts
+// as ended: until then the folder is not empty. False when the folder
+// cannot be listed.
+bool FolderStillLists(HANDLE folder, const FileIdentity& file) {
+  const LONGLONG index =
+      static_cast<LONGLONG>((static_cast<ULONGLONG>(file.indexHigh) << 32) | file.indexLow);
+  alignas(LARGE_INTEGER) BYTE entries[16384];
+  FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
+  while (GetFileInformationByHandleEx(folder, kind, entries, sizeof(entries))) {
+    kind = FileIdBothDirectoryInfo;
+    const BYTE* place = entries;
+    while (true) {
+      const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(place);
+      if (entry->FileId.QuadPart == index)
+        return true;
+      if (entry->NextEntryOffset == 0)
+        break;
+      place += entry->NextEntryOffset;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool HandOverToFinishingCopy(const AnsiText& productFolder, const std::vector<AnsiText>& folders) {
@@ -163,12 +189,21 @@ void FinishAfterOriginal(const std::vector<std::uintptr_t>& handles) {
   owned[0].Reset();
   if (!IsDiskObject(owned[1].Get()))
     return;
-  for (int attempt = 0; attempt < kDeleteAttempts; ++attempt) {
+  const std::optional<FileIdentity> program = IdentityOfHandle(owned[1].Get());
+  int attempt = 0;
+  for (; attempt < kDeleteAttempts; ++attempt) {
     if (DeleteOpenedObject(owned[1].Get()))
       break;
     Sleep(kDeletePauseMilliseconds);
   }
   owned[1].Reset();
+  // The first folder is the one that held the program when the product
+  // folder is to go: wait, within the same time, until the program is gone
+  // from it.
+  for (; program && owned.size() > 2 && attempt < kDeleteAttempts && IsDiskObject(owned[2].Get()) &&
+         FolderStillLists(owned[2].Get(), *program);
+       ++attempt)
+    Sleep(kDeletePauseMilliseconds);
   for (std::size_t i = 2; i < owned.size(); ++i) {
     if (IsDiskObject(owned[i].Get()))
       DeleteOpenedObject(owned[i].Get());

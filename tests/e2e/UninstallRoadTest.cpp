@@ -341,7 +341,8 @@ TEST_F(UninstallRoad, TheQuietUninstallStringShowsNothing) {
 }
 
 // The product folder renamed or moved as a whole, or the uninstaller started
-// through another spelling of its folder: the installation is removed where
+// through another spelling of its folder (another drive letter mapped to
+// it, its short name, the "\\?\" form): the installation is removed where
 // it stands, with its shortcut and entry, and /S ends with 0. The parents
 // the installation created at the old place stay when the folder moved away
 // from them; another spelling of the same folder is no move.
@@ -389,6 +390,7 @@ TEST_F(UninstallRoad, AMovedOrRespelledFolderIsRemovedWhereItStands) {
          return std::string(shortName);
        },
        false},
+      {"the long-path form", [&] { return "\\\\?\\" + Product(); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -88,7 +88,7 @@ TEST_F(UninstallerCopiesTest, OnlyFoldersOfTheExactNameFormAndNoLinkAreTouched) 
   const std::string pointedTo = scratch / "pointed-to";
   ASSERT_TRUE(CreateDirectoryA(pointedTo.c_str(), nullptr));
   ASSERT_TRUE(WriteWholeFile(pointedTo + "\\Uninstall.exe", "someone's"));
-  const std::string linkName = "NorvaneUninstall-ABCDEF01";
+  const std::string linkName = "NorvaneUninstall-0123ABCD";
   {
     const ScopedUnixLink link(UnixPathOf(Wide(pointedTo)), UnixPathOf(Wide(scratch / linkName)),
                               Wide(scratch / linkName));
