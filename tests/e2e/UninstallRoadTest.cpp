@@ -103,7 +103,9 @@ class UninstallRoad : public testing::Test {
     scratch.reset();
   }
 
-  std::string Temporary() const { return *scratch / "temp"; }
+  std::string Temporary() const {
+    return otherTemporary.empty() ? *scratch / "temp" : otherTemporary;
+  }
   // "诺文 软件": the installation directory, GBK with a space.
   std::string Directory() const { return *scratch / "\xC5\xB5\xCE\xC4 \xC8\xED\xBC\xFE"; }
   std::string Product() const { return Directory() + "\\Norvane"; }
@@ -243,6 +245,7 @@ class UninstallRoad : public testing::Test {
   }
 
   std::unique_ptr<ScratchDirectory> scratch;
+  std::string otherTemporary;  // a temporary directory elsewhere, when a case sets one
 };
 
 // The values the Apps list shows, read back through the registry functions.
@@ -469,8 +472,9 @@ TEST_F(UninstallRoad, ARecordOfAnotherFolderRemovesNothing) {
 
 // A deployment tool's upgrade: uninstall, then install into the same folder
 // the moment the uninstaller has ended, while its finishing copy still
-// waits to remove it. The copy removes only what it was started for: the
-// new installation's uninstaller, record and files all stay.
+// waits to remove the uninstaller's image. The copy removes only what it was
+// started for: the new installation's uninstaller, record and files all
+// stay, and its own uninstallation leaves nothing.
 TEST_F(UninstallRoad, AnInstallationRightAfterAnUninstallationKeepsItsFiles) {
   InstallSilently();
   for (int round = 0; round < 10; ++round) {
@@ -480,6 +484,9 @@ TEST_F(UninstallRoad, AnInstallationRightAfterAnUninstallationKeepsItsFiles) {
     const Run uninstall = RunCommand(*command);
     ASSERT_TRUE(uninstall.finished);
     EXPECT_EQ(uninstall.exitCode, 0u);
+    // The temporary directory lies on the product's volume: the uninstaller
+    // moved its image there and removed the folders before it ended.
+    EXPECT_FALSE(PathExists(Directory()));
     InstallSilently();
     WaitForUninstallers();
     ExpectProductIn(Directory());
@@ -487,6 +494,20 @@ TEST_F(UninstallRoad, AnInstallationRightAfterAnUninstallationKeepsItsFiles) {
     EXPECT_TRUE(ReadRecordFile(Product() + "\\Uninstall.dat").has_value());
   }
   UninstallQuietly();
+}
+
+// A temporary directory on another volume (the scratch drive): the
+// uninstaller's image cannot be moved there, so the copy removes the
+// product folder and the destination once the uninstaller has ended.
+TEST_F(UninstallRoad, TheCopyRemovesTheFoldersWhenTheTemporaryDirectoryIsOnAnotherVolume) {
+  InstallSilently();
+  // Set after the installation, whose archive copy would not fit there.
+  otherTemporary = std::string(NORVANE_E2E_FULL_DRIVE) + "\\uninstall-case-temp";
+  RemoveTree(otherTemporary);
+  ASSERT_TRUE(CreateDirectoryA(otherTemporary.c_str(), nullptr));
+  UninstallQuietly();
+  EXPECT_FALSE(PathExists(Directory()));
+  EXPECT_TRUE(RemoveTree(otherTemporary));
 }
 
 // A link placed where the record names a folder (Norvane\文档, moved away by
