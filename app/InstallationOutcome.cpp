@@ -1,5 +1,7 @@
 #include "app/InstallationOutcome.h"
 
+#include <windows.h>
+
 #include "app/InstallationRegistration.h"
 #include "archive/ArchiveExtractor.h"
 #include "archive/ExtractionRecord.h"
@@ -10,7 +12,12 @@
 // as the file's original (ExtractionRecorder.h).
 bool SettleInstallation(std::int32_t extractionAnswer, const AnsiText& directory,
                         ExtractionRecord& record) {
-  if (extractionAnswer != kExtractionCompleted || !RegisterInstallation(directory, record)) {
+  bool kept = extractionAnswer == kExtractionCompleted;
+  if (kept && !RegisterInstallation(directory, record)) {
+    record.failureError = GetLastError();
+    kept = false;
+  }
+  if (!kept) {
     UndoExtraction(record);
     return false;
   }

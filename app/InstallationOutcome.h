@@ -17,6 +17,7 @@ struct ExtractionRecord;
 // replaced, moved aside meanwhile, are deleted (CommitExtraction). Any other
 // answer, or a registration that fails, undoes it (UndoExtraction): its
 // files and emptied folders removed, every replaced file back as it was.
-// True when kept.
+// A failed registration's Windows error is noted in record.failureError
+// first, as the walk notes its own. True when kept.
 bool SettleInstallation(std::int32_t extractionAnswer, const AnsiText& directory,
                         ExtractionRecord& record);

@@ -13,6 +13,7 @@
 #include "payload/UninstallerBytes.h"
 #include "text/TextConversion.h"
 #include "win/UniqueHandle.h"
+#include "win/WholeWrite.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ bool WriteRecordedFile(ExtractionRecorder& recorder, const AnsiText& path, const
     return false;
   const UniqueHandle file =
       recorder.CreateTargetFile(widePath, GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL);
-  DWORD written = 0;
-  return file && WriteFile(file.Get(), bytes, length, &written, nullptr) && written == length;
+  return file && WriteWholeBuffer(file.Get(), bytes, length);
 }
 
 // The size a recorded file has now, as the extraction left it; 0 when it

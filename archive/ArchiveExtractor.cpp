@@ -121,6 +121,9 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
       }
     }
   }();
+  // Read before the final report, whose handler makes calls of its own.
+  if (result == kFailed && record != nullptr)
+    record->failureError = GetLastError();
 
   if (stoppedOnRequest) {
     // A stop on request makes no final report and leaves the fields as the

@@ -15,6 +15,7 @@
 // it there, and the next extraction with a record into the same place takes
 // it as the file's original (see ExtractionRecorder.h).
 
+#include <cstdint>
 #include <vector>
 
 #include "text/ByteBlock.h"
@@ -39,6 +40,10 @@ struct ExtractionRecord {
   // no target could be made of it), or the archive it could not read; empty
   // while nothing failed.
   AnsiText failurePath;
+  // Why the installation stopped: the Windows error of the call that failed
+  // (set by the walk when it fails, and by whoever fails after it on this
+  // record); 0 while nothing failed. Undoing and committing leave it.
+  std::uint32_t failureError = 0;
 };
 
 // Puts the places back as they were before the extraction: each replaced
