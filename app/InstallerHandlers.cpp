@@ -11,6 +11,7 @@
 #include "app/SessionEndReason.h"
 #include "archive/ExtractionRecord.h"
 #include "installation/InstallationLock.h"
+#include "installation/RefusalTexts.h"
 #include "runtime/ComponentHost.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
@@ -35,16 +36,6 @@ constexpr char kInstallationFailed[] =
 constexpr char kArchiveCopyFailed[] =
     "\xCE\xDE\xB7\xA8\xD0\xB4\xC8\xEB\xC1\xD9\xCA\xB1\xCE\xC4\xBC\xFE\xA3\xAC\xC7\xEB"
     "\xBC\xEC\xB2\xE9\xB4\xC5\xC5\xCC\xBF\xD5\xBC\xE4\xBA\xF3\xD6\xD8\xCA\xD4";
-// "另一个 Norvane 安装或卸载正在进行，请稍后重试" (another Norvane
-// installation or uninstallation is in progress; try again later)
-constexpr char kAnotherInstallationRuns[] =
-    "\xC1\xED\xD2\xBB\xB8\xF6 Norvane \xB0\xB2\xD7\xB0\xBB\xF2\xD0\xB6\xD4\xD8\xD5\xFD\xD4"
-    "\xDA\xBD\xF8\xD0\xD0\xA3\xAC\xC7\xEB\xC9\xD4\xBA\xF3\xD6\xD8\xCA\xD4";
-// "Norvane 正在运行，请关闭后重试" (Norvane is running; close it and try
-// again)
-constexpr char kProductRuns[] =
-    "Norvane \xD5\xFD\xD4\xDA\xD4\xCB\xD0\xD0\xA3\xAC\xC7\xEB\xB9\xD8\xB1\xD5\xBA\xF3\xD6"
-    "\xD8\xCA\xD4";
 // "信息" (information): the caption of every box.
 constexpr char kInformationCaption[] = "\xD0\xC5\xCF\xA2";
 
@@ -129,7 +120,7 @@ void OnInstallClicked() {
   // Nothing was started: the window never left the directory page.
   if (outcome == InstallOutcome::kAnotherRuns || outcome == InstallOutcome::kProductRuns) {
     ShowInformationBox(
-        outcome == InstallOutcome::kAnotherRuns ? kAnotherInstallationRuns : kProductRuns,
+        outcome == InstallOutcome::kAnotherRuns ? kAnotherInstallationRunsText : kProductRunsText,
         MB_ICONINFORMATION, kInformationCaption);
     return;
   }
