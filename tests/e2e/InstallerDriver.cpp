@@ -646,4 +646,24 @@ HWND FindProcessWindow(DWORD processId, const wchar_t* className, const wchar_t*
   return search.found;
 }
 
+WatchedRun RunWatched(const std::wstring& commandLine, const std::wstring& directory,
+                      const std::vector<EnvironmentSetting>& environment, DWORD waitMilliseconds) {
+  WatchedRun run;
+  const ChildRun child = RunChild(
+      commandLine, directory,
+      [&](DWORD processId) {
+        const UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+        if (!process)
+          return;
+        do {
+          run.windowSeen =
+              run.windowSeen || FindProcessWindow(processId, nullptr, nullptr, true) != nullptr;
+        } while (WaitForSingleObject(process.Get(), 5) == WAIT_TIMEOUT);
+      },
+      waitMilliseconds, environment);
+  run.finished = child.finished;
+  run.exitCode = child.exitCode;
+  return run;
+}
+
 }  // namespace e2e

@@ -42,6 +42,20 @@ std::wstring SetupExecutablePath();
 HWND FindProcessWindow(DWORD processId, const wchar_t* className, const wchar_t* exactCaption,
                        bool visibleOnly);
 
+// What a run meant to show nothing (/S, /LOG= failures) did.
+struct WatchedRun {
+  bool finished = false;  // false: still running at the deadline (then killed)
+  DWORD exitCode = 0xCCCCCCCC;
+  bool windowSeen = false;  // a visible top-level window of the process, at any time
+};
+
+// Runs commandLine from directory with the environment changed by the
+// settings, looking every 5 ms for a visible top-level window of the
+// process until it ends.
+WatchedRun RunWatched(const std::wstring& commandLine, const std::wstring& directory,
+                      const std::vector<EnvironmentSetting>& environment,
+                      DWORD waitMilliseconds = 60000);
+
 // The page the window shows, told by which controls are visible.
 enum class Page {
   kNone = -1,  // none of the three (the window is gone, or between pages)

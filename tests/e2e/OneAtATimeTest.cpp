@@ -59,11 +59,7 @@ std::wstring ShortcutPath() {
 }
 
 // What one run without a window did.
-struct SilentRun {
-  bool finished = false;
-  DWORD exitCode = 0xCCCCCCCC;
-  bool windowSeen = false;  // a visible top-level window of the process
-};
+using SilentRun = e2e::WatchedRun;
 
 // Suspends every thread of the process.
 void SuspendThreadsOf(DWORD processId) {
@@ -111,22 +107,7 @@ class OneAtATime : public testing::Test {
   }
 
   SilentRun RunSilently(const std::wstring& commandLine) {
-    SilentRun run;
-    const ChildRun child = RunChild(
-        commandLine, Wide(scratch->Path()),
-        [&](DWORD processId) {
-          const UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
-          if (!process)
-            return;
-          do {
-            run.windowSeen = run.windowSeen ||
-                             e2e::FindProcessWindow(processId, nullptr, nullptr, true) != nullptr;
-          } while (WaitForSingleObject(process.Get(), 5) == WAIT_TIMEOUT);
-        },
-        60000, Environment());
-    run.finished = child.finished;
-    run.exitCode = child.exitCode;
-    return run;
+    return e2e::RunWatched(commandLine, Wide(scratch->Path()), Environment());
   }
 
   SilentRun InstallSilently(const std::string& directory) {

@@ -95,29 +95,10 @@ class RunLogRoad : public testing::Test {
   std::string Directory() const { return *scratch / "\xC5\xB5\xCE\xC4"; }
   std::string Product() const { return Directory() + "\\Norvane"; }
 
-  struct Run {
-    bool finished = false;
-    DWORD exitCode = 0xCCCCCCCC;
-    bool windowSeen = false;  // a visible top-level window of the process
-  };
+  using Run = e2e::WatchedRun;
   Run RunCommand(const std::wstring& commandLine) {
-    Run run;
     const std::wstring temp = Wide(Temporary());
-    const ChildRun child = RunChild(
-        commandLine, Wide(scratch->Path()),
-        [&](DWORD processId) {
-          const UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
-          if (!process)
-            return;
-          do {
-            run.windowSeen = run.windowSeen ||
-                             e2e::FindProcessWindow(processId, nullptr, nullptr, true) != nullptr;
-          } while (WaitForSingleObject(process.Get(), 5) == WAIT_TIMEOUT);
-        },
-        60000, {{L"TEMP", temp}, {L"TMP", temp}});
-    run.finished = child.finished;
-    run.exitCode = child.exitCode;
-    return run;
+    return e2e::RunWatched(commandLine, Wide(scratch->Path()), {{L"TEMP", temp}, {L"TMP", temp}});
   }
   Run RunSetup(const std::wstring& arguments) {
     return RunCommand(L"\"" + SetupExecutablePath() + L"\" " + arguments);

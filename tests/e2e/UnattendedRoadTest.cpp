@@ -66,11 +66,7 @@ std::wstring ShortcutPath() {
 }
 
 // What one unattended run did.
-struct SilentRun {
-  bool finished = false;
-  DWORD exitCode = 0xCCCCCCCC;
-  bool windowSeen = false;  // a visible top-level window of the installer's process
-};
+using SilentRun = e2e::WatchedRun;
 
 class UnattendedRoad : public testing::Test {
  protected:
@@ -94,24 +90,8 @@ class UnattendedRoad : public testing::Test {
   SilentRun RunInstaller(const std::wstring& arguments, const std::string& temporary = {},
                          const std::wstring& installer = SetupExecutablePath()) {
     const std::wstring temp = Wide(temporary.empty() ? Temporary() : temporary);
-    bool windowSeen = false;
-    const ChildRun child =
-        RunChild(L"\"" + installer + L"\" " + arguments, Wide(scratch->Path()),
-                 [&](DWORD processId) {
-                   const UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
-                   if (!process)
-                     return;
-                   do {
-                     windowSeen = windowSeen || e2e::FindProcessWindow(processId, nullptr, nullptr,
-                                                                       true) != nullptr;
-                   } while (WaitForSingleObject(process.Get(), 5) == WAIT_TIMEOUT);
-                 },
-                 60000, {{L"TEMP", temp}, {L"TMP", temp}});
-    SilentRun run;
-    run.finished = child.finished;
-    run.exitCode = child.exitCode;
-    run.windowSeen = windowSeen;
-    return run;
+    return e2e::RunWatched(L"\"" + installer + L"\" " + arguments, Wide(scratch->Path()),
+                           {{L"TEMP", temp}, {L"TMP", temp}});
   }
 
   // A failed run: the exit code of its cause, no window, no shortcut (an

@@ -115,28 +115,9 @@ class UninstallRoad : public testing::Test {
   }
 
   // A command line run to its end, watched for visible windows.
-  struct Run {
-    bool finished = false;
-    DWORD exitCode = 0xCCCCCCCC;
-    bool windowSeen = false;
-  };
+  using Run = e2e::WatchedRun;
   Run RunCommand(const std::wstring& commandLine) {
-    Run run;
-    const ChildRun child = RunChild(
-        commandLine, Wide(scratch->Path()),
-        [&](DWORD processId) {
-          const UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
-          if (!process)
-            return;
-          do {
-            run.windowSeen = run.windowSeen ||
-                             e2e::FindProcessWindow(processId, nullptr, nullptr, true) != nullptr;
-          } while (WaitForSingleObject(process.Get(), 5) == WAIT_TIMEOUT);
-        },
-        60000, Environment());
-    run.finished = child.finished;
-    run.exitCode = child.exitCode;
-    return run;
+    return e2e::RunWatched(commandLine, Wide(scratch->Path()), Environment());
   }
 
   void InstallSilently(DWORD expectedExit = 0) {
