@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/InstallPaths.h"
+#include "app/InstallationJournal.h"
 #include "app/InstallationOutcome.h"
 #include "app/InstalledProduct.h"
 #include "app/InstallerIdentifiers.h"
@@ -49,15 +50,16 @@ enum class InstallOutcome {
 };
 
 // Writes the archive copy and, holding it, unpacks it into the directory
-// the box holds then. A failed unpacking is undone before this returns.
+// the box holds then, its journal started first (without one nothing is
+// unpacked). A failed unpacking is undone before this returns.
 InstallOutcome Install(const AnsiText& archivePath) {
   const UniqueHandle copy = WriteHeldArchiveCopy(archivePath);
   if (!copy)
     return InstallOutcome::kArchiveCopyFailed;
   const AnsiText directory = InstallationDirectory();
   ExtractionRecord record;
-  std::int32_t answer;
-  {
+  std::int32_t answer = 0;
+  if (StartInstallationJournal(directory, record)) {
     const ExtractionRecording recording(record);
     answer = CallComponentOperation(kInstallerWindowId, kZipComponentId, kExtractArchiveOperation,
                                     {archivePath, directory});

@@ -18,12 +18,18 @@ struct RecordedFile {
 struct InstallationRecord {
   std::vector<AnsiText> folders;    // created folders, absolute, without a final backslash
   std::vector<RecordedFile> files;  // created or replaced files
+  // Moved-aside originals an installation kept but could not delete (a
+  // program still ran from one): no file of the product and no original any
+  // more, deleted by the next installation and by the uninstaller.
+  std::vector<AnsiText> leftovers = {};
   bool operator==(const InstallationRecord&) const = default;
 };
 
 // The union of an earlier installation's record and a later one's: every
 // path of either once (paths compared as the file system does, SamePath),
-// the earlier order first; a file in both keeps the later size.
+// the earlier order first; a file in both keeps the later size. The
+// leftovers are the later record's: an installation takes up the earlier
+// ones and keeps those it could not delete.
 InstallationRecord MergeRecords(const InstallationRecord& earlier, const InstallationRecord& later);
 
 // The recorded files' sizes and extraBytes together, in KiB rounded up, for

@@ -10,24 +10,30 @@
 
 namespace {
 
-constexpr std::string_view kHeader = "NorvaneRecord 1";
+constexpr std::string_view kHeader = "NorvaneRecord 2";
+constexpr std::string_view kFirstHeader = "NorvaneRecord 1";
 constexpr std::string_view kFolderTag = "D ";
 constexpr std::string_view kFileTag = "F ";
+constexpr std::string_view kLeftoverTag = "X ";
 constexpr std::string_view kLineEnd = "\r\n";
 
 // A record larger than this is no record of this installer's: 20,000 files
 // of 260-byte paths take about 5.5 MB.
 constexpr LONGLONG kLargestRecord = 64LL * 1024 * 1024;
 
-bool ParseLine(std::string_view line, InstallationRecord& record) {
-  if (line.substr(0, kFolderTag.size()) == kFolderTag) {
+bool StartsWith(std::string_view line, std::string_view tag) {
+  return line.substr(0, tag.size()) == tag;
+}
+
+bool ParseLine(std::string_view line, bool leftoversAllowed, InstallationRecord& record) {
+  if (StartsWith(line, kFolderTag) || (leftoversAllowed && StartsWith(line, kLeftoverTag))) {
     const std::string_view path = line.substr(kFolderTag.size());
     if (path.empty())
       return false;
-    record.folders.emplace_back(path);
+    (line[0] == kFolderTag[0] ? record.folders : record.leftovers).emplace_back(path);
     return true;
   }
-  if (line.substr(0, kFileTag.size()) != kFileTag)
+  if (!StartsWith(line, kFileTag))
     return false;
   const std::string_view rest = line.substr(kFileTag.size());
   const std::size_t space = rest.find(' ');
@@ -41,6 +47,39 @@ bool ParseLine(std::string_view line, InstallationRecord& record) {
   return true;
 }
 
+bool HoldsLineBreakOrZero(std::string_view line) {
+  return line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+// The next whole line of text, taken off its front; none when no line end
+// is left.
+std::optional<std::string_view> TakeLine(std::string_view& text) {
+  const std::size_t end = text.find(kLineEnd);
+  if (end == std::string_view::npos)
+    return std::nullopt;
+  const std::string_view line = text.substr(0, end);
+  text.remove_prefix(end + kLineEnd.size());
+  return line;
+}
+
+std::optional<std::string> ReadWholeFile(const AnsiText& path) {
+  std::wstring widePath;
+  if (!GbkToWideExact(path, widePath) || widePath.empty())
+    return std::nullopt;
+  const UniqueHandle file(CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size{};
+  if (!file || !GetFileSizeEx(file.Get(), &size) || size.QuadPart > kLargestRecord)
+    return std::nullopt;
+  std::string text(static_cast<std::size_t>(size.QuadPart), '\0');
+  DWORD read = 0;
+  if (!text.empty() &&
+      (!ReadFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr) ||
+       read != text.size()))
+    return std::nullopt;
+  return text;
+}
+
 bool WriteWholeFile(const std::wstring& path, const AnsiText& bytes) {
   const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -48,7 +87,7 @@ bool WriteWholeFile(const std::wstring& path, const AnsiText& bytes) {
     return false;
   DWORD written = 0;
   return WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == bytes.size();
+         written == bytes.size() && FlushFileBuffers(file.Get());
 }
 
 }  // namespace
@@ -68,49 +107,48 @@ AnsiText FormatRecord(const InstallationRecord& record) {
     text += file.path;
     text += kLineEnd;
   }
+  for (const AnsiText& leftover : record.leftovers) {
+    text += kLeftoverTag;
+    text += leftover;
+    text += kLineEnd;
+  }
   return text;
 }
 
 std::optional<InstallationRecord> ParseRecord(std::string_view text) {
-  InstallationRecord record;
-  bool first = true;
-  while (!text.empty()) {
-    const std::size_t end = text.find(kLineEnd);
-    if (end == std::string_view::npos)
-      return std::nullopt;  // the last line lacks its end: a cut file
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end + kLineEnd.size());
-    if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
-      return std::nullopt;
-    if (first) {
-      if (line != kHeader)
-        return std::nullopt;
-      first = false;
-    } else if (!ParseLine(line, record)) {
-      return std::nullopt;
-    }
-  }
-  if (first)
+  const std::optional<std::string_view> header = TakeLine(text);
+  if (!header || (*header != kHeader && *header != kFirstHeader))
     return std::nullopt;
+  const bool leftoversAllowed = *header == kHeader;
+  InstallationRecord record;
+  while (!text.empty()) {
+    const std::optional<std::string_view> line = TakeLine(text);
+    if (!line)
+      return std::nullopt;  // the last line lacks its end: a cut file
+    if (HoldsLineBreakOrZero(*line) || !ParseLine(*line, leftoversAllowed, record))
+      return std::nullopt;
+  }
   return record;
 }
 
 std::optional<InstallationRecord> ReadRecordFile(const AnsiText& path) {
-  std::wstring widePath;
-  if (!GbkToWideExact(path, widePath) || widePath.empty())
+  const std::optional<std::string> text = ReadWholeFile(path);
+  if (!text)
     return std::nullopt;
-  const UniqueHandle file(CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  LARGE_INTEGER size{};
-  if (!file || !GetFileSizeEx(file.Get(), &size) || size.QuadPart > kLargestRecord)
-    return std::nullopt;
-  std::string text(static_cast<std::size_t>(size.QuadPart), '\0');
-  DWORD read = 0;
-  if (!text.empty() &&
-      (!ReadFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr) ||
-       read != text.size()))
-    return std::nullopt;
-  return ParseRecord(text);
+  return ParseRecord(*text);
+}
+
+InstallationRecord SalvageRecordFile(const AnsiText& path) {
+  InstallationRecord record;
+  const std::optional<std::string> whole = ReadWholeFile(path);
+  if (!whole)
+    return record;
+  std::string_view text = *whole;
+  while (const std::optional<std::string_view> line = TakeLine(text)) {
+    if (!HoldsLineBreakOrZero(*line))
+      ParseLine(*line, true, record);
+  }
+  return record;
 }
 
 bool WriteRecordFile(const AnsiText& path, const InstallationRecord& record) {

@@ -6,7 +6,6 @@
 
 #include "installation/ProductFiles.h"
 #include "text/PathCompare.h"
-#include "text/MovedAsideName.h"
 #include "text/PathText.h"
 #include "text/TextConversion.h"
 
@@ -88,13 +87,18 @@ InstallationRecord RemoveRecordedFiles(const InstallationRecord& record,
   for (const RecordedFile& file : record.files) {
     if (!IsRecordedFileOf(file.path, productFolder))
       continue;
-    // An installation killed half-way leaves the original of a file it was
-    // replacing under its moved-aside name: that goes with the file.
-    for (const RecordedFile& each : {file, RecordedFile{MovedAsidePath(file.path), 0}}) {
-      std::wstring path;
-      if (GbkToWideExact(each.path, path) && !DeleteRecordedFile(path))
-        left.files.push_back(each);
-    }
+    std::wstring path;
+    if (GbkToWideExact(file.path, path) && !DeleteRecordedFile(path))
+      left.files.push_back(file);
+  }
+  // The moved-aside originals an installation could not delete go as well;
+  // a file that only looks like one (the user's "X.~replaced") is no
+  // leftover unless the record names it.
+  for (const AnsiText& leftover : record.leftovers) {
+    std::wstring path;
+    if (IsRecordedFileOf(leftover, productFolder) && GbkToWideExact(leftover, path) &&
+        !DeleteRecordedFile(path))
+      left.leftovers.push_back(leftover);
   }
   left.folders = RemoveEmptyRecordedFolders(record.folders, productFolder);
   return left;

@@ -16,9 +16,9 @@
 
 #include "installation/InstallationRecord.h"
 
-// Removes the recorded files, each with its moved-aside original
-// (text/MovedAsideName.h) if a killed installation left one, then the
-// recorded folders that are empty, the deepest first. The result is what is left of the record: the
+// Removes the recorded files and leftovers (moved-aside originals an
+// installation could not delete), then the recorded folders that are
+// empty, the deepest first. The result is what is left of the record: the
 // files that could not be removed (held open by a program, for example), and the recorded folders
 // that still exist. A path that is already gone counts as removed.
 InstallationRecord RemoveRecordedFiles(const InstallationRecord& record,

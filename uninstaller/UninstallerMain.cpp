@@ -62,6 +62,7 @@ std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
   std::vector<AnsiText> leftOver;
   for (const RecordedFile& file : left.files)
     leftOver.push_back(file.path);
+  leftOver.insert(leftOver.end(), left.leftovers.begin(), left.leftovers.end());
   if (shortcutIsOurs && !DeleteDesktopShortcut(kProductShortcutName))
     leftOver.push_back(ShortcutFilePath(GetSpecialFolderText(), kProductShortcutName));
   // The record now lists only what is left: a second run, once the files

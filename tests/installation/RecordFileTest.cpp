@@ -23,7 +23,7 @@ InstallationRecord SampleRecord() {
 
 TEST(RecordFile, FormatsOneLinePerEntryAfterItsHeader) {
   EXPECT_EQ(FormatRecord(SampleRecord()),
-            "NorvaneRecord 1\r\n"
+            "NorvaneRecord 2\r\n"
             "D D:\\\xC5\xB5\xCE\xC4\r\n"
             "D " +
                 kProduct +
@@ -45,9 +45,11 @@ TEST(RecordFile, RefusesAnythingElse) {
   const std::string damaged[] = {
       "",
       "NorvaneRecord 1",                          // no line end: a cut file
-      "NorvaneRecord 2\r\n",                      // another form
+      "NorvaneRecord 3\r\n",                      // another form
+      "NorvaneRecord 1\r\nX D:\\x\r\n",           // a leftover in the first form
       good.substr(0, good.size() - 1),            // the last line cut
-      good + "X D:\\x\r\n",                       // an unknown line
+      good + "Y D:\\x\r\n",                       // an unknown line
+      good + "X \r\n",                            // a leftover without a path
       good + "\r\n",                              // an empty line
       good + "D \r\n",                            // a folder without a path
       good + "F 12\r\n",                          // a file without a path
@@ -61,6 +63,34 @@ TEST(RecordFile, RefusesAnythingElse) {
   for (const std::string& text : damaged) {
     EXPECT_EQ(ParseRecord(text), std::nullopt) << testing::PrintToString(text);
   }
+}
+
+// The first form, written by earlier installers, is read; leftovers come
+// after the files.
+TEST(RecordFile, ReadsTheFirstFormAndLeftovers) {
+  std::string first = FormatRecord(SampleRecord());
+  first.replace(0, 15, "NorvaneRecord 1");
+  EXPECT_EQ(ParseRecord(first), SampleRecord());
+  InstallationRecord withLeftovers = SampleRecord();
+  withLeftovers.leftovers = {kProduct + "\\Norvane.exe.~replaced-0badf00d"};
+  const AnsiText text = FormatRecord(withLeftovers);
+  const AnsiText lastLine = "X " + withLeftovers.leftovers[0] + "\r\n";
+  EXPECT_EQ(text.substr(text.size() - lastLine.size()), lastLine);
+  EXPECT_EQ(ParseRecord(text), withLeftovers);
+}
+
+// What a damaged record still says, line by line; a cut last line is not
+// taken (its path may be cut short).
+TEST(RecordFile, SalvagesTheWholeLinesOfADamagedRecord) {
+  const ScratchDirectory scratch("record-salvage-case");
+  const AnsiText path = scratch / "Uninstall.dat";
+  EXPECT_EQ(SalvageRecordFile(path), InstallationRecord{});
+  ASSERT_TRUE(WriteWholeFile(path,
+                             "NorvaneRecor\r\nD D:\\a\r\n??\r\nF 3 D:\\a\\b\r\n"
+                             "X D:\\a\\c.~replaced-1\r\nD D:\\a\\cut"));
+  EXPECT_EQ(ReadRecordFile(path), std::nullopt);
+  const InstallationRecord expected = {{"D:\\a"}, {{"D:\\a\\b", 3}}, {"D:\\a\\c.~replaced-1"}};
+  EXPECT_EQ(SalvageRecordFile(path), expected);
 }
 
 TEST(RecordFile, WritesWholeAndReadsBack) {
