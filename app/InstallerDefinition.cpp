@@ -68,7 +68,8 @@ constexpr ControlDefinition kControls[] = {
      .parentId = kPageContainerId,
      .left = 71, .top = 97, .width = 214, .height = 20,
      .text = "",
-     .visible = true, .tabStop = true},
+     .visible = true, .tabStop = true,
+     .nameLabelId = kPathLabelId},  // a screen reader says 安装路径 for it
     {.id = kPathLabelId,
      .name = "\xB1\xEA\xC7\xA9_\xB0\xB2\xD7\xB0\xC2\xB7\xBE\xB6",  // 标签_安装路径
      .kind = ControlKind::kLabel,

@@ -9,7 +9,7 @@
 // The kinds of control the runtime can build.
 enum class ControlKind : std::uint32_t {
   kButton,        // push button
-  kLabel,         // self-painted single-line text
+  kLabel,         // single-line text: a system static the runtime paints
   kEditBox,       // single-line edit box
   kProgressBar,   // segmented horizontal progress bar, range 0 to 100
   kTabContainer,  // header-less stack of pages, paints nothing
@@ -57,6 +57,9 @@ struct ControlDefinition {
   bool tabStop = false;
   std::int32_t tabOrder = 0;                       // lower numbers take the focus first
   TextAlignment alignment = TextAlignment::kLeft;  // labels
+  // A label of the same window whose text is the control's accessible name,
+  // what a screen reader says for it; 0: the name the system gives it.
+  std::uint32_t nameLabelId = 0;
   // Tab containers only: the children, one list in which a 0 ends every page
   // but the last; the page captions (their count is the number of pages); and
   // the page shown when the window opens.

@@ -5,8 +5,10 @@
 
 #include "runtime/ComponentHost.h"
 #include "runtime/FormRuntime.h"
+#include "runtime/internal/AccessibleName.h"
 #include "runtime/internal/ComponentControl.h"
 #include "runtime/internal/FatalError.h"
+#include "runtime/internal/LabelControl.h"
 #include "runtime/internal/PageSelection.h"
 #include "runtime/internal/RuntimeState.h"
 #include "runtime/internal/WindowClasses.h"
@@ -70,6 +72,12 @@ void GrowEditToOneLine(HWND edit, HFONT font, const ControlDefinition& definitio
   }
 }
 
+// The kinds built on the system's window classes alone.
+bool IsSystemControl(ControlKind kind) {
+  return kind == ControlKind::kButton || kind == ControlKind::kEditBox ||
+         kind == ControlKind::kProgressBar;
+}
+
 bool CreateControl(LoadedWindow& window, LoadedControl& control, HFONT font, int index) {
   const ControlDefinition& definition = *control.definition;
   const DWORD style = CommonChildStyle(definition);
@@ -83,11 +91,10 @@ bool CreateControl(LoadedWindow& window, LoadedControl& control, HFONT font, int
                            definition, parent, index);
       break;
     case ControlKind::kLabel:
-      handle = CreateChild(0, kLabelClassName, text, style, definition, parent, index);
-      if (handle != nullptr) {
-        SetWindowLongPtrW(handle, kLabelAlignmentOffset,
-                          definition.alignment == TextAlignment::kCenter ? DT_CENTER : DT_LEFT);
-      }
+      handle = CreateChild(0, kLabelClassName, text, style | LabelStyle(definition.alignment),
+                           definition, parent, index);
+      if (handle != nullptr)
+        AdoptLabel(handle);
       break;
     case ControlKind::kEditBox:
       handle = CreateChild(0, L"EDIT", text, style | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER,
@@ -116,6 +123,8 @@ bool CreateControl(LoadedWindow& window, LoadedControl& control, HFONT font, int
   if (handle == nullptr)
     return false;
   control.handle = handle;
+  if (definition.nameLabelId != 0 && IsSystemControl(definition.kind))
+    NameByLabel(handle);
   if (definition.kind != ControlKind::kComponent) {
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }

@@ -41,6 +41,11 @@ struct LoadedWindow {
 struct RuntimeState {
   HANDLE heap = nullptr;  // the process heap: the runtime's own records live there
   bool initialized = false;
+  // oleacc from the system folder, loaded at the first question of an
+  // accessibility program (AccessibleName.h), for the process's life. Ahead
+  // of ole: the objects it made are released when OLE is uninitialised,
+  // which must find its code still there.
+  LoadedLibrary accessibility;
   std::optional<OleInitialization> ole;  // from start-up to shut-down
   bool started = false;                  // the message loop was entered
   bool shutDown = false;

@@ -92,49 +92,6 @@ LRESULT CALLBACK ContainerProcedure(HWND handle, UINT message, WPARAM wParam, LP
   }
 }
 
-// A label fills its whole rectangle with the 3-D face colour and draws its
-// text in black on one line, vertically centred, unclipped.
-void PaintLabel(HWND handle) {
-  const PaintScope paint(handle);
-  HDC dc = paint.Dc();
-  RECT client;
-  GetClientRect(handle, &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  int length = GetWindowTextLengthW(handle);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  length = GetWindowTextW(handle, text.data(), length + 1);
-  auto font = reinterpret_cast<HFONT>(GetWindowLongPtrW(handle, kLabelFontOffset));
-  const SelectedObject selected(dc, font);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(0, 0, 0));
-  UINT alignment = static_cast<UINT>(GetWindowLongPtrW(handle, kLabelAlignmentOffset));
-  DrawTextW(dc, text.c_str(), length, &client, DT_SINGLELINE | DT_VCENTER | DT_NOCLIP | alignment);
-}
-
-LRESULT CALLBACK LabelProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_PAINT:
-      PaintLabel(handle);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETFONT:
-      SetWindowLongPtrW(handle, kLabelFontOffset, static_cast<LONG_PTR>(wParam));
-      if (LOWORD(lParam))
-        InvalidateRect(handle, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return GetWindowLongPtrW(handle, kLabelFontOffset);
-    case WM_SETTEXT: {
-      LRESULT result = DefWindowProcW(handle, message, wParam, lParam);
-      InvalidateRect(handle, nullptr, TRUE);
-      return result;
-    }
-    default:
-      return DefWindowProcW(handle, message, wParam, lParam);
-  }
-}
-
 void RegisterClassOnce(const wchar_t* name, WNDPROC procedure, HBRUSH background, int extraBytes) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
@@ -152,7 +109,6 @@ void RegisterClassOnce(const wchar_t* name, WNDPROC procedure, HBRUSH background
 void RegisterRuntimeWindowClasses() {
   RegisterClassOnce(kFormClassName, FormProcedure, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0);
   RegisterClassOnce(kContainerClassName, ContainerProcedure, nullptr, sizeof(LONG_PTR));
-  RegisterClassOnce(kLabelClassName, LabelProcedure, nullptr, 2 * sizeof(LONG_PTR));
   RegisterClassOnce(kHiddenClassName, DefWindowProcW, nullptr, 0);
 }
 

@@ -238,9 +238,9 @@ TEST_F(Installer, InstallsTheWholeProductAndEndsWithZeroOnPageTwo) {
         Screenshot(driver->Window(), "page1");
         const std::vector<e2e::ControlView> shown = driver->VisibleControls();
         EXPECT_EQ(shown.size(), 2u);
-        EXPECT_NE(std::find(shown.begin(), shown.end(),
-                            e2e::ControlView{L"NorvaneLabel", kInstallingText}),
-                  shown.end());
+        EXPECT_NE(
+            std::find(shown.begin(), shown.end(), e2e::ControlView{L"Static", kInstallingText}),
+            shown.end());
       }
       ASSERT_TRUE(driver->Resume());
       break;

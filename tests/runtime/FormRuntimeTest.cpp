@@ -2,7 +2,10 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +14,12 @@
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
 #include "runtime/internal/FocusRule.h"
+#include "runtime/internal/RuntimeState.h"
 #include "tests/runtime/ChildProcess.h"
 #include "tests/runtime/TestComponent.h"
 #include "tests/runtime/TestWindow.h"
+#include "win/AutomationValues.h"
+#include "win/ComScopes.h"
 #include "win/GdiScopes.h"
 
 namespace {
@@ -218,6 +224,89 @@ TEST_F(LoadedTestWindow, PageAndPositionWritesPaintWithoutDispatching) {
   }
   MSG message;
   EXPECT_TRUE(PeekMessageW(&message, form, WM_USER + 7, WM_USER + 7, PM_REMOVE));
+}
+
+// A label is a system static, which the system's accessibility objects and
+// dialog rules take for text, but painted by the runtime: black text on the
+// face colour in the form's font, also after its text changed and while it
+// is disabled, where the static would grey the text.
+TEST_F(LoadedTestWindow, LabelIsASystemStaticPaintedAsDefined) {
+  Write(kContainer, kCurrentPageProperty, 1);
+  HWND label = Control(kLabel);
+  wchar_t className[16] = L"garbage";
+  GetClassNameW(label, className, 16);
+  EXPECT_STREQ(className, L"Static");
+  const LONG style = GetWindowLongW(label, GWL_STYLE);
+  EXPECT_EQ(style & SS_TYPEMASK, SS_LEFT);
+  EXPECT_EQ(style & SS_CENTERIMAGE, SS_CENTERIMAGE);
+  EXPECT_EQ(SendMessageW(label, WM_GETDLGCODE, 0, 0) & DLGC_STATIC, DLGC_STATIC);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), FormFont());
+
+  EXPECT_TRUE(SetWindowTextW(label, L"WMWMWMWM"));
+  EnableWindow(label, FALSE);
+  RedrawWindow(label, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  RECT client;
+  GetClientRect(label, &client);
+  const WindowDc dc(label);
+  int darkest = 3 * 255;
+  for (int y = 0; y < client.bottom; ++y) {
+    for (int x = 0; x < client.right; ++x) {
+      const COLORREF pixel = GetPixel(dc.Get(), x, y);
+      darkest = std::min(darkest, GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel));
+    }
+  }
+  EXPECT_EQ(darkest, 0) << "the text is drawn in black";
+  EXPECT_EQ(GetPixel(dc.Get(), client.right - 2, 1), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(GetPixel(dc.Get(), client.right - 2, client.bottom - 2), GetSysColor(COLOR_BTNFACE));
+  wchar_t text[16] = L"garbage";
+  GetWindowTextW(label, text, 16);
+  EXPECT_STREQ(text, L"WMWMWMWM");
+}
+
+// What the system's accessibility objects say of a control named by a
+// label: the label's text as it is when asked (the edit box's own object
+// answers the rest: its role and its text as value); a control without such
+// a label keeps the system's name.
+TEST_F(LoadedTestWindow, AControlNamedByALabelIsCalledByTheLabelsText) {
+  const ComInitialization com;
+  struct Asked {
+    std::optional<std::wstring> name, value;
+    LONG role = -1;
+  };
+  auto ask = [](HWND control) {
+    Asked asked;
+    ComPtr<IAccessible> object;
+    if (FAILED(
+            AccessibleObjectFromWindow(control, OBJID_CLIENT, IID_IAccessible, object.PutVoid())) ||
+        !object)
+      return asked;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = reinterpret_cast<BSTR>(0x1);
+    if (object->get_accName(self, &text) == S_OK && text != nullptr) {
+      asked.name = std::wstring(text, SysStringLen(text));
+      SysFreeString(text);
+    }
+    text = reinterpret_cast<BSTR>(0x1);
+    if (object->get_accValue(self, &text) == S_OK && text != nullptr) {
+      asked.value = std::wstring(text, SysStringLen(text));
+      SysFreeString(text);
+    }
+    OwnedVariant role;
+    if (object->get_accRole(self, role.Put()) == S_OK && role.Value().vt == VT_I4)
+      asked.role = role.Value().lVal;
+    return asked;
+  };
+  HWND edit = Control(kEdit);
+  SetWindowTextW(edit, L"C:\\\x5B89");
+  Asked asked = ask(edit);
+  EXPECT_EQ(asked.name, std::wstring(L"label"));
+  EXPECT_EQ(asked.value, std::wstring(L"C:\\\x5B89"));
+  EXPECT_EQ(asked.role, ROLE_SYSTEM_TEXT);
+  SetWindowTextW(Control(kLabel), L"\x5B89\x88C5\x8DEF\x5F84");
+  EXPECT_EQ(ask(edit).name, std::wstring(L"\x5B89\x88C5\x8DEF\x5F84"));
+  EXPECT_EQ(ask(Control(kButtonA)).name, std::wstring(L"A"));
 }
 
 TEST_F(LoadedTestWindow, EditTextIsExchangedWholeInGbk) {

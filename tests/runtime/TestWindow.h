@@ -13,7 +13,8 @@
 inline constexpr std::uint32_t kTestWindowId = 0x100;
 inline constexpr std::uint32_t kTestWindowComponentId = 0x101;
 inline constexpr std::uint32_t kButtonA = 0x201;    // page 0, tab order 1, click bound
-inline constexpr std::uint32_t kEdit = 0x202;       // page 0, tab order 0, 8 pixels tall
+inline constexpr std::uint32_t kEdit = 0x202;       // page 0, tab order 0, 8 pixels tall,
+                                                    // named by kLabel
 inline constexpr std::uint32_t kButtonC = 0x203;    // page 0, tab order 0
 inline constexpr std::uint32_t kButtonD = 0x204;    // on the window, disabled
 inline constexpr std::uint32_t kBar = 0x205;        // page 1
