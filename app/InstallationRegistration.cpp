@@ -12,6 +12,7 @@
 #include "archive/ExtractionRecorder.h"
 #include "installation/AppsEntry.h"
 #include "installation/RecordFile.h"
+#include "installation/RecordPlace.h"
 #include "payload/UninstallerBytes.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
@@ -98,7 +99,8 @@ bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
   TakeUpLeftovers(earlier, record);
   // Taken before anything is written here, so that neither the uninstaller
   // nor an earlier record is listed as the product's.
-  const InstallationRecord installed = InstalledRecordOf(record, productFolder);
+  InstallationRecord installed = InstalledRecordOf(record, productFolder);
+  installed.place = RecordedPlaceOf(productFolder);
   const InstallationRecord merged = MergeRecords(earlier, installed);
   const AnsiText recordText = FormatRecord(merged);
 

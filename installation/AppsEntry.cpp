@@ -7,6 +7,7 @@
 #include "installation/ProductFiles.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
+#include "win/FileIdentity.h"
 #include "win/RegistryKey.h"
 
 namespace {
@@ -109,27 +110,76 @@ bool RestoreAppsEntry(const AppsEntrySnapshot& snapshot) {
   return true;
 }
 
-std::optional<AnsiText> AppsEntryLocation() {
+namespace {
+
+// A text value of the present key; none without a key or value, or when it
+// has no exact GBK form.
+std::optional<AnsiText> EntryText(const wchar_t* name) {
   RegistryKey key;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, kAppsEntryKey, 0, KEY_QUERY_VALUE, key.Put()) !=
       ERROR_SUCCESS)
     return std::nullopt;
-  wchar_t location[MAX_PATH * 2] = {};
-  DWORD bytes = sizeof(location) - sizeof(wchar_t);  // room for a terminator it may lack
+  wchar_t value[MAX_PATH * 2] = {};
+  DWORD bytes = sizeof(value) - sizeof(wchar_t);  // room for a terminator it may lack
   DWORD type = 0;
-  if (RegQueryValueExW(key.Get(), L"InstallLocation", nullptr, &type,
-                       reinterpret_cast<BYTE*>(location), &bytes) != ERROR_SUCCESS ||
+  if (RegQueryValueExW(key.Get(), name, nullptr, &type, reinterpret_cast<BYTE*>(value), &bytes) !=
+          ERROR_SUCCESS ||
       type != REG_SZ)
     return std::nullopt;
   AnsiText text;
-  if (!WideToGbkExact(std::wstring(location, bytes / sizeof(wchar_t)).c_str(), text))
+  if (!WideToGbkExact(std::wstring(value, bytes / sizeof(wchar_t)).c_str(), text))
     return std::nullopt;
   return text;
 }
 
+// The uninstaller the entry names: its UninstallString without the quotes
+// around the path.
+std::optional<AnsiText> EntryUninstaller() {
+  std::optional<AnsiText> command = EntryText(L"UninstallString");
+  if (!command || command->empty())
+    return std::nullopt;
+  if (command->front() != '"')
+    return command;
+  const std::size_t end = command->find('"', 1);
+  if (end == AnsiText::npos)
+    return std::nullopt;
+  return command->substr(1, end - 1);
+}
+
+// Nothing stands at path any more (its folder may be gone too).
+bool NoLongerExists(const AnsiText& path) {
+  std::wstring wide;
+  if (!GbkToWideExact(path, wide))
+    return false;
+  if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES)
+    return false;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+bool NamesFolder(const AnsiText& location, const AnsiText& productFolder) {
+  if (SamePath(location + "\\", productFolder))
+    return true;
+  std::wstring wideLocation;
+  std::wstring wideFolder;
+  if (!GbkToWideExact(location, wideLocation) || !GbkToWideExact(productFolder, wideFolder))
+    return false;
+  const std::optional<FileIdentity> here = IdentityOfPath(wideFolder);
+  return here && IdentityOfPath(wideLocation) == here;
+}
+
+}  // namespace
+
+std::optional<AnsiText> AppsEntryLocation() {
+  return EntryText(L"InstallLocation");
+}
+
 bool RemoveAppsEntryOf(const AnsiText& productFolder) {
   const std::optional<AnsiText> location = AppsEntryLocation();
-  if (!location || !SamePath(*location + "\\", productFolder))
+  const std::optional<AnsiText> uninstaller = EntryUninstaller();
+  const bool ours = location && NamesFolder(*location, productFolder);
+  const bool orphaned = uninstaller && NoLongerExists(*uninstaller);
+  if (!ours && !orphaned)
     return true;
   return DeleteEntryKey();
 }

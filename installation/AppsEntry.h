@@ -58,7 +58,10 @@ bool RestoreAppsEntry(const AppsEntrySnapshot& snapshot);
 std::optional<AnsiText> AppsEntryLocation();
 
 // Deletes the key when it belongs to the installation in productFolder (its
-// InstallLocation names that folder); a key of another installation, or no
-// key, is left alone. False only when a key of this installation could not
-// be deleted.
+// InstallLocation names that folder, letter case aside or as the same
+// file-system object: another drive letter, the short name), or when the
+// uninstaller its UninstallString names no longer exists (the entry of an
+// installation since moved or renamed: it can start nothing). A key of
+// another installation that stands, or no key, is left alone. False only
+// when a key to delete could not be deleted.
 bool RemoveAppsEntryOf(const AnsiText& productFolder);

@@ -7,11 +7,33 @@
 
 #include "text/PathCompare.h"
 
+namespace {
+
+// The folders of an earlier record that stand for the later one's product
+// folder.
+std::vector<AnsiText> EarlierFoldersFor(const InstallationRecord& earlier,
+                                        const InstallationRecord& later) {
+  if (!earlier.place || !later.place ||
+      SamePath(earlier.place->productFolder, later.place->productFolder))
+    return earlier.folders;
+  const AnsiText inside = later.place->productFolder + "\\";
+  std::vector<AnsiText> folders;
+  for (const AnsiText& folder : earlier.folders) {
+    if (PathStartsWith(folder + "\\", inside))
+      folders.push_back(folder);
+  }
+  return folders;
+}
+
+}  // namespace
+
 InstallationRecord MergeRecords(const InstallationRecord& earlier,
                                 const InstallationRecord& later) {
   InstallationRecord merged;
+  merged.place = later.place;
   std::set<std::wstring> folders;
-  for (const std::vector<AnsiText>* list : {&earlier.folders, &later.folders}) {
+  const std::vector<AnsiText> earlierFolders = EarlierFoldersFor(earlier, later);
+  for (const std::vector<AnsiText>* list : {&earlierFolders, &later.folders}) {
     for (const AnsiText& folder : *list) {
       if (folders.insert(PathKey(folder)).second)
         merged.folders.push_back(folder);

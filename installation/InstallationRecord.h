@@ -5,9 +5,11 @@
 // folders. The file form is RecordFile.h's.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "text/ByteBlock.h"
+#include "win/FileIdentity.h"
 
 struct RecordedFile {
   AnsiText path;       // absolute GBK path
@@ -15,9 +17,20 @@ struct RecordedFile {
   bool operator==(const RecordedFile&) const = default;
 };
 
+// Where a record was written: the product folder of the installation, as
+// it was spelled then, and that folder as a file-system object. A folder
+// renamed or moved within its volume keeps its identity, so the record still
+// knows it (RecordPlace.h).
+struct RecordedPlace {
+  AnsiText productFolder;                // absolute, without a final backslash
+  std::optional<FileIdentity> identity;  // none when only the paths tell (a first-form record)
+  bool operator==(const RecordedPlace&) const = default;
+};
+
 struct InstallationRecord {
-  std::vector<AnsiText> folders;    // created folders, absolute, without a final backslash
-  std::vector<RecordedFile> files;  // created or replaced files
+  std::vector<AnsiText> folders;       // created folders, absolute, without a final backslash
+  std::vector<RecordedFile> files;     // created or replaced files
+  std::optional<RecordedPlace> place;  // none when unknown
   // Moved-aside originals an installation kept but could not delete (a
   // program still ran from one): no file of the product and no original any
   // more, deleted by the next installation and by the uninstaller.
@@ -27,9 +40,13 @@ struct InstallationRecord {
 
 // The union of an earlier installation's record and a later one's: every
 // path of either once (paths compared as the file system does, SamePath),
-// the earlier order first; a file in both keeps the later size. The
-// leftovers are the later record's: an installation takes up the earlier
-// ones and keeps those it could not delete.
+// the earlier order first; a file in both keeps the later size; the later
+// place. An earlier record written for another product folder (the folder
+// was moved or renamed since, and the paths inside it read as here,
+// RecordFile.h) gives no folder outside its own product folder: those were
+// the parents at the old place. The leftovers are the later record's: an
+// installation takes up the earlier ones and keeps those it could not
+// delete.
 InstallationRecord MergeRecords(const InstallationRecord& earlier, const InstallationRecord& later);
 
 // The recorded files' sizes and extraBytes together, in KiB rounded up, for

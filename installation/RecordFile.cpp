@@ -5,13 +5,15 @@
 #include <charconv>
 #include <string>
 
+#include "installation/ProductFiles.h"
 #include "text/TextConversion.h"
 #include "win/UniqueHandle.h"
 
 namespace {
 
-constexpr std::string_view kHeader = "NorvaneRecord 2";
 constexpr std::string_view kFirstHeader = "NorvaneRecord 1";
+constexpr std::string_view kHeader = "NorvaneRecord 2";
+constexpr std::string_view kPlaceTag = "P ";
 constexpr std::string_view kFolderTag = "D ";
 constexpr std::string_view kFileTag = "F ";
 constexpr std::string_view kLeftoverTag = "X ";
@@ -21,19 +23,16 @@ constexpr std::string_view kLineEnd = "\r\n";
 // of 260-byte paths take about 5.5 MB.
 constexpr LONGLONG kLargestRecord = 64LL * 1024 * 1024;
 
-bool StartsWith(std::string_view line, std::string_view tag) {
-  return line.substr(0, tag.size()) == tag;
-}
-
-bool ParseLine(std::string_view line, bool leftoversAllowed, InstallationRecord& record) {
-  if (StartsWith(line, kFolderTag) || (leftoversAllowed && StartsWith(line, kLeftoverTag))) {
+bool ParseLine(std::string_view line, InstallationRecord& record) {
+  const bool folder = line.substr(0, kFolderTag.size()) == kFolderTag;
+  if (folder || line.substr(0, kLeftoverTag.size()) == kLeftoverTag) {
     const std::string_view path = line.substr(kFolderTag.size());
     if (path.empty())
       return false;
-    (line[0] == kFolderTag[0] ? record.folders : record.leftovers).emplace_back(path);
+    (folder ? record.folders : record.leftovers).emplace_back(path);
     return true;
   }
-  if (!StartsWith(line, kFileTag))
+  if (line.substr(0, kFileTag.size()) != kFileTag)
     return false;
   const std::string_view rest = line.substr(kFileTag.size());
   const std::size_t space = rest.find(' ');
@@ -47,25 +46,84 @@ bool ParseLine(std::string_view line, bool leftoversAllowed, InstallationRecord&
   return true;
 }
 
-bool HoldsLineBreakOrZero(std::string_view line) {
-  return line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+// Eight hexadecimal digits, upper case.
+std::string Hex32(std::uint32_t value) {
+  std::string digits(8, '0');
+  for (int i = 7; i >= 0; --i, value >>= 4)
+    digits[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[value & 0xF];
+  return digits;
 }
 
-// The next whole line of text, taken off its front; none when no line end
-// is left.
-std::optional<std::string_view> TakeLine(std::string_view& text) {
-  const std::size_t end = text.find(kLineEnd);
-  if (end == std::string_view::npos)
-    return std::nullopt;
-  const std::string_view line = text.substr(0, end);
-  text.remove_prefix(end + kLineEnd.size());
-  return line;
+bool ParseHex32(std::string_view digits, std::uint32_t& value) {
+  if (digits.size() != 8)
+    return false;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + 8, value, 16);
+  return error == std::errc() && end == digits.data() + 8 &&
+         digits.find_first_of("abcdef") == std::string_view::npos;
 }
 
-std::optional<std::string> ReadWholeFile(const AnsiText& path) {
-  std::wstring widePath;
-  if (!GbkToWideExact(path, widePath) || widePath.empty())
+// "P <serial> <index high> <index low> <folder>".
+std::optional<RecordedPlace> ParsePlace(std::string_view line) {
+  if (line.substr(0, kPlaceTag.size()) != kPlaceTag)
     return std::nullopt;
+  std::string_view rest = line.substr(kPlaceTag.size());
+  constexpr std::size_t kFields = 3 * 9;  // three numbers, each with its space
+  FileIdentity identity{};
+  if (rest.size() <= kFields || rest[8] != ' ' || rest[17] != ' ' || rest[26] != ' ' ||
+      !ParseHex32(rest.substr(0, 8), identity.volumeSerial) ||
+      !ParseHex32(rest.substr(9, 8), identity.indexHigh) ||
+      !ParseHex32(rest.substr(18, 8), identity.indexLow))
+    return std::nullopt;
+  return RecordedPlace{AnsiText(rest.substr(kFields)), identity};
+}
+
+// The product folder of a record that does not name it: the folder of its
+// shortest "...\\Norvane.exe", the archive's Norvane/Norvane.exe. Judged on
+// the UTF-16 form, where a backslash is one (in GBK, 0x5C may be the second
+// byte of a character); the name is ASCII, so its GBK bytes are as long.
+std::optional<RecordedPlace> ImpliedPlace(const InstallationRecord& record) {
+  const std::wstring program = L"\\" + GbkToWideString(kProductProgramName);
+  std::optional<AnsiText> folder;
+  for (const RecordedFile& file : record.files) {
+    const std::wstring wide = GbkToWideString(file.path);
+    if (wide.size() <= program.size() ||
+        CompareStringOrdinal(wide.c_str() + wide.size() - program.size(),
+                             static_cast<int>(program.size()), program.c_str(),
+                             static_cast<int>(program.size()), TRUE) != CSTR_EQUAL)
+      continue;
+    const AnsiText candidate = file.path.substr(0, file.path.size() - program.size());
+    if (!folder || candidate.size() < folder->size())
+      folder = candidate;
+  }
+  if (!folder)
+    return std::nullopt;
+  return RecordedPlace{*folder, std::nullopt};
+}
+
+// The path as it stands in recordFolder when it lay in (or was) the
+// recorded product folder; as recorded otherwise.
+AnsiText Rebased(const AnsiText& path, const AnsiText& recorded, const AnsiText& recordFolder) {
+  if (path == recorded)
+    return recordFolder;
+  if (path.size() > recorded.size() && path.compare(0, recorded.size(), recorded) == 0 &&
+      path[recorded.size()] == '\\')
+    return recordFolder + path.substr(recorded.size());
+  return path;
+}
+
+bool WriteWholeFile(const std::wstring& path, const AnsiText& bytes) {
+  const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file)
+    return false;
+  DWORD written = 0;
+  return WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size() && FlushFileBuffers(file.Get());
+}
+
+// The whole file at the GBK path; none when it cannot be read or is larger
+// than any record.
+std::optional<std::string> ReadWholeFile(const std::wstring& widePath) {
   const UniqueHandle file(CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER size{};
@@ -80,21 +138,20 @@ std::optional<std::string> ReadWholeFile(const AnsiText& path) {
   return text;
 }
 
-bool WriteWholeFile(const std::wstring& path, const AnsiText& bytes) {
-  const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file)
-    return false;
-  DWORD written = 0;
-  return WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == bytes.size() && FlushFileBuffers(file.Get());
-}
-
 }  // namespace
 
 AnsiText FormatRecord(const InstallationRecord& record) {
-  AnsiText text(kHeader);
+  const bool placed = record.place && record.place->identity;
+  AnsiText text(placed ? kHeader : kFirstHeader);
   text += kLineEnd;
+  if (placed) {
+    const FileIdentity& identity = *record.place->identity;
+    text += kPlaceTag;
+    text += Hex32(identity.volumeSerial) + ' ' + Hex32(identity.indexHigh) + ' ' +
+            Hex32(identity.indexLow) + ' ';
+    text += record.place->productFolder;
+    text += kLineEnd;
+  }
   for (const AnsiText& folder : record.folders) {
     text += kFolderTag;
     text += folder;
@@ -116,37 +173,77 @@ AnsiText FormatRecord(const InstallationRecord& record) {
 }
 
 std::optional<InstallationRecord> ParseRecord(std::string_view text) {
-  const std::optional<std::string_view> header = TakeLine(text);
-  if (!header || (*header != kHeader && *header != kFirstHeader))
-    return std::nullopt;
-  const bool leftoversAllowed = *header == kHeader;
   InstallationRecord record;
+  std::size_t lineNumber = 0;
+  bool secondForm = false;
   while (!text.empty()) {
-    const std::optional<std::string_view> line = TakeLine(text);
-    if (!line)
+    const std::size_t end = text.find(kLineEnd);
+    if (end == std::string_view::npos)
       return std::nullopt;  // the last line lacks its end: a cut file
-    if (HoldsLineBreakOrZero(*line) || !ParseLine(*line, leftoversAllowed, record))
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + kLineEnd.size());
+    if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
       return std::nullopt;
+    ++lineNumber;
+    if (lineNumber == 1) {
+      if (line != kHeader && line != kFirstHeader)
+        return std::nullopt;
+      secondForm = line == kHeader;
+    } else if (lineNumber == 2 && secondForm) {
+      record.place = ParsePlace(line);
+      if (!record.place)
+        return std::nullopt;
+    } else if (!ParseLine(line, record)) {
+      return std::nullopt;
+    }
   }
+  if (lineNumber == 0 || (secondForm && !record.place))
+    return std::nullopt;
   return record;
 }
 
 std::optional<InstallationRecord> ReadRecordFile(const AnsiText& path) {
-  const std::optional<std::string> text = ReadWholeFile(path);
+  std::wstring widePath;
+  if (!GbkToWideExact(path, widePath) || widePath.empty())
+    return std::nullopt;
+  const std::optional<std::string> text = ReadWholeFile(widePath);
   if (!text)
     return std::nullopt;
-  return ParseRecord(*text);
+  std::optional<InstallationRecord> record = ParseRecord(*text);
+  if (!record)
+    return std::nullopt;
+  if (!record->place)
+    record->place = ImpliedPlace(*record);
+  const std::size_t slash = widePath.rfind(L'\\');
+  AnsiText recordFolder;
+  if (!record->place || slash == std::wstring::npos ||
+      !WideToGbkExact(widePath.substr(0, slash), recordFolder) || recordFolder.empty())
+    return record;
+  const AnsiText& recorded = record->place->productFolder;
+  for (AnsiText& folder : record->folders)
+    folder = Rebased(folder, recorded, recordFolder);
+  for (RecordedFile& file : record->files)
+    file.path = Rebased(file.path, recorded, recordFolder);
+  for (AnsiText& leftover : record->leftovers)
+    leftover = Rebased(leftover, recorded, recordFolder);
+  return record;
 }
 
 InstallationRecord SalvageRecordFile(const AnsiText& path) {
   InstallationRecord record;
-  const std::optional<std::string> whole = ReadWholeFile(path);
+  std::wstring widePath;
+  if (!GbkToWideExact(path, widePath) || widePath.empty())
+    return record;
+  const std::optional<std::string> whole = ReadWholeFile(widePath);
   if (!whole)
     return record;
   std::string_view text = *whole;
-  while (const std::optional<std::string_view> line = TakeLine(text)) {
-    if (!HoldsLineBreakOrZero(*line))
-      ParseLine(*line, true, record);
+  for (std::size_t end = text.find(kLineEnd); end != std::string_view::npos;
+       end = text.find(kLineEnd)) {
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + kLineEnd.size());
+    if (line.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos)
+      ParseLine(line, record);
   }
   return record;
 }

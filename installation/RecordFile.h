@@ -4,6 +4,11 @@
 // ending in CR LF:
 //
 //   NorvaneRecord 2            the first line, always
+//   P <serial> <high> <low> <folder>
+//                              the second line: the product folder the
+//                              record was written for, and its identity
+//                              (win/FileIdentity.h), three numbers of eight
+//                              upper-case hexadecimal digits
 //   D <path>                   a folder an installation created
 //   F <size> <path>            a file it created or replaced, and its size
 //                              in bytes (decimal)
@@ -13,23 +18,34 @@
 // Paths are absolute and run to the end of their line: a Windows name holds
 // no control character, so neither CR nor LF can be part of one. Folders are
 // listed in the order they were created (parents first), files in the order
-// they were written. The form "NorvaneRecord 1" (earlier installers) is the
-// same without X lines and is read as well. A line of any other form makes
-// the whole file unreadable for ReadRecordFile: nothing is removed on the
+// they were written, then the leftovers. A line of any other form makes the
+// whole file unreadable for ReadRecordFile: nothing is removed on the
 // strength of a damaged record.
+//
+// The first form, "NorvaneRecord 1", has no P line and no X lines; it is
+// still read, its product folder taken from the path of its Norvane.exe.
 
 #include <optional>
 #include <string_view>
 
 #include "installation/InstallationRecord.h"
 
+// The second form when the record's place has an identity, the first form
+// otherwise.
 AnsiText FormatRecord(const InstallationRecord& record);
-// None when the text is not a record of the form above.
+// None when the text is not a record of either form. The paths as they stand
+// in the text; the place as the P line gives it (none in the first form).
 std::optional<InstallationRecord> ParseRecord(std::string_view text);
 
 // None when the file does not exist, cannot be read or is damaged. The
 // file's path crosses to UTF-16 exactly (GbkToWideExact): a path that is not
 // whole GBK names no file.
+//
+// The paths inside the recorded product folder (and that folder itself) are
+// given as they stand in the folder the file is read from: a product folder
+// renamed or moved as a whole reads as where it is now. The place stays as
+// recorded (for a first-form record, as its Norvane.exe implies, without an
+// identity); whether the record belongs here is RecordPlace.h's to judge.
 std::optional<InstallationRecord> ReadRecordFile(const AnsiText& path);
 
 // What can still be read of a record file that ReadRecordFile refuses, for

@@ -18,7 +18,10 @@
 std::wstring CreateUninstallerCopyFolder();
 
 // Removes every copy folder of the temporary directory with everything the
-// uninstaller put into it, except those whose program still runs.
+// uninstaller put into it, except those whose program still runs. Only
+// folders of the exact name form above (eight upper-case hexadecimal digits)
+// count, never a link of that name, and nothing is reached through a link
+// (win/LinkFreeFolder.h).
 void RemoveStaleUninstallerCopies();
 
 // The copy's program inside a copy folder.

@@ -2,104 +2,110 @@
 
 #include <windows.h>
 
-#include <algorithm>
+#include <string>
 
-#include "installation/ProductFiles.h"
-#include "text/PathCompare.h"
-#include "text/PathText.h"
 #include "text/TextConversion.h"
+#include "win/LinkFreeFolder.h"
+#include "win/OpenedDeletion.h"
 
 namespace {
 
-// No "." or ".." component and no forward slash, which the file functions
-// would also take for a separator. A GBK trail byte is 0x40 or above, so a
-// 0x2F byte is always the slash itself.
-bool IsPlainPath(const AnsiText& path) {
-  if (path.find('/') != AnsiText::npos)
-    return false;
-  const std::vector<AnsiText> segments = SplitPathSegments(path);
-  return std::none_of(segments.begin(), segments.end(),
-                      [](const AnsiText& segment) { return segment == "." || segment == ".."; });
+constexpr DWORD kRemovalAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+
+enum class Removal {
+  kGone,        // removed now, or not there
+  kStands,      // still there: in use, or a folder that is not empty
+  kThroughLink  // not reached without passing through a link
+};
+
+// The path below the product folder, in UTF-16; empty when it is not below
+// it or has no exact UTF-16 form.
+std::wstring RelativeWide(const AnsiText& path, const std::wstring& productFolder) {
+  std::wstring wide;
+  if (!GbkToWideExact(path, wide) || wide.size() <= productFolder.size() ||
+      CompareStringOrdinal(wide.c_str(), static_cast<int>(productFolder.size()),
+                           productFolder.c_str(), static_cast<int>(productFolder.size()),
+                           TRUE) != CSTR_EQUAL)
+    return {};
+  return wide.substr(productFolder.size());
 }
 
-bool IsRecordedFileOf(const AnsiText& path, const AnsiText& productFolder) {
-  return IsPlainPath(path) && PathStartsWith(path, productFolder) &&
-         !SamePath(path, UninstallerPath(productFolder)) &&
-         !SamePath(path, RecordPath(productFolder));
+bool IsPlainFolder(HANDLE object) {
+  FILE_BASIC_INFO basic{};
+  return GetFileInformationByHandleEx(object, FileBasicInfo, &basic, sizeof(basic)) &&
+         (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+         !IsLinkAttributes(basic.FileAttributes);
 }
 
-// The product folder, a folder inside it, or one of its parents.
-bool IsRecordedFolderOf(const AnsiText& folder, const AnsiText& productFolder) {
-  return IsPlainPath(folder) && (PathStartsWith(folder + "\\", productFolder) ||
-                                 PathStartsWith(productFolder, folder + "\\"));
+// A recorded file: a folder now in its place is not removed as one.
+Removal RemoveBelow(const LinkFreeFolder& folder, const std::wstring& relative, bool isFolder) {
+  if (relative.empty())
+    return Removal::kStands;
+  const OpenedBelow opened = folder.Open(relative, kRemovalAccess);
+  switch (opened.outcome) {
+    case BelowFolder::kMissing:
+      return Removal::kGone;
+    case BelowFolder::kThroughLink:
+      return Removal::kThroughLink;
+    case BelowFolder::kRefused:
+      return Removal::kStands;
+    case BelowFolder::kOpened:
+      break;
+  }
+  if (!isFolder && IsPlainFolder(opened.handle.Get()))
+    return Removal::kStands;
+  return DeleteOpenedObject(opened.handle.Get()) ? Removal::kGone : Removal::kStands;
 }
 
-bool Gone() {
+bool StillStands(const std::wstring& path) {
+  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+    return true;
   const DWORD error = GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
-// A read-only file is still the product's: its attribute goes first.
-bool DeleteRecordedFile(const std::wstring& path) {
-  if (DeleteFileW(path.c_str()) || Gone())
-    return true;
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0)
-    return false;
-  SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  if (DeleteFileW(path.c_str()))
-    return true;
-  SetFileAttributesW(path.c_str(), attributes);
-  return false;
-}
-
-std::size_t Depth(const AnsiText& folder) {
-  return SplitPathSegments(folder).size();
+  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
 }
 
 }  // namespace
 
-std::vector<AnsiText> RemoveEmptyRecordedFolders(const std::vector<AnsiText>& folders,
-                                                 const AnsiText& productFolder) {
-  std::vector<AnsiText> deepestFirst;
-  for (const AnsiText& folder : folders) {
-    if (IsRecordedFolderOf(folder, productFolder))
-      deepestFirst.push_back(folder);
-  }
-  std::stable_sort(deepestFirst.begin(), deepestFirst.end(),
-                   [](const AnsiText& a, const AnsiText& b) { return Depth(a) > Depth(b); });
-  std::vector<AnsiText> left;
-  for (const AnsiText& folder : deepestFirst) {
-    std::wstring path;
-    if (!GbkToWideExact(folder, path))
-      continue;
-    // A folder that still holds something refuses; that is no failure.
-    if (!RemoveDirectoryW(path.c_str()) && !Gone() &&
-        GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
-      left.push_back(folder);
-  }
-  return left;
-}
-
-InstallationRecord RemoveRecordedFiles(const InstallationRecord& record,
-                                       const AnsiText& productFolder) {
-  InstallationRecord left;
-  for (const RecordedFile& file : record.files) {
-    if (!IsRecordedFileOf(file.path, productFolder))
-      continue;
-    std::wstring path;
-    if (GbkToWideExact(file.path, path) && !DeleteRecordedFile(path))
-      left.files.push_back(file);
+RemovalOutcome RemoveRecordedFiles(const RemovalPlan& plan, const AnsiText& productFolder) {
+  RemovalOutcome outcome;
+  for (const AnsiText& path : plan.skipped)
+    outcome.notRemoved.push_back(path);
+  const std::wstring wideFolder = GbkToWideString(productFolder);
+  const LinkFreeFolder folder(wideFolder);
+  for (const RecordedFile& file : plan.files) {
+    if (RemoveBelow(folder, RelativeWide(file.path, wideFolder), false) != Removal::kGone) {
+      outcome.left.files.push_back(file);
+      outcome.notRemoved.push_back(file.path);
+    }
   }
   // The moved-aside originals an installation could not delete go as well;
   // a file that only looks like one (the user's "X.~replaced") is no
   // leftover unless the record names it.
-  for (const AnsiText& leftover : record.leftovers) {
-    std::wstring path;
-    if (IsRecordedFileOf(leftover, productFolder) && GbkToWideExact(leftover, path) &&
-        !DeleteRecordedFile(path))
-      left.leftovers.push_back(leftover);
+  for (const AnsiText& leftover : plan.leftovers) {
+    if (RemoveBelow(folder, RelativeWide(leftover, wideFolder), false) != Removal::kGone) {
+      outcome.left.leftovers.push_back(leftover);
+      outcome.notRemoved.push_back(leftover);
+    }
   }
-  left.folders = RemoveEmptyRecordedFolders(record.folders, productFolder);
-  return left;
+  for (const AnsiText& inside : plan.inside) {
+    const Removal removal = RemoveBelow(folder, RelativeWide(inside, wideFolder), true);
+    if (removal != Removal::kGone)
+      outcome.left.folders.push_back(inside);
+    // A folder that keeps the user's files stays without a word; a link
+    // that could not be removed as itself is named.
+    if (removal == Removal::kThroughLink)
+      outcome.notRemoved.push_back(inside);
+  }
+  if (plan.productFolderRecorded)
+    outcome.finishing.push_back(productFolder.substr(0, productFolder.size() - 1));
+  for (const AnsiText& parent : plan.parents) {
+    std::wstring path;
+    if (!GbkToWideExact(parent, path))
+      continue;
+    if (!RemoveDirectoryW(path.c_str()) && StillStands(path))
+      outcome.finishing.push_back(parent);
+  }
+  outcome.left.folders.insert(outcome.left.folders.end(), outcome.finishing.begin(),
+                              outcome.finishing.end());
+  return outcome;
 }

@@ -1,30 +1,34 @@
 #pragma once
-// Removing what a record lists, and only that. A file is removed whatever
-// its content now is (the user may have changed it); a file the user added is
-// not in the record and stays, and so does every folder it keeps from being
-// empty.
+// Removing what a removal plan lists (RemovalPlan.h), and only that. A file
+// is removed whatever its content now is (the user may have changed it); a
+// file the user added is not in the record and stays, and so does every
+// folder it keeps from being empty.
 //
-// A record is only believed within its own installation: a file must lie
-// inside the product folder the record sits in, a folder must be that
-// folder, lie inside it or be one of its parents (an installation creates
-// the directory it was given and that directory's missing parents). Any
-// other path, or one with a "." or ".." component or a forward slash, or one
-// that is not whole GBK (GbkToWideExact refuses it), is ignored: a damaged
-// or altered record cannot remove anything elsewhere. The
-// uninstaller and the record themselves are removed last, by the finishing
-// copy (SelfRemoval.h), never here.
+// Below the product folder nothing is reached through a link: every file
+// and folder is opened through win/LinkFreeFolder.h and deleted as the very
+// object opened (win/OpenedDeletion.h). A junction or symbolic link the
+// record names is removed as the link where the system opens links as
+// themselves; a path that passes through one is never followed, and what
+// cannot be reached without following one is left and named. The
+// uninstaller and the record themselves are removed last (SelfRemoval.h),
+// never here; so is the product folder, which holds them.
 
-#include "installation/InstallationRecord.h"
+#include <vector>
 
-// Removes the recorded files and leftovers (moved-aside originals an
-// installation could not delete), then the recorded folders that are
-// empty, the deepest first. The result is what is left of the record: the
-// files that could not be removed (held open by a program, for example), and the recorded folders
-// that still exist. A path that is already gone counts as removed.
-InstallationRecord RemoveRecordedFiles(const InstallationRecord& record,
-                                       const AnsiText& productFolder);
+#include "uninstaller/RemovalPlan.h"
 
-// The second half alone: the recorded folders that are empty now removed,
-// the deepest first; the folders that still exist.
-std::vector<AnsiText> RemoveEmptyRecordedFolders(const std::vector<AnsiText>& folders,
-                                                 const AnsiText& productFolder);
+struct RemovalOutcome {
+  InstallationRecord left;           // what a second run would still remove: the files not
+                                     // removed, the recorded folders that still stand
+  std::vector<AnsiText> notRemoved;  // what the box names: files that could not go, entries
+                                     // skipped, links not passed
+  std::vector<AnsiText> finishing;   // the product folder (when recorded) and its parents that
+                                     // still stand, deepest first: the finishing copy's
+};
+
+// Removes the plan's files and leftovers (moved-aside originals an
+// installation could not delete), then its folders inside the product folder that are empty, then
+// its parents that are empty, the deepest first. A path that is already gone counts as removed. The
+// product folder (when recorded) and the parents it keeps from being empty stand in `left` and in
+// `finishing`.
+RemovalOutcome RemoveRecordedFiles(const RemovalPlan& plan, const AnsiText& productFolder);

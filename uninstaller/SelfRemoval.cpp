@@ -4,10 +4,10 @@
 
 #include "installation/AppsEntry.h"
 #include "installation/ProductFiles.h"
-#include "installation/RecordFile.h"
 #include "installation/UninstallerCopies.h"
 #include "text/TextConversion.h"
-#include "uninstaller/RecordedRemoval.h"
+#include "win/LinkFreeFolder.h"
+#include "win/OpenedDeletion.h"
 #include "win/UniqueHandle.h"
 
 namespace {
@@ -16,6 +16,8 @@ namespace {
 // the system may hold the image a moment longer than the process.
 constexpr int kDeleteAttempts = 100;
 constexpr DWORD kDeletePauseMilliseconds = 100;
+
+constexpr DWORD kRemovalAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
 
 std::wstring OwnProgramPath() {
   std::wstring path(MAX_PATH, L'\0');
@@ -48,18 +50,79 @@ void DiscardCopy(const std::wstring& copyFolder) {
   RemoveDirectoryW(copyFolder.c_str());
 }
 
-bool DeleteWhenReleased(const std::wstring& path) {
-  for (int attempt = 0; attempt < kDeleteAttempts; ++attempt) {
-    if (DeleteFileW(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND)
-      return true;
-    Sleep(kDeletePauseMilliseconds);
+bool MakeInheritable(const UniqueHandle& handle) {
+  return handle && SetHandleInformation(handle.Get(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+}
+
+// A folder to remove, opened as itself: the product folder as the folder the
+// uninstaller runs in, a parent by its recorded path.
+UniqueHandle OpenFolderToRemove(const AnsiText& folder) {
+  std::wstring path;
+  if (!GbkToWideExact(folder, path))
+    return UniqueHandle();
+  return UniqueHandle(CreateFileW(
+      path.c_str(), kRemovalAccess, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+// The handles the copy inherits: this process, this program's file, the
+// folders.
+struct HandedOver {
+  UniqueHandle process;
+  UniqueHandle program;
+  std::vector<UniqueHandle> folders;
+};
+
+bool OpenHandedOver(const LinkFreeFolder& product, const std::vector<AnsiText>& folders,
+                    HandedOver& handed) {
+  HANDLE process = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &process,
+                       SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, TRUE, 0))
+    return false;
+  handed.process.Reset(process);
+  OpenedBelow program = product.Open(GbkToWideString(kUninstallerName), kRemovalAccess);
+  if (program.outcome != BelowFolder::kOpened)
+    return false;
+  handed.program = std::move(program.handle);
+  if (!MakeInheritable(handed.program))
+    return false;
+  for (const AnsiText& folder : folders) {
+    UniqueHandle handle = OpenFolderToRemove(folder);
+    // A folder gone already needs no removal; one that cannot be opened
+    // stays, as a folder that is not empty would.
+    if (MakeInheritable(handle))
+      handed.folders.push_back(std::move(handle));
   }
-  return false;
+  return true;
+}
+
+std::wstring FinishCommandLine(const std::wstring& copy, const HandedOver& handed) {
+  std::wstring line = L"\"" + copy + L"\" /FINISH=" +
+                      Decimal(reinterpret_cast<std::uintptr_t>(handed.process.Get())) + L"," +
+                      Decimal(reinterpret_cast<std::uintptr_t>(handed.program.Get()));
+  for (const UniqueHandle& folder : handed.folders)
+    line += L"," + Decimal(reinterpret_cast<std::uintptr_t>(folder.Get()));
+  return line;
+}
+
+// The record deleted as the file it is, below the product folder.
+bool DeleteRecord(const LinkFreeFolder& product) {
+  const OpenedBelow record = product.Open(GbkToWideString(kRecordName), kRemovalAccess);
+  return record.outcome == BelowFolder::kMissing ||
+         (record.outcome == BelowFolder::kOpened && DeleteOpenedObject(record.handle.Get()));
+}
+
+bool IsDiskObject(HANDLE handle) {
+  return GetFileType(handle) == FILE_TYPE_DISK;
 }
 
 }  // namespace
 
-bool HandOverToFinishingCopy(const AnsiText& productFolder) {
+bool HandOverToFinishingCopy(const AnsiText& productFolder, const std::vector<AnsiText>& folders) {
+  const LinkFreeFolder product(GbkToWideString(productFolder));
+  HandedOver handed;
+  if (!product.Valid() || !OpenHandedOver(product, folders, handed))
+    return false;
   const std::wstring copyFolder = CreateUninstallerCopyFolder();
   if (copyFolder.empty())
     return false;
@@ -69,16 +132,7 @@ bool HandOverToFinishingCopy(const AnsiText& productFolder) {
     DiscardCopy(copyFolder);
     return false;
   }
-  HANDLE inheritable = nullptr;
-  if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &inheritable,
-                       SYNCHRONIZE, TRUE, 0)) {
-    DiscardCopy(copyFolder);
-    return false;
-  }
-  const UniqueHandle ownHandle(inheritable);
-  std::wstring commandLine = L"\"" + copy + L"\" /FINISH=" +
-                             Decimal(reinterpret_cast<std::uintptr_t>(inheritable)) + L" /D=" +
-                             GbkToWideString(productFolder);
+  std::wstring commandLine = FinishCommandLine(copy, handed);
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION started{};
@@ -89,7 +143,7 @@ bool HandOverToFinishingCopy(const AnsiText& productFolder) {
   }
   const UniqueHandle process(started.hProcess);
   const UniqueHandle thread(started.hThread);
-  if (!RemoveAppsEntryOf(productFolder)) {
+  if (!DeleteRecord(product) || !RemoveAppsEntryOf(productFolder)) {
     TerminateProcess(process.Get(), 1);
     WaitForSingleObject(process.Get(), INFINITE);
     DiscardCopy(copyFolder);
@@ -99,16 +153,25 @@ bool HandOverToFinishingCopy(const AnsiText& productFolder) {
   return true;
 }
 
-void FinishAfterOriginal(HANDLE original, const AnsiText& productFolder) {
-  {
-    const UniqueHandle waited(original);
-    WaitForSingleObject(waited.Get(), INFINITE);
+void FinishAfterOriginal(const std::vector<std::uintptr_t>& handles) {
+  std::vector<UniqueHandle> owned;
+  for (const std::uintptr_t handle : handles)
+    owned.emplace_back(reinterpret_cast<HANDLE>(handle));
+  if (owned.size() < 2 || GetProcessId(owned[0].Get()) == 0)
+    return;
+  WaitForSingleObject(owned[0].Get(), INFINITE);
+  owned[0].Reset();
+  if (!IsDiskObject(owned[1].Get()))
+    return;
+  for (int attempt = 0; attempt < kDeleteAttempts; ++attempt) {
+    if (DeleteOpenedObject(owned[1].Get()))
+      break;
+    Sleep(kDeletePauseMilliseconds);
   }
-  const std::optional<InstallationRecord> record = ReadRecordFile(RecordPath(productFolder));
-  DeleteWhenReleased(GbkToWideString(UninstallerPath(productFolder)));
-  DeleteFileW(GbkToWideString(RecordPath(productFolder)).c_str());
-  std::vector<AnsiText> folders = {productFolder.substr(0, productFolder.size() - 1)};
-  if (record)
-    folders = record->folders;
-  RemoveEmptyRecordedFolders(folders, productFolder);
+  owned[1].Reset();
+  for (std::size_t i = 2; i < owned.size(); ++i) {
+    if (IsDiskObject(owned[i].Get()))
+      DeleteOpenedObject(owned[i].Get());
+    owned[i].Reset();
+  }
 }

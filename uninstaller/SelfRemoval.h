@@ -1,25 +1,36 @@
 #pragma once
-// The uninstaller's last step: removing itself and its record. A running
-// program cannot delete its own image, so the uninstaller hands over to a
-// copy of itself in a fresh folder of the temporary directory
-// (installation/UninstallerCopies.h). The copy waits for the uninstaller to
-// end, then deletes it and the record and removes the recorded folders that
-// are empty by then (the product folder among them, unless the user keeps
-// files there). The copy's own folder goes at the next run of the installer
-// or the uninstaller.
+// The uninstaller's last step: removing itself, its record and the folders
+// they keep. A running program cannot delete its own image, so the
+// uninstaller deletes its record itself and hands over to a copy of itself
+// in a fresh folder of the temporary directory
+// (installation/UninstallerCopies.h). The copy is given handles, never
+// names: it inherits a handle to the uninstaller's process, one to the
+// uninstaller's own file and one to each folder left to remove, all opened
+// by the uninstaller before it ends, with DELETE access and without passing
+// through a link. The copy waits for the uninstaller to end, then deletes
+// exactly those objects (win/OpenedDeletion.h): whatever was put in their
+// place meanwhile under the same names (a new installation's uninstaller,
+// started the moment this one ended) is not touched, and a folder that is
+// not empty stays. The copy's own folder goes at the next run of the
+// installer or the uninstaller.
 
-#include <windows.h>
+#include <cstdint>
+#include <vector>
 
 #include "text/ByteBlock.h"
 
 // Starts the finishing copy for productFolder (ending in a backslash), held
-// suspended until the Apps entry is deleted (RemoveAppsEntryOf), then lets
-// it run. The copy inherits a handle to this process to wait on. False with
-// nothing changed (no copy left running or on disk, the entry kept) when the
-// copy cannot be made or started or the entry cannot be deleted.
-bool HandOverToFinishingCopy(const AnsiText& productFolder);
+// suspended until the record is deleted and the Apps entry removed
+// (RemoveAppsEntryOf), then lets it run. folders: the recorded folders the
+// uninstaller and the record keep from being empty, deepest first (the
+// product folder and its parents). False when any step fails: no copy left
+// running or on disk, the entry kept, the record perhaps gone (the caller
+// writes what is left).
+bool HandOverToFinishingCopy(const AnsiText& productFolder, const std::vector<AnsiText>& folders);
 
-// The copy's part, started by HandOverToFinishingCopy: waits until original
-// has ended (and closes it), then removes the uninstaller, the record and
-// the recorded folders that are empty.
-void FinishAfterOriginal(HANDLE original, const AnsiText& productFolder);
+// The copy's part, started by HandOverToFinishingCopy with the inherited
+// handles (the uninstaller's process first, then its file, then the
+// folders): waits until that process has ended, then deletes the file (for
+// up to 10 s while the system still holds the image) and the folders that
+// are empty, in order. Every handle is closed.
+void FinishAfterOriginal(const std::vector<std::uintptr_t>& handles);

@@ -28,6 +28,11 @@ constexpr char kLeftOverTail[] =
 constexpr char kRecordUnreadable[] =
     "\xCE\xDE\xB7\xA8\xB6\xC1\xC8\xA1 Norvane \xB5\xC4\xB0\xB2\xD7\xB0\xBC\xC7\xC2\xBC\xA3\xAC\xCE"
     "\xB4\xC9\xBE\xB3\xFD\xC8\xCE\xBA\xCE\xCE\xC4\xBC\xFE\xA1\xA3";
+// "Norvane 的安装记录与此文件夹不符，未删除任何文件。" (the installation
+// record of Norvane does not match this folder; no file was deleted)
+constexpr char kRecordOfAnotherFolder[] =
+    "Norvane \xB5\xC4\xB0\xB2\xD7\xB0\xBC\xC7\xC2\xBC\xD3\xEB\xB4\xCB\xCE\xC4\xBC\xFE\xBC\xD0\xB2"
+    "\xBB\xB7\xFB\xA3\xAC\xCE\xB4\xC9\xBE\xB3\xFD\xC8\xCE\xBA\xCE\xCE\xC4\xBC\xFE\xA1\xA3";
 // "……": the list goes on.
 constexpr char kMore[] = "\xA1\xAD\xA1\xAD";
 
@@ -61,4 +66,8 @@ void ShowLeftOver(const std::vector<AnsiText>& paths) {
 
 void ShowRecordUnreadable() {
   ShowBox(kRecordUnreadable, MB_OK | MB_ICONERROR);
+}
+
+void ShowRecordOfAnotherFolder() {
+  ShowBox(kRecordOfAnotherFolder, MB_OK | MB_ICONERROR);
 }

@@ -21,3 +21,7 @@ void ShowLeftOver(const std::vector<AnsiText>& paths);
 
 // The record cannot be read: nothing was removed (MB_ICONERROR).
 void ShowRecordUnreadable();
+
+// The record is not this folder's (installation/RecordPlace.h): nothing was
+// removed (MB_ICONERROR).
+void ShowRecordOfAnotherFolder();

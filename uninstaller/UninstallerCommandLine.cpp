@@ -1,5 +1,7 @@
 #include "uninstaller/UninstallerCommandLine.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "text/SwitchLine.h"
@@ -21,6 +23,23 @@ std::optional<std::uintptr_t> DecimalNumber(std::wstring_view digits) {
   return value;
 }
 
+std::vector<std::uintptr_t> HandleList(std::wstring_view list) {
+  std::vector<std::uintptr_t> handles;
+  while (true) {
+    const std::size_t comma = list.find(L',');
+    const std::optional<std::uintptr_t> number = DecimalNumber(list.substr(0, comma));
+    if (!number)
+      return {};
+    handles.push_back(*number);
+    if (comma == std::wstring_view::npos)
+      break;
+    list.remove_prefix(comma + 1);
+  }
+  if (handles.size() < 2)
+    return {};
+  return handles;
+}
+
 }  // namespace
 
 UninstallerOptions ParseUninstallerCommandLine(const wchar_t* commandLine) {
@@ -30,8 +49,7 @@ UninstallerOptions ParseUninstallerCommandLine(const wchar_t* commandLine) {
     if (word == kSilentSwitch)
       options.silent = true;
     else if (word.starts_with(kFinishSwitch))
-      options.originalProcess = DecimalNumber(std::wstring_view(word).substr(kFinishSwitch.size()));
+      options.finishHandles = HandleList(std::wstring_view(word).substr(kFinishSwitch.size()));
   }
-  options.productFolder = line.directory.value_or(std::wstring());
   return options;
 }

@@ -1,25 +1,23 @@
 #pragma once
 // The uninstaller's command line:
-//   /S           remove without asking or showing anything (upper case)
-//   /FINISH=n    run as the finishing copy (SelfRemoval.h): n is the
-//                inherited handle of the uninstaller that started it
-//   /D=folder    with /FINISH=: the product folder, everything after "/D="
-//                up to the end of the line, as it is, so it must come last
+//   /S               remove without asking or showing anything (upper case)
+//   /FINISH=p,f,d... run as the finishing copy (SelfRemoval.h): the decimal
+//                    numbers of the handles it inherited, the uninstaller's
+//                    process first, then its file, then the folders to
+//                    remove
 // The line is cut as text/SwitchLine.h cuts it, the installer's convention;
-// other words are ignored. It is the wide one (GetCommandLineW): the folder
-// may hold any character of the product folder's path.
+// other words (a /D= among them) are ignored: the copy is told no names.
 
 #include <cstdint>
-#include <optional>
-#include <string>
+#include <vector>
 
 struct UninstallerOptions {
   bool silent = false;
-  std::optional<std::uintptr_t> originalProcess;  // /FINISH=n
-  std::wstring productFolder;                     // /D= (empty when none)
+  std::vector<std::uintptr_t> finishHandles;  // /FINISH= (empty when none)
 };
 
 // `commandLine` is the whole line, the program's own name first (in double
 // quotes, or up to the first space or tab); null reads as the empty line. A
-// /FINISH= without a decimal number is no /FINISH=.
+// /FINISH= with fewer than two numbers, or anything but decimal numbers of
+// at most nine digits between its commas, is no /FINISH=.
 UninstallerOptions ParseUninstallerCommandLine(const wchar_t* commandLine);

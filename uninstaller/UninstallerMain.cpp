@@ -6,12 +6,14 @@
 
 #include "installation/ProductFiles.h"
 #include "installation/RecordFile.h"
+#include "installation/RecordPlace.h"
 #include "installation/UninstallerCopies.h"
 #include "shell/ShellFolders.h"
 #include "shell/ShortcutPlan.h"
 #include "shell/ShortcutRemoval.h"
 #include "text/TextConversion.h"
 #include "uninstaller/RecordedRemoval.h"
+#include "uninstaller/RemovalPlan.h"
 #include "uninstaller/SelfRemoval.h"
 #include "uninstaller/UninstallerBoxes.h"
 #include "uninstaller/UninstallerCommandLine.h"
@@ -43,6 +45,31 @@ void LeaveStartingFolder() {
     SetCurrentDirectoryW(system);
 }
 
+// Nothing stands at path any more (its folder may be gone too).
+bool NoLongerExists(const AnsiText& path) {
+  std::wstring wide;
+  if (!GbkToWideExact(path, wide) || GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES)
+    return false;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// The desktop shortcut is this installation's when it names its Norvane.exe:
+// here, at the recorded place when that names this folder in another
+// spelling, or at the place the folder was moved from, unless a program
+// stands there again (another installation's).
+bool ShortcutIsOurs(const InstallationRecord& record, const AnsiText& productFolder,
+                    RecordPlace place) {
+  if (DesktopShortcutNames(kProductShortcutName, ProductProgramPath(productFolder)))
+    return true;
+  if (!record.place)
+    return false;
+  const AnsiText recorded = ProductProgramPath(record.place->productFolder + "\\");
+  if (place == RecordPlace::kMovedHere && !NoLongerExists(recorded))
+    return false;
+  return DesktopShortcutNames(kProductShortcutName, recorded);
+}
+
 std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
   RemoveStaleUninstallerCopies();
   if (!silent && !AskToUninstall())
@@ -54,31 +81,37 @@ std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
       ShowRecordUnreadable();
     return kLeftOver;
   }
-  // Asked before the program goes: the link may name it by its short form,
-  // which only an existing file has.
-  const bool shortcutIsOurs =
-      DesktopShortcutNames(kProductShortcutName, ProductProgramPath(productFolder));
-  const InstallationRecord left = RemoveRecordedFiles(*record, productFolder);
-  std::vector<AnsiText> leftOver;
-  for (const RecordedFile& file : left.files)
-    leftOver.push_back(file.path);
-  leftOver.insert(leftOver.end(), left.leftovers.begin(), left.leftovers.end());
-  if (shortcutIsOurs && !DeleteDesktopShortcut(kProductShortcutName))
-    leftOver.push_back(ShortcutFilePath(GetSpecialFolderText(), kProductShortcutName));
-  // The record now lists only what is left: a second run, once the files
-  // are free, removes the rest. If it cannot be rewritten, the old one still
-  // names everything, and what is gone already counts as removed.
-  WriteRecordFile(recordPath, left);
-  if (leftOver.empty() && !HandOverToFinishingCopy(productFolder))
-    leftOver.push_back(UninstallerPath(productFolder));
-  if (!leftOver.empty()) {
+  const RecordPlace place = JudgeRecordPlace(*record, productFolder);
+  if (place == RecordPlace::kElsewhere) {
     if (!silent)
-      ShowLeftOver(leftOver);
+      ShowRecordOfAnotherFolder();
     return kLeftOver;
   }
+  // Asked before the program goes: the link may name it by its short form,
+  // which only an existing file has.
+  const bool shortcutIsOurs = ShortcutIsOurs(*record, productFolder, place);
+  const RemovalOutcome removal =
+      RemoveRecordedFiles(PlanRemoval(*record, productFolder, place), productFolder);
+  std::vector<AnsiText> leftOver = removal.notRemoved;
+  if (shortcutIsOurs && !DeleteDesktopShortcut(kProductShortcutName))
+    leftOver.push_back(ShortcutFilePath(GetSpecialFolderText(), kProductShortcutName));
+  if (leftOver.empty() && HandOverToFinishingCopy(productFolder, removal.finishing)) {
+    if (!silent)
+      ShowUninstalled();
+    return kUninstalled;
+  }
+  if (leftOver.empty())
+    leftOver.push_back(UninstallerPath(productFolder));
+  // The record now lists only what is left, as the record of this folder: a
+  // second run, once the files are free, removes the rest. If it cannot be
+  // rewritten, the old one still names everything, and what is gone already
+  // counts as removed.
+  InstallationRecord left = removal.left;
+  left.place = RecordedPlaceOf(productFolder);
+  WriteRecordFile(recordPath, left);
   if (!silent)
-    ShowUninstalled();
-  return kUninstalled;
+    ShowLeftOver(leftOver);
+  return kLeftOver;
 }
 
 }  // namespace
@@ -86,11 +119,8 @@ std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
 std::int32_t UninstallerMain() {
   const UninstallerOptions options = ParseUninstallerCommandLine(GetCommandLineW());
   LeaveStartingFolder();
-  if (options.originalProcess) {
-    AnsiText productFolder;
-    if (!WideToGbkExact(options.productFolder, productFolder) || productFolder.empty())
-      return kLeftOver;
-    FinishAfterOriginal(reinterpret_cast<HANDLE>(*options.originalProcess), productFolder);
+  if (!options.finishHandles.empty()) {
+    FinishAfterOriginal(options.finishHandles);
     return kUninstalled;
   }
   const AnsiText productFolder = OwnFolder();

@@ -7,6 +7,7 @@
 // installer is watched for visible windows of its own until it ends.
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,11 +30,22 @@ using e2e::Wide;
 constexpr char kArchiveCopyName[] = "Norvane.zip";
 
 // The uninstaller and the record are written when each installation ends,
-// so their times are those of the run; everything else must match.
+// so their times are those of the run; the record's second line names the
+// product folder's identity (installation/RecordFile.h), which a folder
+// made anew has anew. Everything else must match.
 FileTreeSnapshot WithoutInstallationTimes(FileTreeSnapshot tree) {
   for (const std::string& file : kInstallationFiles) {
     if (const auto found = tree.find(file); found != tree.end())
       found->second.lastWriteTime = 0;
+  }
+  if (const auto record = tree.find("Norvane\\Uninstall.dat"); record != tree.end()) {
+    ByteBlock& content = record->second.content;
+    const std::string placeLine = "\r\nP ";
+    const auto place =
+        std::search(content.begin(), content.end(), placeLine.begin(), placeLine.end());
+    constexpr std::size_t kIdentityLength = 26;  // "SSSSSSSS HHHHHHHH LLLLLLLL"
+    if (static_cast<std::size_t>(content.end() - place) > placeLine.size() + kIdentityLength)
+      std::fill_n(place + static_cast<std::ptrdiff_t>(placeLine.size()), kIdentityLength, '0');
   }
   return tree;
 }

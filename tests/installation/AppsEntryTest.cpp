@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/AppsEntryValues.h"
+#include "tests/support/FileTree.h"
 
 namespace {
 
@@ -68,14 +69,42 @@ TEST_F(AppsEntryTest, ARestoredSnapshotIsTheKeyAsItWas) {
   EXPECT_EQ(AppsEntryNumber(L"NoRepair"), std::nullopt);
 }
 
-TEST_F(AppsEntryTest, RemovedOnlyForTheInstallationItNames) {
-  EXPECT_TRUE(RemoveAppsEntryOf(kProductFolder));  // no key: nothing to do
-  ASSERT_TRUE(WriteAppsEntry(AppsEntryFor("E:\\other\\Norvane\\", "1.0.0.0", 1)));
-  EXPECT_TRUE(RemoveAppsEntryOf(kProductFolder));
+// The entry of another installation whose uninstaller stands stays; the
+// entry that names this folder (however spelled) goes, and so does one whose
+// uninstaller no longer exists.
+TEST_F(AppsEntryTest, RemovedOnlyForTheInstallationItNamesOrWhenItsUninstallerIsGone) {
+  const ScratchDirectory scratch("apps-entry-case");
+  const AnsiText here = scratch / "\xB1\xBE\xB5\xD8\\";  // "本地\"
+  const AnsiText other = scratch / "other\\";
+  ASSERT_TRUE(CreateDirectoryA(here.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(other.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(other + "Uninstall.exe", "another installation's"));
+  EXPECT_TRUE(RemoveAppsEntryOf(here));  // no key: nothing to do
+
+  ASSERT_TRUE(WriteAppsEntry(AppsEntryFor(other, "1.0.0.0", 1)));
+  EXPECT_TRUE(RemoveAppsEntryOf(here));
   EXPECT_TRUE(AppsEntryExists()) << "another installation's entry went";
+
+  char shortName[MAX_PATH] = {};
+  ASSERT_NE(GetShortPathNameA(here.substr(0, here.size() - 1).c_str(), shortName, MAX_PATH), 0u);
+  for (const AnsiText& spelling : {here, AnsiText(shortName) + "\\"}) {
+    ASSERT_TRUE(WriteAppsEntry(AppsEntryFor(spelling, "1.0.0.0", 1)));
+    EXPECT_TRUE(RemoveAppsEntryOf(here));
+    EXPECT_FALSE(AppsEntryExists()) << spelling;
+  }
+  // The folder named in another letter case is the same folder, even where
+  // it no longer stands.
   ASSERT_TRUE(WriteAppsEntry(AppsEntryFor(kProductFolder, "1.0.0.0", 1)));
-  // The folder named in another letter case is the same folder.
   EXPECT_TRUE(RemoveAppsEntryOf("d:\\\xC5\xB5\xCE\xC4 \xC8\xED\xBC\xFE\\NORVANE\\"));
+  EXPECT_FALSE(AppsEntryExists());
+
+  // Moved away: the entry names an uninstaller that is gone.
+  ASSERT_TRUE(WriteAppsEntry(AppsEntryFor(scratch / "moved\\", "1.0.0.0", 1)));
+  EXPECT_TRUE(RemoveAppsEntryOf(here));
+  EXPECT_FALSE(AppsEntryExists());
+  ASSERT_TRUE(WriteAppsEntry(AppsEntryFor(other, "1.0.0.0", 1)));
+  ASSERT_TRUE(DeleteFileA((other + "Uninstall.exe").c_str()));
+  EXPECT_TRUE(RemoveAppsEntryOf(here));
   EXPECT_FALSE(AppsEntryExists());
 }
 

@@ -16,14 +16,49 @@ namespace {
 // "D:\诺文\Norvane": a GBK folder.
 const AnsiText kProduct = "D:\\\xC5\xB5\xCE\xC4\\Norvane";
 
+// The record as an installation writes it: with its place.
 InstallationRecord SampleRecord() {
   return {{"D:\\\xC5\xB5\xCE\xC4", kProduct, kProduct + "\\bin"},
-          {{kProduct + "\\Norvane.exe", 40960}, {kProduct + "\\bin\\a b.dll", 0}}};
+          {{kProduct + "\\Norvane.exe", 40960}, {kProduct + "\\bin\\a b.dll", 0}},
+          RecordedPlace{kProduct, FileIdentity{0x5800A1F3, 0x1, 0xA74153}}};
 }
 
-TEST(RecordFile, FormatsOneLinePerEntryAfterItsHeader) {
+// The same without a place: the first form.
+InstallationRecord FirstFormRecord() {
+  InstallationRecord record = SampleRecord();
+  record.place.reset();
+  return record;
+}
+
+TEST(RecordFile, FormatsOneLinePerEntryAfterItsHeaderAndPlace) {
   EXPECT_EQ(FormatRecord(SampleRecord()),
             "NorvaneRecord 2\r\n"
+            "P 5800A1F3 00000001 00A74153 " +
+                kProduct +
+                "\r\n"
+                "D D:\\\xC5\xB5\xCE\xC4\r\n"
+                "D " +
+                kProduct +
+                "\r\n"
+                "D " +
+                kProduct +
+                "\\bin\r\n"
+                "F 40960 " +
+                kProduct +
+                "\\Norvane.exe\r\n"
+                "F 0 " +
+                kProduct + "\\bin\\a b.dll\r\n");
+  EXPECT_EQ(ParseRecord(FormatRecord(SampleRecord())), SampleRecord());
+}
+
+// A record without a place (or with one whose identity is unknown) keeps
+// the first form, which is still read.
+TEST(RecordFile, FormatsAndReadsTheFirstForm) {
+  InstallationRecord noIdentity = SampleRecord();
+  noIdentity.place->identity.reset();
+  EXPECT_EQ(FormatRecord(noIdentity), FormatRecord(FirstFormRecord()));
+  EXPECT_EQ(FormatRecord(FirstFormRecord()),
+            "NorvaneRecord 1\r\n"
             "D D:\\\xC5\xB5\xCE\xC4\r\n"
             "D " +
                 kProduct +
@@ -36,47 +71,56 @@ TEST(RecordFile, FormatsOneLinePerEntryAfterItsHeader) {
                 "\\Norvane.exe\r\n"
                 "F 0 " +
                 kProduct + "\\bin\\a b.dll\r\n");
-  EXPECT_EQ(ParseRecord(FormatRecord(SampleRecord())), SampleRecord());
+  EXPECT_EQ(ParseRecord(FormatRecord(FirstFormRecord())), FirstFormRecord());
   EXPECT_EQ(ParseRecord(FormatRecord({})), InstallationRecord{});
 }
 
 TEST(RecordFile, RefusesAnythingElse) {
   const std::string good = FormatRecord(SampleRecord());
+  const std::string first = FormatRecord(FirstFormRecord());
+  const std::string entries = first.substr(first.find("\r\n") + 2);
   const std::string damaged[] = {
       "",
-      "NorvaneRecord 1",                          // no line end: a cut file
-      "NorvaneRecord 3\r\n",                      // another form
-      "NorvaneRecord 1\r\nX D:\\x\r\n",           // a leftover in the first form
-      good.substr(0, good.size() - 1),            // the last line cut
-      good + "Y D:\\x\r\n",                       // an unknown line
-      good + "X \r\n",                            // a leftover without a path
-      good + "\r\n",                              // an empty line
-      good + "D \r\n",                            // a folder without a path
-      good + "F 12\r\n",                          // a file without a path
-      good + "F  D:\\x\r\n",                      // a file without a size
-      good + "F 1x D:\\x\r\n",                    // a size that is no number
-      good + "F 99999999999999999999 D:\\x\r\n",  // a size beyond 64 bits
-      good + "F -1 D:\\x\r\n",                    // a negative size
-      good + "D D:\\a\nD D:\\b\r\n",              // a bare LF inside a line
-      good + std::string("D D:\\a\0b\r\n", 10),   // a zero byte
+      "NorvaneRecord 1",                // no line end: a cut file
+      "NorvaneRecord 3\r\n",            // another form
+      "NorvaneRecord 2\r\n",            // the second form without its place
+      "NorvaneRecord 2\r\n" + entries,  // the same, with entries
+      "NorvaneRecord 1\r\nP 5800A1F3 00000001 00A74153 D:\\x\r\n",  // a place in the first form
+      good + "P 5800A1F3 00000001 00A74153 D:\\x\r\n",              // a second place
+      "NorvaneRecord 2\r\nP 5800a1f3 00000001 00A74153 D:\\x\r\n",  // lower-case digits
+      "NorvaneRecord 2\r\nP 5800A1F3 0000001 00A74153 D:\\x\r\n",   // seven digits
+      "NorvaneRecord 2\r\nP 5800A1F3 00000001 00A74153 \r\n",       // no folder
+      "NorvaneRecord 2\r\nP 5800A1F3 00000001 00A74153\r\n",        // nor its space
+      "NorvaneRecord 2\r\nP 5800A1F3  0000001 00A74153 D:\\x\r\n",  // a space for a digit
+      "NorvaneRecord 2\r\nP 5800A1F3 00000001 00A7415G D:\\x\r\n",  // not hexadecimal
+      good.substr(0, good.size() - 1),                              // the last line cut
+      good + "Y D:\\x\r\n",                                         // an unknown line
+      good + "X \r\n",                                              // a leftover without a path
+      good + "\r\n",                                                // an empty line
+      good + "D \r\n",                                              // a folder without a path
+      good + "F 12\r\n",                                            // a file without a path
+      good + "F  D:\\x\r\n",                                        // a file without a size
+      good + "F 1x D:\\x\r\n",                                      // a size that is no number
+      good + "F 99999999999999999999 D:\\x\r\n",                    // a size beyond 64 bits
+      good + "F -1 D:\\x\r\n",                                      // a negative size
+      good + "D D:\\a\nD D:\\b\r\n",                                // a bare LF inside a line
+      good + std::string("D D:\\a\0b\r\n", 10),                     // a zero byte
   };
   for (const std::string& text : damaged) {
     EXPECT_EQ(ParseRecord(text), std::nullopt) << testing::PrintToString(text);
   }
 }
 
-// The first form, written by earlier installers, is read; leftovers come
-// after the files.
-TEST(RecordFile, ReadsTheFirstFormAndLeftovers) {
-  std::string first = FormatRecord(SampleRecord());
-  first.replace(0, 15, "NorvaneRecord 1");
-  EXPECT_EQ(ParseRecord(first), SampleRecord());
+// Leftovers come after the files, in either form.
+TEST(RecordFile, FormatsAndReadsLeftovers) {
   InstallationRecord withLeftovers = SampleRecord();
   withLeftovers.leftovers = {kProduct + "\\Norvane.exe.~replaced-0badf00d"};
   const AnsiText text = FormatRecord(withLeftovers);
   const AnsiText lastLine = "X " + withLeftovers.leftovers[0] + "\r\n";
   EXPECT_EQ(text.substr(text.size() - lastLine.size()), lastLine);
   EXPECT_EQ(ParseRecord(text), withLeftovers);
+  withLeftovers.place.reset();
+  EXPECT_EQ(ParseRecord(FormatRecord(withLeftovers)), withLeftovers);
 }
 
 // What a damaged record still says, line by line; a cut last line is not
@@ -89,22 +133,71 @@ TEST(RecordFile, SalvagesTheWholeLinesOfADamagedRecord) {
                              "NorvaneRecor\r\nD D:\\a\r\n??\r\nF 3 D:\\a\\b\r\n"
                              "X D:\\a\\c.~replaced-1\r\nD D:\\a\\cut"));
   EXPECT_EQ(ReadRecordFile(path), std::nullopt);
-  const InstallationRecord expected = {{"D:\\a"}, {{"D:\\a\\b", 3}}, {"D:\\a\\c.~replaced-1"}};
+  InstallationRecord expected = {{"D:\\a"}, {{"D:\\a\\b", 3}}};
+  expected.leftovers = {"D:\\a\\c.~replaced-1"};
   EXPECT_EQ(SalvageRecordFile(path), expected);
+}
+
+// The record as it reads in the folder it is read from.
+InstallationRecord ReadIn(const AnsiText& folder) {
+  InstallationRecord record = SampleRecord();
+  record.folders = {"D:\\\xC5\xB5\xCE\xC4", folder, folder + "\\bin"};
+  record.files = {{folder + "\\Norvane.exe", 40960}, {folder + "\\bin\\a b.dll", 0}};
+  return record;
 }
 
 TEST(RecordFile, WritesWholeAndReadsBack) {
   const ScratchDirectory scratch("record-file-case");
   const AnsiText path = scratch / "\xBC\xC7\xC2\xBC.dat";  // 记录.dat
   EXPECT_EQ(ReadRecordFile(path), std::nullopt);
-  ASSERT_TRUE(WriteRecordFile(path, SampleRecord()));
-  EXPECT_EQ(ReadRecordFile(path), SampleRecord());
+  InstallationRecord here = SampleRecord();
+  here.place->productFolder = scratch.Path();
+  ASSERT_TRUE(WriteRecordFile(path, here));
+  EXPECT_EQ(ReadRecordFile(path), here);
   // A second write replaces the first and leaves no helper file.
   ASSERT_TRUE(WriteRecordFile(path, {}));
   EXPECT_EQ(ReadRecordFile(path), InstallationRecord{});
   EXPECT_EQ(NamesIn(scratch.Path()), std::vector<std::string>{"\xBC\xC7\xC2\xBC.dat"});
   ASSERT_TRUE(WriteWholeFile(path, "NorvaneRecord 1\r\nD"));
   EXPECT_EQ(ReadRecordFile(path), std::nullopt);
+}
+
+// A record written for "D:\诺文\Norvane" and read from another folder (the
+// product folder renamed or moved): the paths inside the recorded folder
+// read as inside this one, the parents and the place as recorded. A record
+// of the first form is read so by the folder of its Norvane.exe.
+TEST(RecordFile, ReadsThePathsOfItsProductFolderAsWhereItIsRead) {
+  const ScratchDirectory scratch("record-file-moved");
+  const AnsiText path = scratch / "Uninstall.dat";
+  ASSERT_TRUE(WriteWholeFile(path, FormatRecord(SampleRecord())));
+  EXPECT_EQ(ReadRecordFile(path), ReadIn(scratch.Path()));
+
+  InstallationRecord implied = ReadIn(scratch.Path());
+  implied.place = RecordedPlace{kProduct, std::nullopt};
+  ASSERT_TRUE(WriteWholeFile(path, FormatRecord(FirstFormRecord())));
+  EXPECT_EQ(ReadRecordFile(path), implied);
+  // The shortest Norvane.exe names the folder, in any letter case; a name
+  // that merely ends so does not.
+  InstallationRecord deeper = FirstFormRecord();
+  deeper.files.insert(deeper.files.begin(), {kProduct + "\\sub\\Norvane.exe", 1});
+  deeper.files.push_back({kProduct + "\\xNorvane.exe", 1});
+  deeper.files[1].path = kProduct + "\\NORVANE.EXE";
+  ASSERT_TRUE(WriteWholeFile(path, FormatRecord(deeper)));
+  const std::optional<InstallationRecord> read = ReadRecordFile(path);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->place, implied.place);
+  EXPECT_EQ(read->files[0].path, scratch.Path() + "\\sub\\Norvane.exe");
+  // A "乗" (0x81 0x5C in GBK: its second byte is a backslash) before the
+  // name: no folder ends there.
+  const InstallationRecord trailByte = {
+      {}, {{"D:\\x\\\x81\x5CNorvane.exe", 1}, {"D:\\x\\a.dll", 1}}, std::nullopt};
+  ASSERT_TRUE(WriteWholeFile(path, FormatRecord(trailByte)));
+  EXPECT_EQ(ReadRecordFile(path), trailByte);
+  // Without a Norvane.exe a first-form record has no place and reads as
+  // written.
+  const InstallationRecord noProgram = {{"D:\\x"}, {{"D:\\x\\a.dll", 1}}, std::nullopt};
+  ASSERT_TRUE(WriteWholeFile(path, FormatRecord(noProgram)));
+  EXPECT_EQ(ReadRecordFile(path), noProgram);
 }
 
 TEST(RecordFile, AWriteThatFailsChangesNothing) {
@@ -114,7 +207,7 @@ TEST(RecordFile, AWriteThatFailsChangesNothing) {
   // A folder where the helper file would go.
   ASSERT_TRUE(CreateDirectoryA((path + ".new").c_str(), nullptr));
   EXPECT_FALSE(WriteRecordFile(path, {}));
-  EXPECT_EQ(ReadRecordFile(path), SampleRecord());
+  EXPECT_EQ(ReadRecordFile(path), ReadIn(scratch.Path()));
   // A folder in the record's own place.
   const AnsiText folderInPlace = scratch / "InPlace.dat";
   ASSERT_TRUE(CreateDirectoryA(folderInPlace.c_str(), nullptr));
@@ -140,6 +233,28 @@ TEST(MergeRecords, KeepsEveryPathOfBothOnce) {
   EXPECT_EQ(MergeRecords(earlier, later), expected);
   EXPECT_EQ(MergeRecords({}, later), later);
   EXPECT_EQ(MergeRecords(later, later), later);
+}
+
+// An earlier record written for another product folder, read here after
+// the folder was renamed: its parents at the old place are not this
+// installation's; what lies inside the folder is. The later place stays.
+TEST(MergeRecords, LeavesTheParentsOfAnOldPlace) {
+  const FileIdentity identity{1, 2, 3};
+  const InstallationRecord earlier = {{"D:\\old", "D:\\new\\Norvane", "D:\\new\\Norvane\\bin"},
+                                      {{"D:\\new\\Norvane\\Norvane.exe", 100}},
+                                      RecordedPlace{"D:\\old\\Norvane", identity}};
+  const InstallationRecord later = {{"D:\\new\\Norvane\\docs"},
+                                    {{"D:\\new\\Norvane\\Norvane.exe", 120}},
+                                    RecordedPlace{"D:\\new\\Norvane", identity}};
+  const InstallationRecord expected = {
+      {"D:\\new\\Norvane", "D:\\new\\Norvane\\bin", "D:\\new\\Norvane\\docs"},
+      {{"D:\\new\\Norvane\\Norvane.exe", 120}},
+      later.place};
+  EXPECT_EQ(MergeRecords(earlier, later), expected);
+  // The same folder in another letter case is no other place.
+  InstallationRecord sameFolder = earlier;
+  sameFolder.place->productFolder = "d:\\NEW\\norvane";
+  EXPECT_EQ(MergeRecords(sameFolder, later).folders.front(), "D:\\old");
 }
 
 TEST(EstimatedSizeKiB, RoundsTheSumUp) {

@@ -1,18 +1,29 @@
 // Removing what a record lists, on real files: recorded files whatever they
 // hold now, the user's own files kept with their folders, a held file left
-// and reported, and nothing outside the record's installation.
+// and reported, nothing outside the record's installation, and nothing
+// reached through a link.
 #include "uninstaller/RecordedRemoval.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/FileTree.h"
+#include "tests/support/UnixLink.h"
 
 namespace {
+
+std::wstring Wide(const std::string& gbk) {
+  const int length =
+      MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), wide.data(), length);
+  return wide;
+}
 
 class RecordedRemovalTest : public testing::Test {
  protected:
@@ -36,6 +47,10 @@ class RecordedRemovalTest : public testing::Test {
   }
 
   AnsiText ProductFolder() const { return product + "\\"; }
+  RemovalOutcome Remove(const InstallationRecord& which,
+                        RecordPlace place = RecordPlace::kHere) const {
+    return RemoveRecordedFiles(PlanRemoval(which, ProductFolder(), place), ProductFolder());
+  }
 
   ScratchDirectory scratch{"recorded-removal-case"};
   std::string directory;
@@ -57,29 +72,27 @@ TEST_F(RecordedRemovalTest, RemovesTheRecordedFilesAndTheFoldersThatEmpty) {
   record.leftovers.push_back(leftover);
   ASSERT_TRUE(WriteWholeFile(product + "\\Norvane.exe.~replaced", "the user's"));
   record.folders.push_back(product + "\\gone");
-  const InstallationRecord left = RemoveRecordedFiles(record, ProductFolder());
-  EXPECT_EQ(left.files, std::vector<RecordedFile>{});
-  EXPECT_EQ(left.leftovers, std::vector<AnsiText>{});
+  const RemovalOutcome removal = Remove(record);
+  EXPECT_EQ(removal.left.files, std::vector<RecordedFile>{});
+  EXPECT_EQ(removal.left.leftovers, std::vector<AnsiText>{});
+  EXPECT_EQ(removal.notRemoved, std::vector<AnsiText>{});
   const ByteBlock lookAlike = ReadWholeFile(product + "\\Norvane.exe.~replaced");
   EXPECT_EQ(std::string(lookAlike.begin(), lookAlike.end()), "the user's");
   ASSERT_TRUE(DeleteFileA((product + "\\Norvane.exe.~replaced").c_str()));
   // The product folder holds the uninstaller and the record, which are the
   // finishing copy's: they and their folders stay for it.
-  EXPECT_EQ(left.folders, (std::vector<AnsiText>{product, directory}));
+  EXPECT_EQ(removal.finishing, (std::vector<AnsiText>{product, directory}));
+  EXPECT_EQ(removal.left.folders, removal.finishing);
   EXPECT_EQ(NamesIn(product), (std::vector<std::string>{"Uninstall.dat", "Uninstall.exe"}));
-  EXPECT_EQ(RemoveEmptyRecordedFolders(left.folders, ProductFolder()), left.folders);
-  ASSERT_TRUE(DeleteFileA((product + "\\Uninstall.exe").c_str()));
-  ASSERT_TRUE(DeleteFileA((product + "\\Uninstall.dat").c_str()));
-  EXPECT_EQ(RemoveEmptyRecordedFolders(left.folders, ProductFolder()), std::vector<AnsiText>{});
-  EXPECT_EQ(NamesIn(scratch.Path()), std::vector<std::string>{});
 }
 
 TEST_F(RecordedRemovalTest, KeepsTheUsersFilesWithTheirFolders) {
   ASSERT_TRUE(WriteWholeFile(product + "\\bin\\deep\\notes.txt", "mine"));
-  const InstallationRecord left = RemoveRecordedFiles(record, ProductFolder());
-  EXPECT_EQ(left.files, std::vector<RecordedFile>{});
-  EXPECT_EQ(left.folders, (std::vector<AnsiText>{product + "\\bin\\deep", product + "\\bin",
-                                                 product, directory}));
+  const RemovalOutcome removal = Remove(record);
+  EXPECT_EQ(removal.left.files, std::vector<RecordedFile>{});
+  EXPECT_EQ(removal.notRemoved, std::vector<AnsiText>{});
+  EXPECT_EQ(removal.left.folders, (std::vector<AnsiText>{product + "\\bin\\deep", product + "\\bin",
+                                                         product, directory}));
   EXPECT_EQ(NamesIn(product + "\\bin\\deep"), std::vector<std::string>{"notes.txt"});
   EXPECT_EQ(NamesIn(product + "\\bin"), std::vector<std::string>{"deep"});
 }
@@ -89,21 +102,24 @@ TEST_F(RecordedRemovalTest, AHeldFileIsLeftAndNamed) {
   const HANDLE file =
       CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  const InstallationRecord left = RemoveRecordedFiles(record, ProductFolder());
+  const RemovalOutcome removal = Remove(record);
   CloseHandle(file);
-  EXPECT_EQ(left.files, (std::vector<RecordedFile>{{held, 7}}));
-  EXPECT_EQ(left.folders, (std::vector<AnsiText>{product + "\\bin", product, directory}));
+  EXPECT_EQ(removal.left.files, (std::vector<RecordedFile>{{held, 7}}));
+  EXPECT_EQ(removal.notRemoved, std::vector<AnsiText>{held});
+  EXPECT_EQ(removal.left.folders, (std::vector<AnsiText>{product + "\\bin", product, directory}));
   EXPECT_FALSE(PathExists(product + "\\Norvane.exe"));
   EXPECT_FALSE(PathExists(product + "\\bin\\deep"));
   // Once it is free, the record of what was left removes the rest.
-  EXPECT_EQ(RemoveRecordedFiles(left, ProductFolder()).files, std::vector<RecordedFile>{});
+  const RemovalOutcome second = Remove(removal.left);
+  EXPECT_EQ(second.left.files, std::vector<RecordedFile>{});
+  EXPECT_EQ(second.notRemoved, std::vector<AnsiText>{});
   EXPECT_FALSE(PathExists(product + "\\bin"));
 }
 
 // Only paths of the record's own installation count: the files inside its
 // product folder (but never the uninstaller or the record, whose removal is
 // the finishing copy's), the folders inside it or above it. Everything
-// else stays, whatever the record says.
+// else stays, whatever the record says, and is named as left.
 TEST_F(RecordedRemovalTest, IgnoresWhatLiesOutsideTheInstallation) {
   const std::string outside = scratch / "outside";
   ASSERT_TRUE(CreateDirectoryA(outside.c_str(), nullptr));
@@ -118,13 +134,80 @@ TEST_F(RecordedRemovalTest, IgnoresWhatLiesOutsideTheInstallation) {
                                        {scratch / "NorvaneX.txt", 1},
                                        {product + "\\Uninstall.exe", 1},
                                        {product + "\\UNINSTALL.DAT", 1}}};
-  const InstallationRecord left = RemoveRecordedFiles(hostile, ProductFolder());
-  EXPECT_EQ(left, InstallationRecord{});
+  const RemovalOutcome removal = Remove(hostile);
+  EXPECT_EQ(removal.left, InstallationRecord{});
+  std::vector<AnsiText> named;
+  for (const RecordedFile& file : hostile.files)
+    named.push_back(file.path);
+  named.insert(named.end(), hostile.folders.begin(), hostile.folders.end());
+  EXPECT_EQ(removal.notRemoved, named);
   EXPECT_TRUE(PathExists(outside + "\\empty"));
   EXPECT_TRUE(PathExists(outside + "\\keep.txt"));
   EXPECT_TRUE(PathExists(scratch / "NorvaneX.txt"));
   EXPECT_TRUE(PathExists(product + "\\Uninstall.exe"));
   EXPECT_TRUE(PathExists(product + "\\Uninstall.dat"));
+}
+
+// A record of a folder since renamed (read here, its inside paths as here):
+// the parents at the old place are left alone without a word.
+TEST_F(RecordedRemovalTest, LeavesTheParentsOfTheOldPlaceAlone) {
+  const std::string oldPlace = scratch / "old";
+  ASSERT_TRUE(CreateDirectoryA(oldPlace.c_str(), nullptr));
+  record.folders.front() = oldPlace;
+  record.place = RecordedPlace{oldPlace + "\\Norvane", std::nullopt};
+  const RemovalOutcome removal = Remove(record, RecordPlace::kMovedHere);
+  EXPECT_EQ(removal.notRemoved, std::vector<AnsiText>{});
+  EXPECT_EQ(removal.finishing, std::vector<AnsiText>{product});
+  EXPECT_TRUE(PathExists(oldPlace));
+  EXPECT_EQ(NamesIn(product), (std::vector<std::string>{"Uninstall.dat", "Uninstall.exe"}));
+}
+
+// A record that is not this folder's removes nothing and names everything.
+TEST_F(RecordedRemovalTest, ARecordOfAnotherFolderRemovesNothing) {
+  const FileTreeSnapshot before = SnapshotTree(scratch.Path());
+  const RemovalOutcome removal = Remove(record, RecordPlace::kElsewhere);
+  EXPECT_EQ(removal.notRemoved.size(), record.files.size() + record.folders.size());
+  EXPECT_EQ(removal.finishing, std::vector<AnsiText>{});
+  EXPECT_EQ(SnapshotTree(scratch.Path()), before);
+}
+
+// Links put where the record names a folder and a file: what they point to
+// stays, and what could not be removed as the link itself is named. (Wine
+// follows every link, so there the links stay too.)
+TEST_F(RecordedRemovalTest, NeverPassesThroughALink) {
+  const std::string elsewhere = scratch / "elsewhere";
+  ASSERT_TRUE(CreateDirectoryA(elsewhere.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(elsewhere + "\\b.dat", "the user's, elsewhere"));
+  ASSERT_TRUE(WriteWholeFile(elsewhere + "\\a.dll", "the user's too"));
+  ASSERT_TRUE(CreateDirectoryA((elsewhere + "\\empty").c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(product + "\\bin\\deep\\b.dat", "x"));
+  ASSERT_TRUE(DeleteFileA((product + "\\bin\\deep\\b.dat").c_str()));
+  ASSERT_TRUE(RemoveDirectoryA((product + "\\bin\\deep").c_str()));
+  ASSERT_TRUE(DeleteFileA((product + "\\bin\\a.dll").c_str()));
+  const FileTreeSnapshot before = SnapshotTree(elsewhere);
+  RemovalOutcome removal;
+  {
+    const ScopedUnixLink folderLink(UnixPathOf(Wide(elsewhere)),
+                                    UnixPathOf(Wide(product + "\\bin")) + "/deep",
+                                    Wide(product + "\\bin\\deep"));
+    const ScopedUnixLink fileLink(UnixPathOf(Wide(elsewhere + "\\a.dll")),
+                                  UnixPathOf(Wide(product + "\\bin")) + "/a.dll",
+                                  Wide(product + "\\bin\\a.dll"));
+    ASSERT_TRUE(folderLink.Made());
+    ASSERT_TRUE(fileLink.Made());
+    record.folders.push_back(product + "\\bin\\deep\\empty");
+    removal = Remove(record);
+  }
+  EXPECT_EQ(SnapshotTree(elsewhere), before);
+  // Whatever could not go is named: here every path through or at a link.
+  for (const AnsiText& path :
+       {product + "\\bin\\deep\\b.dat", product + "\\bin\\a.dll", product + "\\bin\\deep"}) {
+    const bool linkGone = !PathExists(path);
+    EXPECT_TRUE(linkGone || std::find(removal.notRemoved.begin(), removal.notRemoved.end(), path) !=
+                                removal.notRemoved.end())
+        << path;
+  }
+  EXPECT_FALSE(PathExists(product + "\\Norvane.exe"));
 }
 
 }  // namespace

@@ -4,33 +4,42 @@
 
 namespace {
 
+using Handles = std::vector<std::uintptr_t>;
+
 TEST(UninstallerCommandLine, Table) {
   struct Case {
     const wchar_t* line;
     bool silent;
-    std::optional<std::uintptr_t> originalProcess;
-    std::wstring productFolder;
+    Handles finishHandles;
   } cases[] = {
-      {nullptr, false, std::nullopt, L""},
-      {L"\"D:\\x y\\Uninstall.exe\"", false, std::nullopt, L""},
-      {L"\"D:\\x y\\Uninstall.exe\" /S", true, std::nullopt, L""},
-      {L"Uninstall.exe\t/S", true, std::nullopt, L""},
+      {nullptr, false, {}},
+      {L"\"D:\\x y\\Uninstall.exe\"", false, {}},
+      {L"\"D:\\x y\\Uninstall.exe\" /S", true, {}},
+      {L"Uninstall.exe\t/S", true, {}},
       // Upper case only, as the installer's /S; other words are ignored.
-      {L"Uninstall.exe /s /X", false, std::nullopt, L""},
+      {L"Uninstall.exe /s /X", false, {}},
       // The quoted name may hold the switch's letters.
-      {L"\"D:\\ /S\\Uninstall.exe\"", false, std::nullopt, L""},
-      {L"\"C:\\T\\Uninstall.exe\" /FINISH=124 /D=D:\\诺文 软件\\Norvane\\", false, 124,
-       L"D:\\诺文 软件\\Norvane\\"},
-      // /D= takes the rest of the line as it is.
-      {L"u.exe /D=D:\\a /S b", false, std::nullopt, L"D:\\a /S b"},
-      {L"u.exe /FINISH= /FINISH=12a /FINISH=1234567890", false, std::nullopt, L""},
+      {L"\"D:\\ /S\\Uninstall.exe\"", false, {}},
+      {L"\"C:\\T\\Uninstall.exe\" /FINISH=124,128", false, {124, 128}},
+      {L"\"C:\\T\\Uninstall.exe\" /FINISH=124,128,132,7", false, {124, 128, 132, 7}},
+      // A folder on the line is nobody's business: the copy is told no names.
+      {L"\"C:\\T\\Uninstall.exe\" /FINISH=124,128 /D=D:\\诺文 软件\\Norvane\\", false, {124, 128}},
+      {L"u.exe /D=D:\\a /S b", false, {}},
+      // Fewer than two numbers, or anything else between the commas.
+      {L"u.exe /FINISH=124", false, {}},
+      {L"u.exe /FINISH=", false, {}},
+      {L"u.exe /FINISH=12a,4", false, {}},
+      {L"u.exe /FINISH=12,,4", false, {}},
+      {L"u.exe /FINISH=12,4,", false, {}},
+      {L"u.exe /FINISH=,12,4", false, {}},
+      {L"u.exe /FINISH=1234567890,4", false, {}},
+      {L"u.exe /FINISH=-1,4", false, {}},
   };
   for (const Case& c : cases) {
     const UninstallerOptions options = ParseUninstallerCommandLine(c.line);
     const std::wstring line = c.line == nullptr ? L"(null)" : c.line;
     EXPECT_EQ(options.silent, c.silent) << testing::PrintToString(line);
-    EXPECT_EQ(options.originalProcess, c.originalProcess) << testing::PrintToString(line);
-    EXPECT_EQ(options.productFolder, c.productFolder) << testing::PrintToString(line);
+    EXPECT_EQ(options.finishHandles, c.finishHandles) << testing::PrintToString(line);
   }
 }
 
