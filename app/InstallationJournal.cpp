@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr wchar_t kJournalFolderName[] = L"NorvaneSetup";
-
 // The record's journal: each line handed to the system before its change.
 class InstallationJournal final : public ExtractionJournal {
  public:
@@ -88,11 +86,10 @@ Journal StillStanding(const Journal& earlier) {
 }  // namespace
 
 std::wstring InstallationJournalFolder() {
-  const std::wstring localData =
-      WideString(GetSpecialFolder(0, CSIDL_LOCAL_APPDATA));  // ends in a backslash
+  const std::wstring localData = WideString(GetSpecialFolder(0, CSIDL_LOCAL_APPDATA));
   if (localData.empty())
     return {};
-  return localData + kJournalFolderName;
+  return JournalFolderIn(localData);
 }
 
 bool StartInstallationJournal(const AnsiText& directory, ExtractionRecord& record) {

@@ -40,8 +40,10 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
   };
 
   std::optional<ExtractionRecorder> recording;
+  std::wstring wideDestination;
   if (record != nullptr) {
-    recording.emplace(*record);
+    FileSystemPathOf(destination, wideDestination);
+    recording.emplace(*record, wideDestination);
   }
   ExtractionRecorder* const recorder = recording ? &*recording : nullptr;
   ZipReader reader;
@@ -59,7 +61,6 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
       return kBadArguments;
     }
     if (!FileSystemPathExists(destination)) {
-      std::wstring wideDestination;
       if (!FileSystemPathOf(destination, wideDestination) ||
           !madeFolders.Ensure(wideDestination, recorder)) {
         return kFailed;

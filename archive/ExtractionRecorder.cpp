@@ -39,7 +39,13 @@ void JournalNotMade(ExtractionJournal* journal, const AnsiText& path) {
 
 }  // namespace
 
-ExtractionRecorder::ExtractionRecorder(ExtractionRecord& record) : record(record) {
+ExtractionRecorder::ExtractionRecorder(ExtractionRecord& record, const std::wstring& destination)
+    : record(record) {
+  if (!destination.empty()) {
+    root = WithoutFinalBackslash(FullFileSystemPathOf(destination));
+    if (!root.empty())
+      root += L'\\';
+  }
   for (const AnsiText& file : record.createdFiles)
     ownFiles.insert(PathKey(file));
   for (const ReplacedFile& file : record.replacedFiles)
@@ -55,9 +61,37 @@ bool ExtractionRecorder::AbsoluteOf(const std::wstring& path, Absolute& absolute
   return true;
 }
 
+bool ExtractionRecorder::LinkFree(const std::wstring& folder) {
+  if (root.empty() || folder.compare(0, root.size(), root) != 0 ||
+      linkFreeFolders.count(folder) != 0)
+    return true;
+  // The top folder ends at the first backslash below the destination; each
+  // folder from the one below it down to folder itself is looked at once.
+  const std::size_t top = folder.find(L'\\', root.size());
+  if (top == std::wstring::npos)
+    return true;
+  for (std::size_t end = folder.find(L'\\', top + 1);; end = folder.find(L'\\', end + 1)) {
+    const std::wstring prefix = folder.substr(0, end);
+    if (linkFreeFolders.count(prefix) == 0 &&
+        !std::binary_search(createdFolders.begin(), createdFolders.end(), prefix)) {
+      const DWORD attributes = AttributesOf(prefix);
+      if (attributes != INVALID_FILE_ATTRIBUTES &&
+          (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+      }
+      linkFreeFolders.insert(prefix);
+    }
+    if (end == std::wstring::npos)
+      return true;
+  }
+}
+
 bool ExtractionRecorder::CreateFolder(const std::wstring& path) {
   Absolute folder;
   if (!AbsoluteOf(WithoutFinalBackslash(path), folder))
+    return false;
+  if (!LinkFree(FolderOf(folder.wide)))
     return false;
   if (record.journal != nullptr && !record.journal->FolderToCreate(folder.gbk))
     return false;
@@ -89,7 +123,7 @@ UniqueHandle ExtractionRecorder::CreateNewFile(const Absolute& file, DWORD acces
 UniqueHandle ExtractionRecorder::CreateTargetFile(const std::wstring& path, DWORD access,
                                                   DWORD sharing, DWORD attributes) {
   Absolute file;
-  if (!AbsoluteOf(path, file)) {
+  if (!AbsoluteOf(path, file) || !LinkFree(FolderOf(file.wide))) {
     return UniqueHandle();
   }
   if (!ownFiles.empty() && ownFiles.count(PathKey(file.gbk)) != 0) {

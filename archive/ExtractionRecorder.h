@@ -19,6 +19,14 @@
 // Any other file is the user's, whatever its name: one that looks like a
 // moved-aside original (X.~replaced-...) is a file like any other and is
 // never deleted, renamed or written over unless the archive names it.
+//
+// Links: given the extraction's destination, the recorder never creates,
+// moves aside or deletes anything through a link (a junction, a symbolic
+// link, any reparse point) below an entry's top folder, the product folder:
+// such a folder in a file's or a new folder's path fails the write with
+// ERROR_ACCESS_DENIED and nothing is changed where it points. The top
+// folder itself and the destination may be links (their owner's choice).
+// Under Wine a Unix link to a folder shows as a reparse point too.
 
 #include <windows.h>
 
@@ -34,7 +42,9 @@ class ExtractionRecorder {
  public:
   // Appends to record, which must outlive the recorder. Folders the record
   // holds already are not looked up: files in them count as existing ones.
-  explicit ExtractionRecorder(ExtractionRecord& record);
+  // destination: the extraction's, as the wide file functions take it
+  // (links below its entries' top folders are refused); none: empty.
+  explicit ExtractionRecorder(ExtractionRecord& record, const std::wstring& destination = {});
   ExtractionRecorder(const ExtractionRecorder&) = delete;
   ExtractionRecorder& operator=(const ExtractionRecorder&) = delete;
 
@@ -65,7 +75,15 @@ class ExtractionRecorder {
   // created on success. A taken name fails with ERROR_FILE_EXISTS.
   UniqueHandle CreateNewFile(const Absolute& file, DWORD access, DWORD sharing, DWORD attributes);
 
+  // False, with ERROR_ACCESS_DENIED, when a folder of the absolute path
+  // folder below its top folder is a link; the folders found free are kept.
+  bool LinkFree(const std::wstring& folder);
+
   ExtractionRecord& record;
+  // The destination, absolute, with its final backslash; empty when none.
+  std::wstring root;
+  // Folders below a top folder found to be no link, absolute.
+  std::unordered_set<std::wstring> linkFreeFolders;
   // The folders this recorder created, absolute and without a final
   // backslash, sorted: the files in them cannot have existed before.
   std::vector<std::wstring> createdFolders;

@@ -129,6 +129,27 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
+std::wstring JournalFolderIn(const std::wstring& localAppData) {
+  std::wstring folder = localAppData;
+  if (folder.empty() || folder.back() != L'\\')
+    folder += L'\\';
+  return folder + L"NorvaneSetup";
+}
+
+InstallationRecord RecordOfJournal(const Journal& journal) {
+  InstallationRecord record;
+  record.folders = journal.folders;
+  for (const AnsiText& file : journal.files)
+    record.files.push_back({file, 0});
+  for (const JournalMovedAside& moved : journal.movedAside) {
+    record.files.push_back({moved.path, 0});
+    record.leftovers.push_back(moved.aside);
+  }
+  record.leftovers.insert(record.leftovers.end(), journal.leftovers.begin(),
+                          journal.leftovers.end());
+  return record;
+}
+
 std::wstring JournalPathFor(const std::wstring& journalFolder, const AnsiText& productFolder) {
   static constexpr wchar_t kDigits[] = L"0123456789abcdef";
   const std::uint64_t hash = Fnv1a64(PathKey(productFolder));

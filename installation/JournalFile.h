@@ -34,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "installation/InstallationRecord.h"
 #include "text/ByteBlock.h"
 #include "win/UniqueHandle.h"
 
@@ -55,12 +56,23 @@ struct Journal {
   bool operator==(const Journal&) const = default;
 };
 
+// The folder of the journals in the user's local application data folder
+// (UTF-16, as the shell gives it): "<localAppData>\NorvaneSetup".
+std::wstring JournalFolderIn(const std::wstring& localAppData);
+
 // The journal of productFolder (GBK, absolute, with its final backslash) in
 // journalFolder (UTF-16, as the shell names the user's folders, which GBK
 // may not hold): "<journalFolder>\<16 hexadecimal digits>.journal", the
 // digits a hash of the folder as the file system compares names (PathKey),
 // so that a spelling in another letter case finds the same journal.
 std::wstring JournalPathFor(const std::wstring& journalFolder, const AnsiText& productFolder);
+
+// What a journal says its run made, in a record's terms, for an uninstaller
+// that removes it: the D lines' folders; the F lines' files and the files
+// of the M lines (the run's replacements), size 0; the moved-aside names of
+// the M lines (an earlier installation's files) and the X lines as
+// leftovers.
+InstallationRecord RecordOfJournal(const Journal& journal);
 
 // The whole text of a journal, as Start writes its beginning.
 AnsiText FormatJournal(const Journal& journal);

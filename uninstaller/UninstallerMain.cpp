@@ -12,6 +12,7 @@
 #include "shell/ShortcutPlan.h"
 #include "shell/ShortcutRemoval.h"
 #include "text/TextConversion.h"
+#include "uninstaller/PendingJournal.h"
 #include "uninstaller/RecordedRemoval.h"
 #include "uninstaller/RemovalPlan.h"
 #include "uninstaller/SelfRemoval.h"
@@ -90,8 +91,12 @@ std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
   // Asked before the program goes: the link may name it by its short form,
   // which only an existing file has.
   const bool shortcutIsOurs = ShortcutIsOurs(*record, productFolder, place);
-  const RemovalOutcome removal =
-      RemoveRecordedFiles(PlanRemoval(*record, productFolder, place), productFolder);
+  // A killed installation's journal names what it made here too; what of
+  // that cannot be removed stays in the record written below.
+  const PendingJournal journal(productFolder);
+  const RemovalOutcome removal = RemoveRecordedFiles(
+      PlanRemoval(journal.AddedTo(*record), productFolder, place), productFolder);
+  journal.Remove();
   std::vector<AnsiText> leftOver = removal.notRemoved;
   if (shortcutIsOurs && !DeleteDesktopShortcut(kProductShortcutName))
     leftOver.push_back(ShortcutFilePath(GetSpecialFolderText(), kProductShortcutName));

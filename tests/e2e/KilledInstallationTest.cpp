@@ -209,6 +209,19 @@ TEST_F(KilledInstallation, TheNextInstallationCompletesAndTheUninstallerLeavesNo
   }
 }
 
+// A reinstallation killed half-way and never run again: the uninstaller
+// of the earlier installation removes what the journal says the killed run
+// made and moved aside as well, and the journal.
+TEST_F(KilledInstallation, TheUninstallerRemovesWhatAKilledReinstallationLeft) {
+  ASSERT_EQ(Install(), 0u);
+  ASSERT_TRUE(InstallAndKillAt("entry-30"));
+  EXPECT_NE(MovedAsideNames(Directory()), std::vector<std::string>{});
+  EXPECT_EQ(Uninstall(), 0u);
+  EXPECT_FALSE(PathExists(Directory())) << SnapshotTree(Directory()).size() << " entries left";
+  EXPECT_FALSE(PathExists(JournalFolder())) << "the journal stayed";
+  ASSERT_TRUE(RemoveTree(Directory()));
+}
+
 // The user's own files that bear the moved-aside mark or the old fixed
 // suffix: a kept reinstallation and a failed one leave them byte for byte,
 // and the uninstaller too.

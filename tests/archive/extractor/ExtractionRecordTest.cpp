@@ -14,7 +14,9 @@
 #include "archive/ExtractionJournal.h"
 #include "archive/ExtractionRecord.h"
 #include "tests/support/FileTree.h"
+#include "tests/support/UnixLink.h"
 #include "text/MovedAsideName.h"
+#include "text/TextConversion.h"
 #include "tests/support/ZipFixture.h"
 
 namespace {
@@ -43,6 +45,10 @@ std::vector<ZipFixtureEntry> Product() {
           Directory("top/sub/"),
           File("top/sub/b.bin", "bravo new"),
           File("top/" + kFolderGbk + "/c.txt", "charlie new")};
+}
+
+std::wstring Wide(const std::string& gbk) {
+  return GbkToWideString(gbk);
 }
 
 std::string ContentOf(const std::string& path) {
@@ -407,6 +413,46 @@ TEST_F(ExtractionRecordTest, AWalkThatTakesOverAKilledWalksRecordUndoesItOrKeeps
       EXPECT_EQ(SnapshotTree(destination), before);
     }
   }
+}
+
+// A link below the top folder (here a Unix link to a folder outside, which
+// Wine shows as a reparse point) is never passed: the walk fails at the
+// first file below it, nothing where it points is moved, deleted or
+// written, and the undo leaves the destination as it was. The top folder
+// itself may be a link.
+TEST_F(ExtractionRecordTest, NothingIsWrittenMovedOrDeletedThroughALinkBelowTheTopFolder) {
+  MakeEarlierInstallation();
+  const std::string outside = scratch / "outside";
+  ASSERT_TRUE(CreateDirectoryA(outside.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(outside + "\\b.bin", "outside's own"));
+  ASSERT_TRUE(RemoveTree(At("top\\sub")));
+  {
+    const ScopedUnixLink link(UnixPathOf(Wide(outside)), UnixPathOf(Wide(At("top"))) + "/sub",
+                              Wide(At("top\\sub")));
+    ASSERT_TRUE(link.Made());
+    ASSERT_NE(AttributesOf(At("top\\sub")) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+    const FileTreeSnapshot outsideBefore = SnapshotTree(outside);
+    ExtractionRecord record;
+    EXPECT_EQ(Extract(&record), 0);
+    EXPECT_EQ(SnapshotTree(outside), outsideBefore);
+    EXPECT_TRUE(UndoExtraction(record));
+    EXPECT_EQ(SnapshotTree(outside), outsideBefore);
+    EXPECT_EQ(ContentOf(At("top\\a.txt")), "old 0");
+  }
+  ASSERT_TRUE(RemoveTree(destination));
+
+  // The destination's top folder "top" a link to a folder elsewhere.
+  const std::string realTop = scratch / "real-top";
+  ASSERT_TRUE(CreateDirectoryA(realTop.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(destination.c_str(), nullptr));
+  const ScopedUnixLink top(UnixPathOf(Wide(realTop)), UnixPathOf(Wide(destination)) + "/top",
+                           Wide(At("top")));
+  ASSERT_TRUE(top.Made());
+  ExtractionRecord record;
+  EXPECT_EQ(Extract(&record), 1);
+  EXPECT_EQ(ContentOf(realTop + "\\sub\\b.bin"), "bravo new");
+  EXPECT_TRUE(UndoExtraction(record));
+  EXPECT_EQ(NamesIn(realTop), std::vector<std::string>{});
 }
 
 // A file is created writable and gets the archive's read-only attribute
