@@ -8,7 +8,7 @@
 
 #include "app/InstalledProduct.h"
 #include "app/PausePoints.h"
-#include "app/ProductVersion.h"
+#include "installation/ProductVersion.h"
 #include "archive/ExtractionRecorder.h"
 #include "installation/AppsEntry.h"
 #include "installation/RecordFile.h"
@@ -114,7 +114,7 @@ bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
     return false;
 
   const AppsEntrySnapshot earlierEntry = SnapshotAppsEntry();
-  if (!WriteAppsEntry(AppsEntryFor(productFolder, InstallerProductVersion(),
+  if (!WriteAppsEntry(AppsEntryFor(productFolder, ProgramProductVersion(),
                                    EstimatedSizeKiB(merged, UninstallerBytes.length)))) {
     RestoreAppsEntry(earlierEntry);
     return false;

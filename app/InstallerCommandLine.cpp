@@ -1,6 +1,7 @@
 #include "app/InstallerCommandLine.h"
 
 #include <string>
+#include <utility>
 
 #include "text/SwitchLine.h"
 #include "text/TextConversion.h"
@@ -11,6 +12,8 @@ InstallerOptions ParseInstallerCommandLine(const wchar_t* commandLine) {
   for (const std::wstring& word : line.words) {
     if (word == L"/S")
       options.silent = true;
+    else if (std::optional<std::wstring> log = SwitchValue(word, L"/LOG="))
+      options.logPath = std::move(*log);
   }
   if (line.directory) {
     const std::wstring& directory = *line.directory;

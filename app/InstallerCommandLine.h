@@ -5,10 +5,16 @@
 //   /D=path   the installation directory: everything after "/D=" up to the
 //             end of the line, as it is (no quotes, spaces kept), so it must
 //             come last
-// The line is cut as text/SwitchLine.h cuts it; words other than these two
-// are ignored. It is read in UTF-16 (GetCommandLineW), so what the process
-// code page cannot hold arrives whole; only the directory is converted, to
-// GBK.
+//   /LOG=file the run's log (installation/RunLog.h): the rest of its word,
+//             one pair of quotes around it taken off, so a path with spaces
+//             is written /LOG="C:\a b\setup.log"; it must come before /D=,
+//             which would take it as part of the directory
+// The line is cut as text/SwitchLine.h cuts it; other words are ignored. It is read in UTF-16
+// (GetCommandLineW), so what the process code page cannot hold arrives whole; only the directory is
+// converted, to GBK.
+
+#include <optional>
+#include <string>
 
 #include "text/ByteBlock.h"
 
@@ -20,6 +26,9 @@ struct InstallerOptions {
   // stands in `directory` as "?" (which no Windows file name holds), and an
   // installation into it is refused rather than made into a look-alike.
   bool directoryInGbk = true;
+  // The log's path as given (the last /LOG= when several are), in UTF-16:
+  // it is never converted, so it may hold any character.
+  std::optional<std::wstring> logPath;
 };
 
 // `commandLine` is the whole line as GetCommandLineW gives it, the program's

@@ -7,6 +7,7 @@
 #include "app/InstallationOutcome.h"
 #include "app/InstalledProduct.h"
 #include "app/InstallerIdentifiers.h"
+#include "app/InstallerLog.h"
 #include "archive/ExtractionRecord.h"
 #include "runtime/ComponentHost.h"
 #include "runtime/ControlProperties.h"
@@ -53,10 +54,13 @@ enum class InstallOutcome {
 // the box holds then, its journal started first (without one nothing is
 // unpacked). A failed unpacking is undone before this returns.
 InstallOutcome Install(const AnsiText& archivePath) {
+  RunLog& log = InstallerLog();
   const UniqueHandle copy = WriteHeldArchiveCopy(archivePath);
+  LogArchiveCopy(log, archivePath, copy.Valid());
   if (!copy)
     return InstallOutcome::kArchiveCopyFailed;
   const AnsiText directory = InstallationDirectory();
+  LogDirectory(log, directory);
   ExtractionRecord record;
   std::int32_t answer = 0;
   if (StartInstallationJournal(directory, record)) {
@@ -64,7 +68,10 @@ InstallOutcome Install(const AnsiText& archivePath) {
     answer = CallComponentOperation(kInstallerWindowId, kZipComponentId, kExtractArchiveOperation,
                                     {archivePath, directory});
   }
-  if (!SettleInstallation(answer, directory, record))
+  LogUnpacking(log, answer, record);
+  const bool kept = SettleInstallation(answer, directory, record);
+  LogSettlement(log, answer, kept);
+  if (!kept)
     return InstallOutcome::kExtractionFailed;
   return InstallOutcome::kInstalled;
 }
@@ -121,6 +128,9 @@ void OnBrowseClicked() {
 // the program ends with 0 either way.
 void OnFinishClicked() {
   const AnsiText directory = ReadTextProperty(kInstallerWindowId, kPathEditId, kEditTextProperty);
-  CreateDesktopShortcut(kProductShortcutName, InstalledExecutablePath(directory));
+  const bool written =
+      CreateDesktopShortcut(kProductShortcutName, InstalledExecutablePath(directory));
+  LogShortcut(InstallerLog(), directory, written);
+  WriteRunEnd(InstallerLog(), 0);
   EndProgram(0);
 }

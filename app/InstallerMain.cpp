@@ -7,7 +7,9 @@
 #include "app/InstallerCommandLine.h"
 #include "app/InstallerDefinition.h"
 #include "app/InstallerIdentifiers.h"
+#include "app/InstallerLog.h"
 #include "app/UnattendedInstall.h"
+#include "installation/ExitCodes.h"
 #include "installation/UninstallerCopies.h"
 #include "protocol/ZipKind.h"
 #include "runtime/ControlProperties.h"
@@ -28,16 +30,26 @@ void StartInstallerRuntime() {
 
 std::int32_t InstallerMain() {
   const InstallerOptions options = ParseInstallerCommandLine(GetCommandLineW());
+  // A log asked for but not to be had: the run ends before anything is
+  // written or shown, as for any other bad command line.
+  RunLog& log = InstallerLog();
+  if (options.logPath && !log.Create(*options.logPath))
+    return kSetupBadCommandLine;
+  WriteRunStart(log, "Norvane Setup");
   // An earlier uninstallation's finishing copy could not remove itself.
   RemoveStaleUninstallerCopies();
   StartInstallerRuntime();
   if (options.silent) {
     // A directory GBK cannot hold would be installed into a look-alike (or
     // fail half-way): nothing at all is done.
+    if (!options.directoryInGbk)
+      log.Line("directory: " + Utf8OfGbk(options.directory) + ": not a GBK path");
     const std::int32_t exitCode =
-        options.directoryInGbk ? RunUnattendedInstall(options.directory, InstallerUnattendedSteps())
-                               : kUnattendedFailed;
+        options.directoryInGbk
+            ? RunUnattendedInstall(options.directory, InstallerUnattendedSteps(), log)
+            : kUnattendedFailed;
     ShutDownRuntime();
+    WriteRunEnd(log, exitCode);
     return exitCode;
   }
   const HWND window = LoadWindow(kInstallerWindowId, kInstallerWindowComponentId);
@@ -45,5 +57,6 @@ std::int32_t InstallerMain() {
     WriteTextProperty(kInstallerWindowId, kPathEditId, kEditTextProperty, options.directory);
   RunMessageLoop();
   ShutDownRuntime();
+  WriteRunEnd(log, 0);
   return 0;
 }

@@ -1,19 +1,30 @@
 #include "app/UnattendedInstall.h"
 
+#include "app/InstallerLog.h"
 #include "archive/ExtractionRecord.h"
 
-std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedInstallSteps& steps) {
-  if (directory.empty())
+std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedInstallSteps& steps,
+                                  RunLog& log) {
+  if (directory.empty()) {
+    log.Line("directory: none given");
     return kUnattendedFailed;
+  }
+  LogDirectory(log, directory);
   const AnsiText archivePath = steps.temporaryArchivePath();
   const UniqueHandle copy = steps.writeArchiveCopy(archivePath);
+  LogArchiveCopy(log, archivePath, copy.Valid());
   if (!copy)
     return kUnattendedFailed;
   ExtractionRecord record;
   const std::int32_t answer = steps.extractArchive(archivePath, directory, record);
-  if (!steps.settleInstallation(answer, directory, record))
+  LogUnpacking(log, answer, record);
+  const bool kept = steps.settleInstallation(answer, directory, record);
+  LogSettlement(log, answer, kept);
+  if (!kept)
     return kUnattendedFailed;
-  if (!steps.createShortcut(directory))
+  const bool shortcut = steps.createShortcut(directory);
+  LogShortcut(log, directory, shortcut);
+  if (!shortcut)
     return kUnattendedFailed;
   return kUnattendedInstalled;
 }

@@ -10,6 +10,7 @@
 #include "win/UniqueHandle.h"
 
 struct ExtractionRecord;
+class RunLog;
 
 struct UnattendedInstallSteps {
   // The archive copy's path in the temporary directory.
@@ -42,8 +43,11 @@ inline constexpr std::int32_t kUnattendedFailed = 1;
 // (nothing is unpacked), an answer of the extraction other than 1 (the
 // unpacking undone, no shortcut written), a shortcut that could not be
 // written (the installation kept). The copy is held from its check to the
-// end of the run. kUnattendedInstalled when every step succeeded.
-std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedInstallSteps& steps);
+// end of the run. kUnattendedInstalled when every step succeeded. Each step
+// and its outcome go into `log` (InstallerLog.h); the exit code is the
+// caller's to write.
+std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedInstallSteps& steps,
+                                  RunLog& log);
 
 // The installer's own steps: the archive copy path and write that the
 // install button uses, the ZIP component's extractor, the install button's

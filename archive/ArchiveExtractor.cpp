@@ -56,6 +56,11 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
   }
   MadeFolders madeFolders;
   bool stoppedOnRequest = false;
+  const auto failAt = [this](const AnsiText& path) {
+    if (record != nullptr)
+      record->failurePath = path;
+    return kFailed;
+  };
   const std::int32_t result = [&]() -> std::int32_t {
     if (archivePath.empty() || destination.empty() || !FileSystemPathExists(archivePath)) {
       return kBadArguments;
@@ -63,17 +68,17 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
     if (!FileSystemPathExists(destination)) {
       if (!FileSystemPathOf(destination, wideDestination) ||
           !madeFolders.Ensure(wideDestination, recorder)) {
-        return kFailed;
+        return failAt(destination);
       }
     }
     if (!LooksLikeZipArchive(archivePath) || !reader.Open(archivePath)) {
-      return kFailed;
+      return failAt(archivePath);
     }
     if (progressHandler != nullptr) {
       const std::int32_t counted = reader.CountEntries();
       if (counted < 0) {
         totalEntries = 0;
-        return kFailed;
+        return failAt(archivePath);
       }
       totalEntries = static_cast<std::uint32_t>(counted);
     }
@@ -84,7 +89,7 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
         // of the archive. An entry that is listed but cannot be read fails,
         // or a damaged archive would pass for a whole one.
         const std::int32_t declared = reader.DirectoryEntryCount();
-        return (declared >= 0 && index >= declared) ? kCompleted : kFailed;
+        return (declared >= 0 && index >= declared) ? kCompleted : failAt(archivePath);
       }
       const AnsiText entryName(info.entryName, strnlen(info.entryName, sizeof info.entryName));
       // The target is converted for the file system once, and every call
@@ -92,18 +97,18 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
       AnsiText targetPath;
       std::wstring wideTargetPath;
       if (!MakeTargetPath(destination, entryName, targetPath, wideTargetPath)) {
-        return kFailed;
+        return failAt(entryName);
       }
       if ((info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         if (!madeFolders.EnsureEntryFolder(wideTargetPath, recorder)) {
-          return kFailed;
+          return failAt(targetPath);
         }
       } else {
         // The file is created with the archive's attributes, often
         // read-only; the product is left with normal ones, which the reader
         // gives through the file's handle with its times.
         if (!reader.ExtractEntry(index, wideTargetPath, FILE_ATTRIBUTE_NORMAL, recorder)) {
-          return kFailed;
+          return failAt(targetPath);
         }
       }
       entriesDone = static_cast<std::uint32_t>(index);

@@ -47,6 +47,11 @@ struct ExtractionRecord {
   // The tag of this run's moved-aside suffix (MovedAsideSuffix); 0: one is
   // drawn when the first file is moved aside and kept here.
   std::uint32_t asideTag = 0;
+  // Where a failed extraction stopped: the destination it could not create,
+  // the target path of the entry it could not write (the entry's name when
+  // no target could be made of it), or the archive it could not read; empty
+  // while nothing failed.
+  AnsiText failurePath;
 };
 
 // Called by UndoExtraction after each file it put back or deleted, with its

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr char kProductName[] = "Norvane";
-constexpr char kPublisher[] = "Norvane";
-
 bool SetText(HKEY key, const wchar_t* name, const AnsiText& value) {
   const std::wstring wide = GbkToWideString(value);
   const DWORD bytes = static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t));
@@ -45,13 +42,13 @@ bool DeleteEntryKey() {
 AppsEntry AppsEntryFor(const AnsiText& productFolder, const AnsiText& version,
                        std::uint32_t estimatedSizeKiB) {
   const AnsiText uninstaller = "\"" + UninstallerPath(productFolder) + "\"";
-  return {.displayName = kProductName,
+  return {.displayName = kAppsEntryDisplayName,
           .displayIcon = ProductProgramPath(productFolder),
           .installLocation = productFolder.substr(0, productFolder.size() - 1),
           .uninstallString = uninstaller,
           .quietUninstallString = uninstaller + " /S",
           .displayVersion = version,
-          .publisher = kPublisher,
+          .publisher = kAppsEntryPublisher,
           .estimatedSizeKiB = estimatedSizeKiB};
 }
 

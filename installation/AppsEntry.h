@@ -16,6 +16,11 @@
 // The key below HKEY_CURRENT_USER.
 inline constexpr wchar_t kAppsEntryKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Norvane";
+// The entry's DisplayName and Publisher. The build's package manifest reads
+// these two lines and the key above (tools/make-package-manifest.py): plain
+// ASCII literals, each on its own line.
+inline constexpr char kAppsEntryDisplayName[] = "Norvane";
+inline constexpr char kAppsEntryPublisher[] = "Norvane";
 
 struct AppsEntry {
   AnsiText displayName;            // DisplayName: "Norvane"

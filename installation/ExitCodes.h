@@ -75,6 +75,7 @@ inline constexpr ExitCodeEntry kSetupExitCodes[] = {
 // Uninstall.exe.
 inline constexpr std::int32_t kUninstallDone = 0;
 inline constexpr std::int32_t kUninstallFailed = 1;
+inline constexpr std::int32_t kUninstallBadCommandLine = 87;    // ERROR_INVALID_PARAMETER
 inline constexpr std::int32_t kUninstallLeftOver = 145;         // ERROR_DIR_NOT_EMPTY
 inline constexpr std::int32_t kUninstallProductRunning = 170;   // ERROR_BUSY
 inline constexpr std::int32_t kUninstallCancelled = 1602;       // ERROR_INSTALL_USEREXIT
@@ -87,6 +88,9 @@ inline constexpr ExitCodeEntry kUninstallExitCodes[] = {
     {kUninstallFailed, "kUninstallFailed", "",
      "any other failure (the installation's record unreadable); nothing is removed",
      "tell the user; do not retry"},
+    {kUninstallBadCommandLine, "kUninstallBadCommandLine", "invalidParameter",
+     "a bad command line (a log that cannot be created); nothing is removed",
+     "fix the command line; do not retry as it is"},
     {kUninstallLeftOver, "kUninstallLeftOver", "fileInUse",
      "something could not be removed (held open by a program); the Apps entry and a record of what "
      "is left are kept",

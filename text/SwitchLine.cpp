@@ -41,10 +41,23 @@ SwitchLine SplitSwitchLine(const wchar_t* commandLine) {
       break;
     }
     std::size_t wordEnd = 0;
-    while (wordEnd < rest.size() && !IsSeparator(rest[wordEnd]))
+    bool quoted = false;
+    while (wordEnd < rest.size() && (quoted || !IsSeparator(rest[wordEnd]))) {
+      if (rest[wordEnd] == L'"')
+        quoted = !quoted;
       ++wordEnd;
+    }
     line.words.emplace_back(rest.substr(0, wordEnd));
     rest.remove_prefix(wordEnd);
   }
   return line;
+}
+
+std::optional<std::wstring> SwitchValue(const std::wstring& word, std::wstring_view name) {
+  if (!std::wstring_view(word).starts_with(name))
+    return std::nullopt;
+  std::wstring_view value = std::wstring_view(word).substr(name.size());
+  if (value.size() >= 2 && value.front() == L'"' && value.back() == L'"')
+    value = value.substr(1, value.size() - 2);
+  return std::wstring(value);
 }

@@ -3,11 +3,14 @@
 // convention of Windows installers: the program's own name first (in double
 // quotes, or up to the first space or tab), then words separated by spaces
 // and tabs, and "/D=" taking everything after it up to the end of the line,
-// as it is (no quotes, spaces kept), so that it must come last. The line is
-// the UTF-16 one (GetCommandLineW).
+// as it is (no quotes, spaces kept), so that it must come last. A space or
+// tab between two double quotes belongs to its word, so that a switch's value
+// may hold one when quoted (/LOG="C:\a b\x.log"); the quotes stay in the
+// word. The line is the UTF-16 one (GetCommandLineW).
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct SwitchLine {
@@ -17,3 +20,8 @@ struct SwitchLine {
 
 // Null reads as the empty line.
 SwitchLine SplitSwitchLine(const wchar_t* commandLine);
+
+// The value of a word "NAME=value" whose start is `name` (for example
+// L"/LOG="): the rest of the word, with one pair of double quotes around the
+// whole of it taken off; nullopt for any other word.
+std::optional<std::wstring> SwitchValue(const std::wstring& word, std::wstring_view name);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "text/SwitchLine.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 constexpr std::wstring_view kSilentSwitch = L"/S";
 constexpr std::wstring_view kFinishSwitch = L"/FINISH=";
+constexpr std::wstring_view kLogSwitch = L"/LOG=";
 
 std::optional<std::uintptr_t> DecimalNumber(std::wstring_view digits) {
   if (digits.empty() || digits.size() > 9)
@@ -50,6 +52,8 @@ UninstallerOptions ParseUninstallerCommandLine(const wchar_t* commandLine) {
       options.silent = true;
     else if (word.starts_with(kFinishSwitch))
       options.finishHandles = HandleList(std::wstring_view(word).substr(kFinishSwitch.size()));
+    else if (std::optional<std::wstring> log = SwitchValue(word, kLogSwitch))
+      options.logPath = std::move(*log);
   }
   return options;
 }

@@ -5,15 +5,21 @@
 //                    numbers of the handles it inherited, the uninstaller's
 //                    process first, then its file, then the folders to
 //                    remove
+//   /LOG=file        the run's log (installation/RunLog.h), as the
+//                    installer's /LOG=: one pair of quotes around the path
+//                    taken off
 // The line is cut as text/SwitchLine.h cuts it, the installer's convention;
 // other words (a /D= among them) are ignored: the copy is told no names.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 struct UninstallerOptions {
   bool silent = false;
   std::vector<std::uintptr_t> finishHandles;  // /FINISH= (empty when none)
+  std::optional<std::wstring> logPath;        // the last /LOG=, as given
 };
 
 // `commandLine` is the whole line, the program's own name first (in double

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "installation/ExitCodes.h"
 #include "installation/ProductFiles.h"
 #include "installation/RecordFile.h"
 #include "installation/RecordPlace.h"
+#include "installation/RunLog.h"
 #include "installation/UninstallerCopies.h"
 #include "shell/ShellFolders.h"
 #include "shell/ShortcutPlan.h"
@@ -18,6 +20,7 @@
 #include "uninstaller/SelfRemoval.h"
 #include "uninstaller/UninstallerBoxes.h"
 #include "uninstaller/UninstallerCommandLine.h"
+#include "uninstaller/UninstallerLog.h"
 
 namespace {
 
@@ -71,12 +74,16 @@ bool ShortcutIsOurs(const InstallationRecord& record, const AnsiText& productFol
   return DesktopShortcutNames(kProductShortcutName, recorded);
 }
 
-std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
+std::int32_t Uninstall(const AnsiText& productFolder, bool silent, RunLog& log) {
+  LogProductFolder(log, productFolder);
   RemoveStaleUninstallerCopies();
-  if (!silent && !AskToUninstall())
+  const bool confirmed = silent || AskToUninstall();
+  LogQuestion(log, !silent, confirmed);
+  if (!confirmed)
     return kNotConfirmed;
   const AnsiText recordPath = RecordPath(productFolder);
   const std::optional<InstallationRecord> record = ReadRecordFile(recordPath);
+  LogRecord(log, recordPath, record);
   if (!record) {
     if (!silent)
       ShowRecordUnreadable();
@@ -84,6 +91,7 @@ std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
   }
   const RecordPlace place = JudgeRecordPlace(*record, productFolder);
   if (place == RecordPlace::kElsewhere) {
+    LogRecordOfAnotherFolder(log);
     if (!silent)
       ShowRecordOfAnotherFolder();
     return kLeftOver;
@@ -94,19 +102,26 @@ std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
   // A killed installation's journal names what it made here too; what of
   // that cannot be removed stays in the record written below.
   const PendingJournal journal(productFolder);
-  const RemovalOutcome removal = RemoveRecordedFiles(
-      PlanRemoval(journal.AddedTo(*record), productFolder, place), productFolder);
+  const InstallationRecord recorded = journal.AddedTo(*record);
+  const RemovalOutcome removal =
+      RemoveRecordedFiles(PlanRemoval(recorded, productFolder, place), productFolder);
   journal.Remove();
+  LogRemoval(log, recorded, removal);
   std::vector<AnsiText> leftOver = removal.notRemoved;
-  if (shortcutIsOurs && !DeleteDesktopShortcut(kProductShortcutName))
+  const bool shortcutRemoved = shortcutIsOurs && DeleteDesktopShortcut(kProductShortcutName);
+  LogShortcutRemoval(log, shortcutIsOurs, shortcutRemoved);
+  if (shortcutIsOurs && !shortcutRemoved)
     leftOver.push_back(ShortcutFilePath(GetSpecialFolderText(), kProductShortcutName));
-  if (leftOver.empty() && HandOverToFinishingCopy(productFolder, removal.finishing)) {
-    if (!silent)
-      ShowUninstalled();
-    return kUninstalled;
-  }
-  if (leftOver.empty())
+  if (leftOver.empty()) {
+    const bool handedOver = HandOverToFinishingCopy(productFolder, removal.finishing);
+    LogHandOver(log, handedOver);
+    if (handedOver) {
+      if (!silent)
+        ShowUninstalled();
+      return kUninstalled;
+    }
     leftOver.push_back(UninstallerPath(productFolder));
+  }
   // The record now lists only what is left, as the record of this folder: a
   // second run, once the files are free, removes the rest. If it cannot be
   // rewritten, the old one still names everything, and what is gone already
@@ -123,13 +138,25 @@ std::int32_t Uninstall(const AnsiText& productFolder, bool silent) {
 
 std::int32_t UninstallerMain() {
   const UninstallerOptions options = ParseUninstallerCommandLine(GetCommandLineW());
+  // Created before the starting folder is left, so that a relative path
+  // names a file there; a log asked for but not to be had ends the run
+  // before anything is removed or shown.
+  RunLog log;
+  if (options.logPath && !log.Create(*options.logPath))
+    return kUninstallBadCommandLine;
   LeaveStartingFolder();
   if (!options.finishHandles.empty()) {
     FinishAfterOriginal(options.finishHandles);
     return kUninstalled;
   }
+  WriteRunStart(log, "Norvane Uninstall");
   const AnsiText productFolder = OwnFolder();
-  if (productFolder.empty())
+  if (productFolder.empty()) {
+    log.Line("product folder: the uninstaller's own path is not a GBK path");
+    WriteRunEnd(log, kLeftOver);
     return kLeftOver;
-  return Uninstall(productFolder, options.silent);
+  }
+  const std::int32_t exitCode = Uninstall(productFolder, options.silent, log);
+  WriteRunEnd(log, exitCode);
+  return exitCode;
 }

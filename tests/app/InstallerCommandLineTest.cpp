@@ -87,11 +87,47 @@ TEST(InstallerCommandLine, DirectoryCharactersWithoutGbkForm) {
   }
 }
 
+// /LOG= is a word: quoted, it may hold spaces (one pair of quotes around the
+// whole path is taken off); after /D= it is part of the directory. Its path
+// is kept in UTF-16, whatever GBK can hold.
+TEST(InstallerCommandLine, LogSwitch) {
+  const struct {
+    const wchar_t* line;
+    const wchar_t* log;  // nullptr: no /LOG=
+    const wchar_t* directory;
+  } cases[] = {
+      {L"s.exe /S /LOG=C:\\l.txt /D=C:\\a", L"C:\\l.txt", L"C:\\a"},
+      {L"s.exe /LOG=\"C:\\a b\\l.txt\" /S /D=C:\\a", L"C:\\a b\\l.txt", L"C:\\a"},
+      {L"s.exe /LOG=\"C:\\a b\\l.txt\"", L"C:\\a b\\l.txt", nullptr},
+      {L"s.exe /LOG=C:\\\x00EB\x2713.log /D=C:\\a", L"C:\\\x00EB\x2713.log", L"C:\\a"},
+      {L"s.exe /LOG= /D=C:\\a", L"", L"C:\\a"},
+      {L"s.exe /LOG=\"\" /D=C:\\a", L"", L"C:\\a"},
+      // An unclosed quote runs to the end of the line: no /D= then.
+      {L"s.exe /LOG=\"C:\\a b\\l.txt /D=C:\\a", L"\"C:\\a b\\l.txt /D=C:\\a", nullptr},
+      {L"s.exe /LOG=C:\\1.log /LOG=C:\\2.log", L"C:\\2.log", nullptr},
+      {L"s.exe /S /D=C:\\a /LOG=C:\\l.txt", nullptr, L"C:\\a /LOG=C:\\l.txt"},
+      {L"s.exe /log=C:\\l.txt /LOG C:\\l.txt", nullptr, nullptr},
+  };
+
+  for (const auto& c : cases) {
+    const InstallerOptions options = ParseInstallerCommandLine(c.line);
+    if (c.log == nullptr)
+      EXPECT_FALSE(options.logPath) << testing::PrintToString(std::wstring(c.line));
+    else
+      EXPECT_EQ(options.logPath, std::wstring(c.log))
+          << testing::PrintToString(std::wstring(c.line));
+    EXPECT_EQ(options.hasDirectory, c.directory != nullptr);
+    if (c.directory != nullptr)
+      EXPECT_EQ(GbkToWideString(options.directory), c.directory);
+  }
+}
+
 TEST(InstallerCommandLine, NullIsTheEmptyLine) {
   const InstallerOptions options = ParseInstallerCommandLine(nullptr);
   EXPECT_FALSE(options.silent);
   EXPECT_FALSE(options.hasDirectory);
   EXPECT_EQ(options.directory, "");
+  EXPECT_FALSE(options.logPath);
 }
 
 }  // namespace

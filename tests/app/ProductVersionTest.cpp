@@ -1,7 +1,7 @@
 // The installer's product version, read from the version resource in place:
 // this test program carries the installer's resources, so it must read what
 // the version library reads from its own file.
-#include "app/ProductVersion.h"
+#include "installation/ProductVersion.h"
 
 #include <windows.h>
 
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(InstallerProductVersion, IsTheVersionResourcesProductVersion) {
+TEST(ProgramProductVersion, IsTheVersionResourcesProductVersion) {
   wchar_t self[MAX_PATH] = {};
   ASSERT_NE(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
   DWORD ignored = 0;
@@ -24,6 +24,6 @@ TEST(InstallerProductVersion, IsTheVersionResourcesProductVersion) {
                                std::to_string(LOWORD(fixed->dwProductVersionMS)) + "." +
                                std::to_string(HIWORD(fixed->dwProductVersionLS)) + "." +
                                std::to_string(LOWORD(fixed->dwProductVersionLS));
-  EXPECT_EQ(InstallerProductVersion(), expected);
-  EXPECT_EQ(InstallerProductVersion(), "1.0.0.0");
+  EXPECT_EQ(ProgramProductVersion(), expected);
+  EXPECT_EQ(ProgramProductVersion(), "1.0.0.0");
 }

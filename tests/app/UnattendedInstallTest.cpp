@@ -8,6 +8,9 @@
 
 #include "app/UnattendedInstall.h"
 #include "archive/ExtractionRecord.h"
+#include "installation/RunLog.h"
+#include "tests/support/FileTree.h"
+#include "text/TextConversion.h"
 
 namespace {
 
@@ -31,8 +34,10 @@ HANDLE heldCopy = nullptr;
 
 UniqueHandle FakeWrite(const AnsiText& path) {
   calls += "write " + path + ";";
-  if (!outcomes.written)
+  if (!outcomes.written) {
+    SetLastError(ERROR_DISK_FULL);
     return UniqueHandle();
+  }
   heldCopy = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   return UniqueHandle(heldCopy);
 }
@@ -107,10 +112,63 @@ TEST(UnattendedInstall, StepsAndStops) {
   for (const UnattendedCase& c : kCases) {
     outcomes = c.outcomes;
     calls.clear();
-    EXPECT_EQ(RunUnattendedInstall(c.directory, kFakeSteps), c.exitCode) << c.calls;
+    RunLog noLog;
+    EXPECT_EQ(RunUnattendedInstall(c.directory, kFakeSteps, noLog), c.exitCode) << c.calls;
     EXPECT_EQ(calls, c.calls);
     if (c.outcomes.written && *c.directory != '\0') {
       EXPECT_FALSE(StillOpen(heldCopy)) << "the copy is still held after the run";
+    }
+  }
+}
+
+// What each run writes into its log: a line per step that ran, with the
+// counts of the record and the failure, and nothing of the steps after a
+// stop (the exit code is the caller's line).
+TEST(UnattendedInstall, LogsEachStepThatRan) {
+  const struct {
+    Outcomes outcomes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{},
+       {"directory: D:\\n", "product folder: D:\\n\\Norvane\\",
+        "archive copy: T:\\Norvane.zip: written and checked", "unpacking: completed",
+        "files created: 1, replaced: 0; folders created: 0",
+        "registration: Uninstall.exe, Uninstall.dat and the Apps entry written",
+        "installation: kept, the replaced files' originals deleted",
+        "...\\Norvane.lnk to D:\\n\\Norvane\\Norvane.exe: written"}},
+      {{false, 1, true},
+       {"directory: D:\\n", "product folder: D:\\n\\Norvane\\",
+        "archive copy: T:\\Norvane.zip: not written, or not the one written: Windows error 112"}},
+      {{true, 0, true},
+       {"directory: D:\\n", "product folder: D:\\n\\Norvane\\",
+        "archive copy: T:\\Norvane.zip: written and checked", "unpacking: failed (answer 0)",
+        "files created: 1, replaced: 0; folders created: 0",
+        "undo: the created files and folders removed, the replaced files put back"}},
+  };
+  const ScratchDirectory scratch("unattended_log_scratch");
+  ASSERT_TRUE(PathExists(scratch.Path()));
+  for (const auto& c : cases) {
+    outcomes = c.outcomes;
+    {
+      RunLog log;
+      ASSERT_TRUE(log.Create(GbkToWideString(scratch / "run.log")));
+      RunUnattendedInstall("D:\\n", kFakeSteps, log);
+    }
+    const ByteBlock bytes = ReadWholeFile(scratch / "run.log");
+    std::vector<std::string> lines;
+    std::string text(bytes.begin(), bytes.end());
+    for (std::size_t end; (end = text.find("\r\n")) != std::string::npos; text.erase(0, end + 2))
+      lines.push_back(text.substr(0, end));
+    EXPECT_EQ(text, "");
+    ASSERT_EQ(lines.size(), c.lines.size()) << testing::PrintToString(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      // A Windows error's line goes on with the system's message; a line
+      // given as "...end" starts with a path of the machine's (the desktop).
+      const std::string& wanted = c.lines[i];
+      if (wanted.starts_with("..."))
+        EXPECT_TRUE(lines[i].ends_with(wanted.substr(3))) << lines[i];
+      else
+        EXPECT_EQ(lines[i].substr(0, wanted.size()), wanted);
     }
   }
 }

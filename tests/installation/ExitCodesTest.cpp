@@ -17,6 +17,7 @@ static_assert(kSetupDiskFull == ERROR_DISK_FULL);
 static_assert(kSetupProductRunning == ERROR_BUSY);
 static_assert(kSetupAlreadyRunning == ERROR_INSTALL_ALREADY_RUNNING);
 static_assert(kSetupArchiveCopyFailed == ERROR_INSTALL_TEMP_UNWRITABLE);
+static_assert(kUninstallBadCommandLine == ERROR_INVALID_PARAMETER);
 static_assert(kUninstallLeftOver == ERROR_DIR_NOT_EMPTY);
 static_assert(kUninstallProductRunning == ERROR_BUSY);
 static_assert(kUninstallCancelled == ERROR_INSTALL_USEREXIT);
@@ -34,7 +35,7 @@ struct TableCase {
 
 const TableCase kTables[] = {
     {"setup", std::begin(kSetupExitCodes), std::end(kSetupExitCodes), "kSetup", 10},
-    {"uninstall", std::begin(kUninstallExitCodes), std::end(kUninstallExitCodes), "kUninstall", 6},
+    {"uninstall", std::begin(kUninstallExitCodes), std::end(kUninstallExitCodes), "kUninstall", 7},
 };
 
 // The package manager's return responses the tables may use.

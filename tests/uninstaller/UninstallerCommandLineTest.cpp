@@ -43,4 +43,26 @@ TEST(UninstallerCommandLine, Table) {
   }
 }
 
+// /LOG= as the installer reads it: quoted, with spaces; before /D=, which
+// takes the rest of the line.
+TEST(UninstallerCommandLine, LogSwitch) {
+  const struct {
+    const wchar_t* line;
+    std::optional<std::wstring> log;
+    bool silent;
+  } cases[] = {
+      {L"u.exe /S /LOG=D:\\u.log", L"D:\\u.log", true},
+      {L"\"D:\\x y\\Uninstall.exe\" /LOG=\"D:\\x y\\u.log\" /S", L"D:\\x y\\u.log", true},
+      {L"u.exe /LOG=", L"", false},
+      {L"u.exe /FINISH=12 /D=D:\\a /LOG=D:\\u.log", std::nullopt, false},
+      {L"u.exe /S", std::nullopt, true},
+  };
+
+  for (const auto& c : cases) {
+    const UninstallerOptions options = ParseUninstallerCommandLine(c.line);
+    EXPECT_EQ(options.logPath, c.log) << testing::PrintToString(std::wstring(c.line));
+    EXPECT_EQ(options.silent, c.silent) << testing::PrintToString(std::wstring(c.line));
+  }
+}
+
 }  // namespace

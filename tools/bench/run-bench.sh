@@ -131,6 +131,35 @@ compare() {
 }
 compare bsdtar bsdtar -xf "$archive" -C "$scratch/native"
 compare unzip unzip -qq -o "$archive" -d "$scratch/native"
+# The installer's own log (/LOG=): whole unattended installations of the
+# product into fresh directories, with a log and without, in alternating
+# order; the ratio of each pair, median of RUNS pairs after one warm-up pair.
+# Target: at most 1.02.
+if [ -f "$installer" ]; then
+  plain_times=() logged_times=() log_ratios=()
+  for i in $(seq 0 "$runs"); do
+    run=$scratch/log-run
+    rm -rf "$run" && mkdir -p "$run"
+    plain_cmd=("$installer" /S "/D=$(windows_path "$run/plain")")
+    logged_cmd=("$installer" /S "/LOG=$(windows_path "$run/setup.log")" "/D=$(windows_path "$run/logged")")
+    if (( i % 2 )); then
+      a=$(process_ms "${logged_cmd[@]}"); b=$(process_ms "${plain_cmd[@]}")
+    else
+      b=$(process_ms "${plain_cmd[@]}"); a=$(process_ms "${logged_cmd[@]}")
+    fi
+    if [ "$i" -eq 0 ]; then
+      grep -q '^exit code: 0' "$run/setup.log" || echo "installer /LOG: WARNING: the log does not end in exit code 0"
+      rm -rf "$run"
+      continue
+    fi
+    logged_times+=("$a") plain_times+=("$b")
+    log_ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f", a / b }')")
+    rm -rf "$run"
+  done
+  echo "installer /S with /LOG ms: ${logged_times[*]}"
+  echo "installer /S without /LOG ms: ${plain_times[*]}"
+  echo "ratio installer /S with /LOG / without (median of $runs pairs): $(printf '%s\n' "${log_ratios[@]}" | median) (target at most 1.02)"
+fi
 
 # The installation journal's cost at scale: 20,000 small files in 200
 # folders (tools/bench/make-scale-product.py), the same runs with the
@@ -142,5 +171,6 @@ if [ -f "$program" ]; then
   "$NORVANE_BUILD_DIR/wine-exec.sh" "$bench" "$(windows_path "$scratch/files/product.zip")" \
     "$(windows_path "$scratch/wine-files")" --runs "$runs" --journal-only | tr -d '\r'
 fi
+
 # Other work on the machine moves every figure; say how busy it was.
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"

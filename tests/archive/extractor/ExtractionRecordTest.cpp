@@ -121,6 +121,7 @@ TEST_F(ExtractionRecordTest, AFreshExtractionRecordsWhatItCreatedAndItsUndoLeave
     files.push_back(root + "\\deep\\" + file);
   EXPECT_EQ(record.createdFiles, files);
   EXPECT_TRUE(record.replacedFiles.empty());
+  EXPECT_EQ(record.failurePath, "");
 
   EXPECT_TRUE(UndoExtraction(record));
   EXPECT_EQ(SnapshotTree(scratch.Path()), before);
@@ -179,6 +180,8 @@ TEST_F(ExtractionRecordTest, AFailureHalfWayIsUndoneToTheStateBefore) {
   ExtractionRecord record;
   EXPECT_EQ(Extract(&record), 0);
   CloseHandle(held);
+  // Where it stopped, for the run's log.
+  EXPECT_EQ(record.failurePath, At("top\\sub\\b.bin"));
   EXPECT_EQ(record.createdFolders, std::vector<std::string>{At("top\\new")});
   ASSERT_EQ(record.replacedFiles.size(), 1u);
   EXPECT_EQ(record.replacedFiles[0].path, At("top\\a.txt"));
@@ -211,6 +214,7 @@ TEST_F(ExtractionRecordTest, AReadOnlyFileOrAFolderInAFilesPlaceFailsAndStays) {
     ExtractionRecord record;
     EXPECT_EQ(Extract(&record), 0);
     EXPECT_TRUE(record.replacedFiles.empty());
+    EXPECT_EQ(record.failurePath, a);
     EXPECT_EQ(SnapshotTree(destination), before);
     EXPECT_TRUE(UndoExtraction(record));
     EXPECT_EQ(SnapshotTree(destination), before);

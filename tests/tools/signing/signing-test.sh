@@ -6,15 +6,17 @@
 # another one), differ from the unsigned one only in the header's checksum
 # and certificate-table entry plus the appended signature (so every section,
 # the embedded archive and the resources are unchanged), and still install
-# under Wine (unattended, /S). Certificates or keys that cannot be read stop
-# the build with a message naming the cache variable, and leave no signed
-# file.
+# under Wine (unattended, /S); the package manifest the build writes beside
+# it must describe the signed file (its SHA-256). Certificates or keys that
+# cannot be read stop the build with a message naming the cache variable, and
+# leave no signed file.
 #
 #   signing-test.sh SOURCE_ROOT NORVANE_SETUP_EXE PRODUCT_ARCHIVE WINE_EXEC WINE_PREFIX WORKDIR
+#                   EXIT_CODE_PRINTER
 #
 # Prints one line per case and "N passed, N failed"; exit 0 when all pass.
 set -uo pipefail
-root=$1 setup=$2 archive=$3 wineExec=$4 winePrefix=$5 work=$6
+root=$1 setup=$2 archive=$3 wineExec=$4 winePrefix=$5 work=$6 printer=$7
 
 rm -rf "$work"
 mkdir -p "$work/keys"
@@ -67,7 +69,8 @@ configure_and_build() {
   shift
   local dir=$work/$name
   cmake -S "$root/tests/tools/signing" -B "$dir" -G Ninja -DNORVANE_SOURCE_ROOT="$root" \
-    -DNORVANE_UNSIGNED="$setup" "$@" >"$dir.log" 2>&1 || return 10
+    -DNORVANE_UNSIGNED="$setup" -DNORVANE_EXIT_CODE_PRINTER="$printer" "$@" >"$dir.log" 2>&1 ||
+    return 10
   cmake --build "$dir" >>"$dir.log" 2>&1 || return 20
 }
 
@@ -133,11 +136,16 @@ check_signed() {
       return
     fi
   done
+  if ! python3 "$root/tests/tools/manifest/check-package-manifest.py" "$work/$name/deploy" \
+    "$signed" "$printer" "$root/installation/AppsEntry.h" >"$work/$name.manifest" 2>&1; then
+    failcase "$name" "the package manifest does not describe the signed file: $(head -n 3 "$work/$name.manifest" | tr '\n' ' ')"
+    return
+  fi
   if grep -rqF "Norvane test password" "$work/$name/build.ninja" "$work/$name/CMakeCache.txt"; then
     failcase "$name" "the password appears in the build's commands or cache"
     return
   fi
-  pass "$name: signed, verifies against its authority only, image and archive unchanged"
+  pass "$name: signed, verifies against its authority only, image and archive unchanged, in the manifest"
 }
 
 # expect_failure NAME STAGE PATTERN [-D...]: the configure (STAGE 10) or the

@@ -1,4 +1,4 @@
-#include "app/ProductVersion.h"
+#include "installation/ProductVersion.h"
 
 #include <windows.h>
 
@@ -34,7 +34,7 @@ constexpr WORD kVersionResourceType = 16;
 
 }  // namespace
 
-AnsiText InstallerProductVersion() {
+AnsiText ProgramProductVersion() {
   const HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(VS_VERSION_INFO),
                                     MAKEINTRESOURCEW(kVersionResourceType));
   const HGLOBAL loaded = found == nullptr ? nullptr : LoadResource(nullptr, found);

@@ -1,0 +1,77 @@
+#include "app/InstallerLog.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "app/InstalledProduct.h"
+#include "archive/ArchiveExtractor.h"
+#include "archive/ExtractionRecord.h"
+#include "shell/ShellFolders.h"
+#include "shell/ShortcutPlan.h"
+
+// Each line is built only when the log is open: without /LOG= the run pays
+// for none of it.
+
+RunLog& InstallerLog() {
+  static RunLog log;
+  return log;
+}
+
+void LogDirectory(RunLog& log, const AnsiText& directory) {
+  if (!log.IsOpen())
+    return;
+  log.Line("directory: " + Utf8OfGbk(directory));
+  log.Line("product folder: " + Utf8OfGbk(InstalledProductFolder(directory)));
+}
+
+void LogArchiveCopy(RunLog& log, const AnsiText& path, bool held) {
+  if (!log.IsOpen())
+    return;
+  if (held)
+    log.Line("archive copy: " + Utf8OfGbk(path) + ": written and checked");
+  else
+    log.Line("archive copy: " + Utf8OfGbk(path) +
+             ": not written, or not the one written: " + WindowsErrorText(GetLastError()));
+  log.Flush();
+}
+
+void LogUnpacking(RunLog& log, std::int32_t answer, const ExtractionRecord& record) {
+  if (!log.IsOpen())
+    return;
+  if (answer == kExtractionCompleted) {
+    log.Line("unpacking: completed");
+  } else {
+    const DWORD error = GetLastError();
+    std::string line = "unpacking: failed (answer " + std::to_string(answer) + ")";
+    if (!record.failurePath.empty())
+      line += " at " + Utf8OfGbk(record.failurePath) + ": " + WindowsErrorText(error);
+    log.Line(line);
+  }
+  log.Line("files created: " + std::to_string(record.createdFiles.size()) +
+           ", replaced: " + std::to_string(record.replacedFiles.size()) +
+           "; folders created: " + std::to_string(record.createdFolders.size()));
+}
+
+void LogSettlement(RunLog& log, std::int32_t answer, bool kept) {
+  if (!log.IsOpen())
+    return;
+  if (kept) {
+    log.Line("registration: Uninstall.exe, Uninstall.dat and the Apps entry written");
+    log.Line("installation: kept, the replaced files' originals deleted");
+  } else {
+    if (answer == kExtractionCompleted)
+      log.Line("registration: failed");
+    log.Line("undo: the created files and folders removed, the replaced files put back");
+  }
+  log.Flush();
+}
+
+void LogShortcut(RunLog& log, const AnsiText& directory, bool written) {
+  if (!log.IsOpen())
+    return;
+  log.Line(
+      "shortcut: " + Utf8OfGbk(ShortcutFilePath(GetSpecialFolderText(), kProductShortcutName)) +
+      " to " + Utf8OfGbk(InstalledExecutablePath(directory)) +
+      (written ? ": written" : ": not written"));
+}

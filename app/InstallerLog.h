@@ -1,0 +1,42 @@
+#pragma once
+// The installer's run log (/LOG=, installation/RunLog.h): the one log of the
+// process, which InstallerMain opens before anything else, and the lines
+// both roads (the window's buttons, an unattended run) write into it, one
+// per step and its outcome. The log is written a step at a time, never per
+// unpacked entry: the unpacking is told by its counts.
+
+#include <cstdint>
+
+#include "installation/RunLog.h"
+#include "text/ByteBlock.h"
+
+struct ExtractionRecord;
+
+// The process's log; closed unless InstallerMain created it.
+RunLog& InstallerLog();
+
+// "directory: <as given>" and, when it differs, "product folder: <where the
+// product lands>" (InstalledProductFolder).
+void LogDirectory(RunLog& log, const AnsiText& directory);
+
+// "archive copy: <path>: written and checked", or on failure "...: not
+// written, or not the one written: <the Windows error>" with the thread's
+// last error as the failed write or check left it.
+void LogArchiveCopy(RunLog& log, const AnsiText& path, bool held);
+
+// The unpacking's answer and what it did, from its record: "unpacking:
+// completed", or "unpacking: failed (answer N) at <where it stopped>: <the
+// Windows error>" with the thread's last error as the failed call left it,
+// then "files created: N, replaced: N; folders created: N".
+void LogUnpacking(RunLog& log, std::int32_t answer, const ExtractionRecord& record);
+
+// How the installation ended (InstallationOutcome.h): with the answer 1 and
+// the installation kept, "registration: Uninstall.exe, Uninstall.dat and
+// the Apps entry written" and "installation: kept, the replaced files'
+// originals deleted"; with the answer 1 and not kept, "registration:
+// failed" and the undo; any other answer, the undo alone.
+void LogSettlement(RunLog& log, std::int32_t answer, bool kept);
+
+// "shortcut: <the .lnk path> to <the program>: written" or "...: not
+// written".
+void LogShortcut(RunLog& log, const AnsiText& directory, bool written);

@@ -1,0 +1,256 @@
+#!/usr/bin/env python3
+"""Writes the Windows Package Manager manifest of the built installer.
+
+Usage: make-package-manifest.py --installer EXE --exit-codes PRINTER
+                                --apps-entry HEADER --url URL --out DIRECTORY
+
+Three YAML files of manifest schema 1.6.0 go into DIRECTORY:
+  Norvane.Norvane.yaml                the version file
+  Norvane.Norvane.installer.yaml      the installer file
+  Norvane.Norvane.locale.zh-CN.yaml   the default-locale file
+
+Nothing in them is written here by hand that the build knows elsewhere:
+  - the package version and the Apps entry's DisplayVersion are the
+    product version of EXE's version resource (the value the installer
+    writes into its Apps entry);
+  - InstallerSha256 is the SHA-256 of EXE, the file that ships (the signed
+    copy when the build signs);
+  - ExpectedReturnCodes are the installer's rows of the table that PRINTER,
+    the native norvane-exit-codes, prints from installation/ExitCodes.h:
+    every code with a return response, in the table's order;
+  - DisplayName, Publisher and the key name (ProductCode) come from HEADER,
+    installation/AppsEntry.h.
+Exit status 0 when the three files are written, 1 with a message otherwise.
+"""
+
+import argparse
+import hashlib
+import os
+import re
+import struct
+import subprocess
+import sys
+
+PACKAGE_IDENTIFIER = "Norvane.Norvane"
+MANIFEST_VERSION = "1.6.0"
+DEFAULT_LOCALE = "zh-CN"
+SCHEMA = "https://aka.ms/winget-manifest.{kind}.1.6.0.schema.json"
+
+# The schema's ReturnResponse values (ExpectedReturnCodes); a table row
+# naming another stops the build.
+RETURN_RESPONSES = {
+    "packageInUse", "packageInUseByApplication", "installInProgress", "fileInUse",
+    "missingDependency", "diskFull", "insufficientMemory", "invalidParameter", "noNetwork",
+    "contactSupport", "rebootRequiredToFinish", "rebootRequiredForInstall", "rebootInitiated",
+    "cancelledByUser", "alreadyInstalled", "downgrade", "blockedByPolicy", "systemNotSupported",
+    "custom",
+}
+
+VERSION_FILE = PACKAGE_IDENTIFIER + ".yaml"
+INSTALLER_FILE = PACKAGE_IDENTIFIER + ".installer.yaml"
+LOCALE_FILE = PACKAGE_IDENTIFIER + ".locale." + DEFAULT_LOCALE + ".yaml"
+FILE_NAMES = (VERSION_FILE, INSTALLER_FILE, LOCALE_FILE)
+
+RT_VERSION = 16
+VS_VERSION_INFO = 1
+FIXED_SIGNATURE = 0xFEEF04BD
+
+
+class ManifestError(Exception):
+    pass
+
+
+def ProductVersion(image):
+    """The product version "a.b.c.d" of a PE image's version resource, found
+    through the resource directory: type RT_VERSION, name 1, the first
+    language."""
+    try:
+        peOffset = struct.unpack_from("<I", image, 0x3C)[0]
+        if image[peOffset:peOffset + 4] != b"PE\0\0":
+            raise ManifestError("not a PE image")
+        sectionCount, optionalSize = struct.unpack_from("<H12xH", image, peOffset + 6)
+        optional = peOffset + 24
+        magic = struct.unpack_from("<H", image, optional)[0]
+        directories = optional + (96 if magic == 0x10B else 112)
+        resourceRva, resourceSize = struct.unpack_from("<II", image, directories + 2 * 8)
+        if resourceRva == 0 or resourceSize == 0:
+            raise ManifestError("no resources")
+        sections = []
+        for index in range(sectionCount):
+            header = optional + optionalSize + 40 * index
+            virtualSize, virtualAddress, rawSize, rawOffset = struct.unpack_from(
+                "<IIII", image, header + 8)
+            sections.append((virtualAddress, max(virtualSize, rawSize), rawOffset))
+
+        def FileOffset(rva):
+            for address, size, raw in sections:
+                if address <= rva < address + size:
+                    return raw + rva - address
+            raise ManifestError("resource address 0x%x outside every section" % rva)
+
+        base = FileOffset(resourceRva)
+
+        def Child(directory, wanted):
+            """The entry's offset word below the directory at `directory`:
+            the one with id `wanted`, or the first one for None."""
+            named, numbered = struct.unpack_from("<HH", image, base + directory + 12)
+            for index in range(named + numbered):
+                name, offset = struct.unpack_from("<II", image, base + directory + 16 + 8 * index)
+                if wanted is None or (not name & 0x80000000 and name == wanted):
+                    return offset
+            raise ManifestError("no version resource")
+
+        types = Child(0, RT_VERSION)
+        names = Child(types & 0x7FFFFFFF, VS_VERSION_INFO)
+        language = Child(names & 0x7FFFFFFF, None)
+        if language & 0x80000000:
+            raise ManifestError("damaged resource directory")
+        dataRva, dataSize = struct.unpack_from("<II", image, base + language)
+        data = image[FileOffset(dataRva):FileOffset(dataRva) + dataSize]
+        # VS_VERSIONINFO: length, value length, type, L"VS_VERSION_INFO\0",
+        # padding to 32 bits, then the VS_FIXEDFILEINFO.
+        key = "VS_VERSION_INFO\0".encode("utf-16-le")
+        if data[6:6 + len(key)] != key:
+            raise ManifestError("the version resource has another key")
+        fixed = (6 + len(key) + 3) & ~3
+        signature, _, _, _, productMs, productLs = struct.unpack_from("<6I", data, fixed)
+        if signature != FIXED_SIGNATURE:
+            raise ManifestError("the version resource has no fixed part")
+    except struct.error:
+        raise ManifestError("cut short")
+    return "%d.%d.%d.%d" % (productMs >> 16, productMs & 0xFFFF, productLs >> 16,
+                            productLs & 0xFFFF)
+
+
+def SetupReturnCodes(table):
+    """(code, response) for the installer's rows of norvane-exit-codes'
+    output that carry a response."""
+    codes = []
+    for number, line in enumerate(table.splitlines(), 1):
+        fields = line.split("\t")
+        if len(fields) != 6:
+            raise ManifestError("exit-code table line %d: %d fields, not 6" % (number, len(fields)))
+        program, value, _, response = fields[:4]
+        if program != "setup" or not response:
+            continue
+        if response not in RETURN_RESPONSES:
+            raise ManifestError("exit-code table line %d: %r is no return response of the schema"
+                                % (number, response))
+        if int(value) == 0 or int(value) in [code for code, _ in codes]:
+            raise ManifestError("exit-code table line %d: code %s listed twice or success"
+                                % (number, value))
+        codes.append((int(value), response))
+    if not codes:
+        raise ManifestError("the exit-code table has no installer code with a response")
+    return codes
+
+
+def AppsEntryNames(header):
+    """DisplayName, Publisher and key name from installation/AppsEntry.h."""
+    def Literal(name, wide=""):
+        found = re.search(r'\b%s\[\]\s*=\s*%s"([^"]*)"' % (name, wide), header)
+        if not found:
+            raise ManifestError("installation/AppsEntry.h: no literal %s" % name)
+        return found.group(1)
+    key = Literal("kAppsEntryKey", "L").split("\\\\")[-1]
+    return Literal("kAppsEntryDisplayName"), Literal("kAppsEntryPublisher"), key
+
+
+def Quoted(text):
+    """A YAML single-quoted scalar."""
+    return "'" + text.replace("'", "''") + "'"
+
+
+def Document(kind, lines):
+    return "\n".join(["# yaml-language-server: $schema=" + SCHEMA.format(kind=kind)] + lines +
+                     ["ManifestType: " + kind, "ManifestVersion: " + MANIFEST_VERSION, ""])
+
+
+def Manifests(version, sha256, codes, names, url):
+    displayName, publisher, keyName = names
+    head = ["PackageIdentifier: " + PACKAGE_IDENTIFIER, "PackageVersion: " + Quoted(version)]
+    versionFile = Document("version", head + ["DefaultLocale: " + DEFAULT_LOCALE])
+    installer = head + [
+        "InstallerType: exe",
+        "Scope: user",
+        "InstallModes:",
+        "  - interactive",
+        "  - silent",
+        "  - silentWithProgress",
+        "InstallerSwitches:",
+        "  Silent: /S",
+        "  SilentWithProgress: /S",
+        "  InstallLocation: /D=<INSTALLPATH>",
+        "  Log: /LOG=<LOGPATH>",
+        "ElevationRequirement: elevationProhibited",
+        "UpgradeBehavior: install",
+        "ExpectedReturnCodes:",
+    ]
+    for code, response in codes:
+        installer += ["  - InstallerReturnCode: %d" % code, "    ReturnResponse: " + response]
+    installer += [
+        "AppsAndFeaturesEntries:",
+        "  - DisplayName: " + Quoted(displayName),
+        "    Publisher: " + Quoted(publisher),
+        "    DisplayVersion: " + Quoted(version),
+        "    ProductCode: " + Quoted(keyName),
+        "Installers:",
+        "  - Architecture: x86",
+        "    InstallerUrl: " + Quoted(url),
+        "    InstallerSha256: " + sha256.upper(),
+    ]
+    locale = head + [
+        "PackageLocale: " + DEFAULT_LOCALE,
+        "Publisher: " + Quoted(publisher),
+        "PackageName: " + Quoted(displayName),
+        "License: Proprietary",
+        "ShortDescription: " + Quoted(displayName),
+    ]
+    return {
+        VERSION_FILE: versionFile,
+        INSTALLER_FILE: Document("installer", installer),
+        LOCALE_FILE: Document("defaultLocale", locale),
+    }
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--installer", required=True)
+    parser.add_argument("--exit-codes", required=True)
+    parser.add_argument("--apps-entry", required=True)
+    parser.add_argument("--url", required=True)
+    parser.add_argument("--out", required=True)
+    arguments = parser.parse_args()
+    try:
+        # A build stopped here leaves no manifest of an earlier installer.
+        for name in FILE_NAMES:
+            if os.path.exists(os.path.join(arguments.out, name)):
+                os.remove(os.path.join(arguments.out, name))
+        with open(arguments.installer, "rb") as file:
+            image = file.read()
+        printed = subprocess.run([arguments.exit_codes], stdout=subprocess.PIPE, check=False)
+        if printed.returncode != 0:
+            raise ManifestError("%s ended with %d" % (arguments.exit_codes, printed.returncode))
+        table = printed.stdout.decode("utf-8")
+        with open(arguments.apps_entry, encoding="utf-8") as file:
+            header = file.read()
+        if not re.match(r"^[Hh][Tt][Tt][Pp][Ss]?://.+$", arguments.url):
+            raise ManifestError("the installer URL %r is no http(s) URL" % arguments.url)
+        try:
+            version = ProductVersion(image)
+        except ManifestError as error:
+            raise ManifestError("%s: version resource: %s" % (arguments.installer, error))
+        files = Manifests(version, hashlib.sha256(image).hexdigest(), SetupReturnCodes(table),
+                          AppsEntryNames(header), arguments.url)
+        os.makedirs(arguments.out, exist_ok=True)
+        for name, text in files.items():
+            with open(os.path.join(arguments.out, name), "w", encoding="utf-8", newline="\n") as f:
+                f.write(text)
+    except (OSError, ManifestError) as error:
+        print("make-package-manifest: %s" % error, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

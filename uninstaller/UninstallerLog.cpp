@@ -1,0 +1,66 @@
+#include "uninstaller/UninstallerLog.h"
+
+#include <string>
+
+#include "installation/ProductFiles.h"
+#include "shell/ShellFolders.h"
+#include "shell/ShortcutPlan.h"
+
+// Each line is built only when the log is open.
+
+void LogProductFolder(RunLog& log, const AnsiText& productFolder) {
+  if (log.IsOpen())
+    log.Line("product folder: " + Utf8OfGbk(productFolder));
+}
+
+void LogQuestion(RunLog& log, bool asked, bool confirmed) {
+  if (!asked)
+    log.Line("question: not asked (/S)");
+  else
+    log.Line(confirmed ? "question: answered yes" : "question: answered no, nothing removed");
+  log.Flush();
+}
+
+void LogRecord(RunLog& log, const AnsiText& recordPath,
+               const std::optional<InstallationRecord>& record) {
+  if (!log.IsOpen())
+    return;
+  if (!record) {
+    log.Line("record: " + Utf8OfGbk(recordPath) + ": missing or damaged, nothing removed");
+    return;
+  }
+  log.Line("record: " + Utf8OfGbk(recordPath) + ": " + std::to_string(record->files.size()) +
+           " files, " + std::to_string(record->folders.size()) + " folders");
+}
+
+void LogRecordOfAnotherFolder(RunLog& log) {
+  log.Line("record: names another folder's installation, nothing removed");
+}
+
+void LogRemoval(RunLog& log, const InstallationRecord& record, const RemovalOutcome& removal) {
+  if (!log.IsOpen())
+    return;
+  const std::size_t left = removal.left.files.size();
+  log.Line("files removed: " + std::to_string(record.files.size() - left) + " of " +
+           std::to_string(record.files.size()) + ", left: " + std::to_string(left) +
+           "; folders left: " + std::to_string(removal.left.folders.size()));
+  for (const AnsiText& path : removal.notRemoved)
+    log.Line("left: " + Utf8OfGbk(path));
+  log.Flush();
+}
+
+void LogShortcutRemoval(RunLog& log, bool ours, bool removed) {
+  if (!log.IsOpen())
+    return;
+  const std::string path =
+      Utf8OfGbk(ShortcutFilePath(GetSpecialFolderText(), kProductShortcutName));
+  if (!ours)
+    log.Line("shortcut: " + path + ": kept, it does not name this installation's Norvane.exe");
+  else
+    log.Line("shortcut: " + path + (removed ? ": removed" : ": not removed"));
+}
+
+void LogHandOver(RunLog& log, bool handedOver) {
+  log.Line(handedOver ? "finishing copy: started, the Apps entry removed"
+                      : "finishing copy: not started, the Apps entry kept");
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The lines the uninstaller writes into its run log (/LOG=,
+// installation/RunLog.h), one per step and its outcome; a line of its own
+// only for each file that could not be removed.
+
+#include <optional>
+#include <vector>
+
+#include "installation/InstallationRecord.h"
+#include "installation/RunLog.h"
+#include "text/ByteBlock.h"
+#include "uninstaller/RecordedRemoval.h"
+
+// "product folder: <folder>".
+void LogProductFolder(RunLog& log, const AnsiText& productFolder);
+
+// "question: not asked (/S)", "question: answered yes" or "question:
+// answered no, nothing removed".
+void LogQuestion(RunLog& log, bool asked, bool confirmed);
+
+// "record: <path>: N files, N folders", or "record: <path>: missing or
+// damaged, nothing removed".
+void LogRecord(RunLog& log, const AnsiText& recordPath,
+               const std::optional<InstallationRecord>& record);
+
+// "record: names another folder's installation, nothing removed".
+void LogRecordOfAnotherFolder(RunLog& log);
+
+// "files removed: N of N, left: N; folders left: N" (of the record's files,
+// those a second run would still remove, and the recorded folders that
+// still stand), then "left: <path>" for each thing the removal names as not
+// removed.
+void LogRemoval(RunLog& log, const InstallationRecord& record, const RemovalOutcome& removal);
+
+// "shortcut: <the .lnk path>: removed", "...: not removed" or "...: kept,
+// it does not name this installation's Norvane.exe".
+void LogShortcutRemoval(RunLog& log, bool ours, bool removed);
+
+// "finishing copy: started, the Apps entry removed" or "finishing copy: not
+// started, the Apps entry kept".
+void LogHandOver(RunLog& log, bool handedOver);
