@@ -74,6 +74,9 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
     if (!LooksLikeZipArchive(archivePath) || !reader.Open(archivePath)) {
       return failAt(archivePath);
     }
+    // The data is inflated on a second core while this thread counts,
+    // creates and writes; without a worker it is inflated here.
+    reader.StartInflatingAhead();
     if (progressHandler != nullptr) {
       const std::int32_t counted = reader.CountEntries();
       if (counted < 0) {

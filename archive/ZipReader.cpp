@@ -11,16 +11,30 @@
 #include "archive/EntryTimes.h"
 #include "archive/FileSystemPath.h"
 #include "archive/HandleFileFunctions.h"
+#include "archive/InflateAhead.h"
 
 namespace {
 
 // Each file entry streams through one buffer of this size, one WriteFile per
-// chunk.
-constexpr unsigned kChunkSize = 16384;
+// chunk; the worker's chunks are as large.
+constexpr unsigned kChunkSize = kInflatedChunkSize;
 constexpr std::uint16_t kEncryptedFlag = 0x0001;  // general-purpose bit 0
 // CountEntries keeps the records of at most this many entries (about 300 KB)
 // for the walk that follows it; entries past it are read again there.
 constexpr std::size_t kCountedRecordLimit = 1024;
+// At most this many workers inflate ahead, one core each beside the walk's:
+// more would wait for the walk, which writes every entry itself.
+constexpr std::int32_t kMostInflatingWorkers = 3;
+
+// One worker per core beside the walk's, within kMostInflatingWorkers, and
+// one on a single core (reading and inflating still overlap the walk's waits
+// for the file system).
+std::int32_t InflatingWorkerCount() {
+  SYSTEM_INFO system{};
+  GetSystemInfo(&system);
+  const auto others = static_cast<std::int32_t>(system.dwNumberOfProcessors) - 1;
+  return std::clamp(others, 1, kMostInflatingWorkers);
+}
 
 // External attributes to a FILE_ATTRIBUTE_* mask, whatever made the archive:
 // the low half as DOS attributes, the high half as a Unix mode (0x40000000
@@ -96,6 +110,18 @@ struct EntryRecord {
   std::uint32_t flags;
 };
 
+// One chunk written whole to the target; false with WriteFile's error.
+bool WriteChunk(HANDLE target, const std::uint8_t* bytes, DWORD length) {
+  DWORD put = 0;
+  return WriteFile(target, bytes, length, &put, nullptr) && put == length;
+}
+
+void CallHook(const ChunkHook& hook) {
+  if (hook.routine != nullptr) {
+    hook.routine(hook.context);
+  }
+}
+
 }  // namespace
 
 struct ZipReader::State {
@@ -112,6 +138,11 @@ struct ZipReader::State {
   // field a second time. The archive cannot change while it is open (no
   // write sharing), so they stay true until Close.
   std::vector<EntryRecord> counted;
+  std::wstring widePath;  // the archive's, as Open converted it
+  // The data inflated ahead by workers (StartInflatingAhead), entry i by
+  // ahead[i % aheadCount]; none: the entries are read here.
+  std::unique_ptr<InflateAhead[]> ahead;
+  std::int32_t aheadCount = 0;
   std::uint8_t buffer[kChunkSize];
 
   void CloseEntry() {
@@ -139,6 +170,64 @@ struct ZipReader::State {
       ++position;
     }
     return true;
+  }
+
+  // The current entry's data read here, chunk by chunk, into target; false
+  // on a read, write or CRC-32 failure. `written` counts the bytes written.
+  bool CopyEntryData(HANDLE target, const ChunkHook& hook, std::uint64_t& written) {
+    bool failed = unzOpenCurrentFile(archive) != UNZ_OK;
+    entryOpen = !failed;
+    while (!failed) {
+      const int got = unzReadCurrentFile(archive, buffer, kChunkSize);
+      if (got <= 0) {
+        failed = got < 0;
+        break;
+      }
+      if (!WriteChunk(target, buffer, static_cast<DWORD>(got))) {
+        failed = true;
+        break;
+      }
+      written += static_cast<DWORD>(got);
+      CallHook(hook);
+    }
+    // minizip checks the CRC-32 only once the declared size was read whole, so
+    // a short entry is caught by its count.
+    if (entryOpen) {
+      if (unzCloseCurrentFile(archive) == UNZ_CRCERROR && !failed) {
+        SetLastError(ERROR_CRC);
+        failed = true;
+      }
+      entryOpen = false;
+    }
+    return !failed;
+  }
+
+  // The same from the worker's chunks, which end as minizip's reads here
+  // would have: the same writes, hook calls and answers.
+  bool CopyInflatedData(InflateAhead& worker, HANDLE target, const ChunkHook& hook,
+                        std::uint64_t& written) {
+    for (;;) {
+      const InflatedChunk& chunk = worker.Take();
+      if (chunk.end != InflatedEnd::kMore) {
+        const InflatedEnd end = chunk.end;
+        const DWORD error = chunk.error;
+        worker.Release();
+        if (end == InflatedEnd::kReadFailed) {
+          SetLastError(error);
+        } else if (end == InflatedEnd::kCrcMismatch) {
+          SetLastError(ERROR_CRC);
+        }
+        return end == InflatedEnd::kWhole;
+      }
+      const bool put = WriteChunk(target, chunk.bytes, chunk.length);
+      const DWORD length = chunk.length;
+      worker.Release();
+      if (!put) {
+        return false;
+      }
+      written += length;
+      CallHook(hook);
+    }
   }
 };
 
@@ -174,6 +263,7 @@ bool ZipReader::Open(const AnsiText& archivePath) {
   if (opened->archive == nullptr) {
     return false;
   }
+  opened->widePath = std::move(widePath);
   opened->entryCount = global.number_entry > static_cast<ZPOS64_T>(INT_MAX)
                            ? INT_MAX
                            : static_cast<std::int32_t>(global.number_entry);
@@ -323,35 +413,12 @@ bool ZipReader::ExtractEntry(std::int32_t index, const std::wstring& targetPath,
   if (!target.Valid()) {
     return false;
   }
-  bool failed = unzOpenCurrentFile(state->archive) != UNZ_OK;
-  state->entryOpen = !failed;
   std::uint64_t written = 0;
-  while (!failed) {
-    const int got = unzReadCurrentFile(state->archive, state->buffer, kChunkSize);
-    if (got <= 0) {
-      failed = got < 0;
-      break;
-    }
-    DWORD put = 0;
-    if (!WriteFile(target.Get(), state->buffer, static_cast<DWORD>(got), &put, nullptr) ||
-        put != static_cast<DWORD>(got)) {
-      failed = true;
-      break;
-    }
-    written += put;
-    if (chunkHook.routine != nullptr) {
-      chunkHook.routine(chunkHook.context);
-    }
-  }
-  // minizip checks the CRC-32 only once the declared size was read whole, so
-  // a short entry is caught by its count.
-  if (state->entryOpen) {
-    if (unzCloseCurrentFile(state->archive) == UNZ_CRCERROR && !failed) {
-      SetLastError(ERROR_CRC);
-      failed = true;
-    }
-    state->entryOpen = false;
-  }
+  InflateAhead* const worker =
+      state->aheadCount > 0 ? &state->ahead[index % state->aheadCount] : nullptr;
+  bool failed = worker != nullptr && worker->Begin(index)
+                    ? !state->CopyInflatedData(*worker, target.Get(), chunkHook, written)
+                    : !state->CopyEntryData(target.Get(), chunkHook, written);
   if (!failed && written != info.uncompressedSize) {
     SetLastError(ERROR_HANDLE_EOF);
     failed = true;
@@ -374,10 +441,28 @@ bool ZipReader::ExtractEntry(std::int32_t index, const std::wstring& targetPath,
   return true;
 }
 
+std::int32_t ZipReader::StartInflatingAhead() {
+  if (state == nullptr || state->ahead != nullptr) {
+    return state != nullptr ? state->aheadCount : 0;
+  }
+  // A worker that could not be started hands out nothing: its entries are
+  // read here.
+  const std::int32_t count = InflatingWorkerCount();
+  state->ahead = std::make_unique<InflateAhead[]>(static_cast<std::size_t>(count));
+  state->aheadCount = count;
+  std::int32_t started = 0;
+  for (std::int32_t worker = 0; worker < count; ++worker) {
+    started += state->ahead[worker].Start(state->widePath, worker, count) ? 1 : 0;
+  }
+  return started;
+}
+
 void ZipReader::Close() {
   if (state == nullptr) {
     return;
   }
+  state->ahead.reset();
+  state->aheadCount = 0;
   state->CloseEntry();
   if (state->archive != nullptr) {
     unzClose(state->archive);

@@ -20,6 +20,7 @@
 // Figures only: it passes or fails nothing but its own setup.
 #include <windows.h>
 #include <psapi.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -136,13 +137,31 @@ long long FileSize(const char* path) {
   return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-// The progress sink: counts events and samples the private memory at each,
-// which is between two entries, when the extraction's buffers are in use.
+// The threads this process has now, counted in a snapshot of the system's.
+int ThreadsNow() {
+  const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  if (!snapshot.Valid()) {
+    return -1;
+  }
+  THREADENTRY32 thread{};
+  thread.dwSize = sizeof thread;
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot.Get(), &thread); more;
+       more = Thread32Next(snapshot.Get(), &thread)) {
+    count += thread.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
+  }
+  return count;
+}
+
+// The progress sink: counts events and samples the private memory and the
+// process's threads at each, which is between two entries, when the
+// extraction's buffers and workers are in use.
 struct ProgressWatch {
   bool sampleMemory = false;  // only in the memory run: the timed runs raise bare events
   int events = 0;
   int lastPercentage = -1;
   SIZE_T peakPrivate = 0;
+  int peakThreads = 0;
 };
 
 void WatchProgress(std::int32_t percentage, void* context) {
@@ -151,6 +170,7 @@ void WatchProgress(std::int32_t percentage, void* context) {
   watch->lastPercentage = percentage;
   if (watch->sampleMemory) {
     watch->peakPrivate = std::max(watch->peakPrivate, PrivateBytes(MemoryNow()));
+    watch->peakThreads = std::max(watch->peakThreads, ThreadsNow());
   }
 }
 
@@ -268,6 +288,7 @@ int main(int argc, char** argv) {
   const std::string memoryTarget = options.scratch + "\\memory";
   RemoveTree(memoryTarget);
   const PROCESS_MEMORY_COUNTERS_EX before = MemoryNow();
+  const int threadsBefore = ThreadsNow();
   watch = ProgressWatch{};
   watch.sampleMemory = true;
   watch.peakPrivate = PrivateBytes(before);
@@ -386,8 +407,9 @@ int main(int argc, char** argv) {
       Ms(reinstallTimes), Ms(inPlaceTimes), Median(reinstallTimes) / Median(inPlaceTimes));
   std::printf("floor with writes median: %.2f ms (one WriteFile per chunk, a new file per entry)\n",
               Ms(writeFloorTimes));
-  std::printf("ratio ExtractArchive / floor with writes: %.3f (target 1.10)\n",
-              extractMedian / Median(writeFloorTimes));
+  std::printf(
+      "ratio ExtractArchive / floor with writes (the floor on one thread): %.3f (target 0.85)\n",
+      extractMedian / Median(writeFloorTimes));
   std::printf("floor median (inflate only, nothing written): %.2f ms\n", Ms(floorTimes));
   std::printf("ratio ExtractArchive / floor: %.3f\n", extractMedian / Median(floorTimes));
   std::printf(
@@ -418,6 +440,11 @@ int main(int argc, char** argv) {
       "(growth %.0f KiB)\n",
       KiB(PrivateBytes(after)), KiB(after.PeakPagefileUsage),
       KiB(after.PeakPagefileUsage - before.PeakPagefileUsage));
+  std::printf(
+      "extraction peak: private memory %.0f KiB over the %.0f KiB before (bound 16384); threads "
+      "%d, %d before it (the extraction's workers: %d)\n",
+      KiB(watch.peakPrivate - PrivateBytes(before)), KiB(PrivateBytes(before)), watch.peakThreads,
+      threadsBefore, watch.peakThreads - threadsBefore);
   if (options.installerPath != nullptr) {
     const long long installerSize = FileSize(options.installerPath);
     const long long uninstallerSize = UninstallerBytes.length;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include <ioapi.h>
@@ -31,9 +33,37 @@ unzFile OpenArchive(const char* archivePath, FloorInput input, HandleFileFunctio
   return unzOpen2_64(archivePath, &functions);
 }
 
+// The current entry's target under its own name in directory, the name's
+// GBK converted with code page 936 and "/" turned into "\\": a directory
+// entry (a name ending in "/") is made and gets no handle. The archive
+// lists every folder before what it holds, as the products do.
+UniqueHandle CreateNamedTarget(unzFile archive, const char* directory) {
+  char name[260];
+  unz_file_info64 info{};
+  if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
+      UNZ_OK) {
+    return UniqueHandle();
+  }
+  const std::size_t length = std::strlen(name);
+  const bool folder = length > 0 && name[length - 1] == '/';
+  std::string path = std::string(directory) + "\\" + name;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  wchar_t wide[600];
+  const int converted =
+      MultiByteToWideChar(936, 0, path.c_str(), static_cast<int>(path.size()), wide, 599);
+  wide[converted > 0 ? converted : 0] = L'\0';
+  if (folder) {
+    CreateDirectoryW(wide, nullptr);
+    return UniqueHandle();
+  }
+  return UniqueHandle(
+      CreateFileW(wide, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 }  // namespace
 
-FloorRun InflateEveryEntry(const char* archivePath, FloorInput input, const char* writeDirectory) {
+FloorRun InflateEveryEntry(const char* archivePath, FloorInput input, const char* writeDirectory,
+                           FloorNames names) {
   FloorRun run;
   HandleFileFunctions file;
   unzFile archive = OpenArchive(archivePath, input, file);
@@ -49,10 +79,12 @@ FloorRun InflateEveryEntry(const char* archivePath, FloorInput input, const char
       break;
     }
     UniqueHandle output;
-    if (writeDirectory != nullptr) {
+    if (writeDirectory != nullptr && names == FloorNames::Index) {
       const std::string path = std::string(writeDirectory) + "\\" + std::to_string(run.entries);
       output.Reset(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    } else if (writeDirectory != nullptr) {
+      output = CreateNamedTarget(archive, writeDirectory);
     }
     int read = 0;
     while ((read = unzReadCurrentFile(archive, buffer, kReadBufferSize)) > 0) {

@@ -18,9 +18,16 @@ struct FloorRun {
   std::uint64_t fileReads = 0;  // ReadFile calls that served them (Handle input only)
 };
 
+// What the files written are called: by the entry's index, all in the one
+// directory (the benchmark's floor with writes, on a small archive), or by
+// the entry's own name, in its folders (the floor at scale: Wine looks a
+// new name up in its folder's whole listing, so 20,000 files in one folder
+// would cost far more than in the product's 200).
+enum class FloorNames { Index, Entry };
+
 // With writeDirectory (an existing directory), every file entry's data is
-// also written to a file of its own there (named by its index), one WriteFile
-// per buffer: what writing costs without the extractor's path, attribute and
-// time work.
+// also written to a file of its own there, one WriteFile per buffer: what
+// writing costs without the extractor's path, attribute and time work.
 FloorRun InflateEveryEntry(const char* archivePath, FloorInput input,
-                           const char* writeDirectory = nullptr);
+                           const char* writeDirectory = nullptr,
+                           FloorNames names = FloorNames::Index);

@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
 # The scale benchmark: the installer against an NSIS installer of the same
 # product (Debian's makensis, SetCompressor zlib, File /r of the same tree,
-# CreateShortcut on the desktop), both whole processes started with
-# "/S /D=DIR" under the same Wine into fresh directories, in alternating
-# order, for three products:
+# CreateShortcut on the desktop, WriteUninstaller and an Apps entry with the
+# same values as the installer's), both whole processes started with
+# "/S /D=DIR" under the same Wine, in alternating order, for three products:
 #   default  the build's own product archive
 #   files    20,000 small product-like files in 200 folders
 #   large    1 GiB of incompressible data in 4 files, stored
 # Each product is made here (tools/bench/make-scale-product.py) and embedded
 # through NORVANE_PRODUCT_ARCHIVE in a build directory of its own,
 # <build>/scale/<product>/build (the default product uses the main build's
-# installer). Both installations are checked against the product's tree and
-# for the desktop shortcut. Prints, per product, the medians and
-# "ratio installer / NSIS zlib (median of N pairs): X"; exits non-zero when a
-# tree or a shortcut is wrong. Figures only, not a test.
+# installer). Every run is three pairs over the same two directories: a
+# fresh installation into new directories, a reinstallation over the trees
+# it left, and a quiet uninstall (the installer's Uninstall.exe /S; NSIS's
+# uninstaller with _?=, so that the process timed is the one that removes
+# the files, not a copy it starts). Beside each run, the floor at scale:
+# bench-floor unpacking the same archive's entries into new files, one
+# process on one thread. Both installations are checked against the
+# product's tree and for the desktop shortcut after the first fresh
+# installation and again after its reinstallation, and the installer's
+# uninstall must leave nothing. Prints, per product, the times and one ratio
+# per line with its target; exits non-zero when a tree, a shortcut or an
+# uninstall is wrong. Figures only, not a test.
 #
-# The large product needs about 6 GiB of disk while it runs (its tree, its
-# archive, its installer, the peer, one installation of each and the
-# installer's archive copy in the temporary directory); its files are removed
-# at the end unless NORVANE_SCALE_KEEP=1.
+# The large product needs about 7 GiB of disk while it runs (its tree, its
+# archive, its installer, the peer, one installation of each, the floor's
+# files and the installer's archive copy in the temporary directory); its
+# files are removed at the end unless NORVANE_SCALE_KEEP=1.
 #
 # usage: tools/bench/run-scale.sh [PAIRS]     (default 5)
 #   NORVANE_BUILD_DIR       build directory (default: <repo>/build)
@@ -34,10 +42,15 @@ bash "$NORVANE_ROOT/tools/bootstrap.sh" --bench
 
 scale=$NORVANE_BUILD_DIR/scale
 program=$NORVANE_BUILD_DIR/payload/product/Norvane.exe
+floor=$NORVANE_BUILD_DIR/tools/bench/bench-floor.exe
 default_archive=$(sed -n 's/^NORVANE_PRODUCT_ARCHIVE_FILE:INTERNAL=//p' "$NORVANE_BUILD_DIR/CMakeCache.txt")
 desktop=$NORVANE_PREFIX/drive_c/users/$(id -un)/Desktop
 temp_copy=$NORVANE_PREFIX/drive_c/users/$(id -un)/AppData/Local/Temp/Norvane.zip
-[ -f "$program" ] || { echo "run-scale: no $program" >&2; exit 1; }
+for file in "$program" "$floor"; do
+  [ -f "$file" ] || { echo "run-scale: no $file" >&2; exit 1; }
+done
+# The installer's own version, which its Apps entry shows; the peer shows it too.
+version=$(sed -n 's/.*VALUE "ProductVersion", "\([^"]*\)".*/\1/p' "$NORVANE_ROOT/app/NorvaneSetup.rc")
 mkdir -p "$scale"
 
 cleanup() {
@@ -74,12 +87,18 @@ build_installer() {
 }
 
 # The NSIS peer of the tree TREE/Norvane as OUT, made again only when SOURCE
-# (the product's archive) is newer. The shortcut matches the installer's:
-# target Norvane\Norvane.exe, working directory Norvane\ (the output path at
-# CreateShortcut), the target's first icon.
+# (the product's archive) or this script is newer. The shortcut matches the
+# installer's: target Norvane\Norvane.exe, working directory Norvane\ (the
+# output path at CreateShortcut), the target's first icon. Like the
+# installer it writes its uninstaller beside the product and a per-user
+# Apps entry with the same values (under a key of its own, so that neither
+# takes the other's); the estimated size is the tree's, in KiB. Its
+# uninstaller removes the product folder, the shortcut and the entry.
 build_peer() {
   local tree=$1 out=$2 source=$3
-  [ -f "$out" ] && [ "$out" -nt "$source" ] && return 0
+  [ -f "$out" ] && [ "$out" -nt "$source" ] && [ "$out" -nt "${BASH_SOURCE[0]}" ] && return 0
+  local size_kib key='Software\Microsoft\Windows\CurrentVersion\Uninstall\NorvanePeer'
+  size_kib=$(du -sk --apparent-size "$tree/Norvane" | cut -f1)
   cat >"$out.nsi" <<EOF
 Unicode true
 SetCompressor zlib
@@ -92,16 +111,30 @@ Section
   File /r "$tree/Norvane"
   SetOutPath "\$INSTDIR\\Norvane"
   CreateShortcut "\$DESKTOP\\Norvane.lnk" "\$INSTDIR\\Norvane\\Norvane.exe" "" "\$INSTDIR\\Norvane\\Norvane.exe" 0
+  WriteUninstaller "\$INSTDIR\\Norvane\\Uninstall.exe"
+  WriteRegStr HKCU "$key" "DisplayName" "Norvane"
+  WriteRegStr HKCU "$key" "DisplayIcon" "\$INSTDIR\\Norvane\\Norvane.exe"
+  WriteRegStr HKCU "$key" "InstallLocation" "\$INSTDIR\\Norvane"
+  WriteRegStr HKCU "$key" "UninstallString" '"\$INSTDIR\\Norvane\\Uninstall.exe"'
+  WriteRegStr HKCU "$key" "QuietUninstallString" '"\$INSTDIR\\Norvane\\Uninstall.exe" /S'
+  WriteRegStr HKCU "$key" "DisplayVersion" "$version"
+  WriteRegStr HKCU "$key" "Publisher" "Norvane"
+  WriteRegDWORD HKCU "$key" "EstimatedSize" $size_kib
+  WriteRegDWORD HKCU "$key" "NoModify" 1
+  WriteRegDWORD HKCU "$key" "NoRepair" 1
+SectionEnd
+Section "Uninstall"
+  RMDir /r "\$INSTDIR"
+  Delete "\$DESKTOP\\Norvane.lnk"
+  DeleteRegKey HKCU "$key"
 SectionEnd
 EOF
   makensis -V1 "$out.nsi" >/dev/null
 }
 
-# Wall time in milliseconds of one whole process; its exit code must be 0
-# and it must leave the desktop shortcut.
-process_ms() {
+# Wall time in milliseconds of one whole process; its exit code must be 0.
+timed_ms() {
   local start end status=0
-  rm -f "$desktop/Norvane.lnk"
   start=$(date +%s%N)
   "$NORVANE_BUILD_DIR/wine-exec.sh" "$@" </dev/null >/dev/null 2>&1 || status=$?
   end=$(date +%s%N)
@@ -109,42 +142,90 @@ process_ms() {
     echo "run-scale: '$*' exited with $status" >&2
     return 1
   fi
+  awk -v t=$(( (end - start) / 1000 )) 'BEGIN { printf "%.1f", t / 1000 }'
+}
+
+# The same for an installation, which must leave the desktop shortcut.
+process_ms() {
+  rm -f "$desktop/Norvane.lnk"
+  timed_ms "$@" || return 1
   if [ ! -f "$desktop/Norvane.lnk" ]; then
     echo "run-scale: '$*' left no desktop shortcut" >&2
     return 1
   fi
-  awk -v t=$(( (end - start) / 1000 )) 'BEGIN { printf "%.1f", t / 1000 }'
 }
 
-# The installed tree against the product's. The installer also leaves its
-# uninstaller and the installation's record beside the product
-# (Norvane\Uninstall.exe, Norvane\Uninstall.dat): these two must be there
-# and are the only difference it may make.
+# The installer's uninstall ends its own process once the files are gone;
+# the copy it starts in the temporary directory then removes the
+# uninstaller, the record and the emptied folders. That is waited for (not
+# timed), so that it runs beside nothing that is timed, and it must leave
+# nothing of the installation DIR.
+wait_removed() {
+  local dir=$1 i
+  for i in $(seq 1 300); do
+    [ -e "$dir" ] || return 0
+    sleep 0.1
+  done
+  echo "  uninstall check: FAILED: the installer's uninstall left $dir:"
+  find "$dir" | head -5 | sed 's/^/    /'
+  failures=$((failures + 1))
+}
+
+# The installed tree against the product's. Each installer also leaves its
+# own files beside the product, which must be there and are the only
+# difference it may make: with "own", the installer's uninstaller and the
+# installation's record (Norvane\Uninstall.exe, Norvane\Uninstall.dat);
+# with "peer", NSIS's uninstaller (Norvane\Uninstall.exe).
 tree_check() {
-  local name=$1 tree=$2 installed=$3 own=${4:-}
-  local differences
+  local name=$1 tree=$2 installed=$3 kind=${4:-}
+  local differences extra=() file
   differences=$(LC_ALL=C diff -rq "$tree/Norvane" "$installed/Norvane" 2>&1 || true)
-  if [ -n "$own" ]; then
-    local file
-    for file in Uninstall.exe Uninstall.dat; do
-      local line="Only in $installed/Norvane: $file"
-      if grep -qxF "$line" <<<"$differences"; then
-        differences=$(grep -vxF "$line" <<<"$differences" || true)
-      else
-        differences+=$'\n'"no $file"
-      fi
-    done
-  fi
+  case $kind in
+    own) extra=(Uninstall.exe Uninstall.dat) ;;
+    peer) extra=(Uninstall.exe) ;;
+  esac
+  for file in "${extra[@]}"; do
+    local line="Only in $installed/Norvane: $file"
+    if grep -qxF "$line" <<<"$differences"; then
+      differences=$(grep -vxF "$line" <<<"$differences" || true)
+    else
+      differences+=$'\n'"no $file"
+    fi
+  done
   if [ -z "$differences" ]; then
-    echo "  tree check: $name wrote the product's tree${own:+ (and its uninstaller and record)}"
+    echo "  tree check: $name: the product's tree${extra[*]:+ and ${extra[*]}}"
   else
-    echo "  tree check: FAILED: $name wrote a tree that differs from the product's:"
+    echo "  tree check: FAILED: $name: a tree that differs from the product's:"
     head -5 <<<"$differences" | sed 's/^/    /'
     failures=$((failures + 1))
   fi
 }
 
 failures=0
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a / b }'; }
+
+# The targets for a product's fresh installation and reinstallation; none
+# for the others.
+target() {
+  case "$1 $2" in
+    "default fresh") echo 0.75 ;;
+    "default again") echo 1.00 ;;
+    "files fresh") echo 0.70 ;;
+    "files again") echo 0.90 ;;
+    "large fresh") echo 0.65 ;;
+  esac
+}
+
+# report WHAT NAME TARGET FIRST SECOND RATIOS: the runs and medians of one
+# comparison, then its ratio on a line of its own (the last three name
+# arrays).
+report() {
+  local what=$1 name=$2 goal=$3
+  local -n first=$4 second=$5 quotients=$6
+  echo "  $what ms: ${first[*]} against ${second[*]}; medians $(printf '%s\n' "${first[@]}" | median) and $(printf '%s\n' "${second[@]}" | median)"
+  echo "  ratio $what, $name (median of ${#quotients[@]} pairs): $(printf '%s\n' "${quotients[@]}" | median)${goal:+ (target at most $goal)}; pairs ${quotients[*]}"
+}
+
 for product in $products; do
   dir=$scale/$product
   case $product in
@@ -170,34 +251,69 @@ for product in $products; do
   # are the ones checked.
   norvane_start_xvfb
   norvane_start_wine
-  ours=() theirs=() ratios=()
+  fresh_ours=() fresh_theirs=() fresh_ratios=()
+  again_ours=() again_theirs=() again_ratios=()
+  remove_ours=() remove_theirs=() remove_ratios=()
+  floors=() floor_ratios=()
   for i in $(seq 0 "$pairs"); do
     run=$dir/run
     rm -rf "$run" && mkdir -p "$run"
     ours_cmd=("$installer" /S "/D=$(windows_path "$run/ours")")
     peer_cmd=("$dir/peer.exe" /S "/D=$(windows_path "$run/peer")")
-    if [ "$i" -eq 0 ]; then
-      process_ms "${ours_cmd[@]}" >/dev/null
-      process_ms "${peer_cmd[@]}" >/dev/null
-      tree_check installer "$dir/tree" "$run/ours" own
-      tree_check "NSIS peer" "$dir/tree" "$run/peer"
-      rm -rf "$run"
-      continue
-    fi
+    ours_remove=("$run/ours/Norvane/Uninstall.exe" /S)
+    peer_remove=("$run/peer/Norvane/Uninstall.exe" /S "_?=$(windows_path "$run/peer/Norvane")")
+    floor_cmd=("$floor" "$(windows_path "$archive")" "$(windows_path "$run/floor")")
+    # Pair 0 is a warm-up (the programs' first start pays for reading them
+    # in), not counted; its trees are the ones checked.
     if (( i % 2 )); then
       a=$(process_ms "${ours_cmd[@]}"); b=$(process_ms "${peer_cmd[@]}")
     else
       b=$(process_ms "${peer_cmd[@]}"); a=$(process_ms "${ours_cmd[@]}")
     fi
-    ours+=("$a") theirs+=("$b")
-    ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f", a / b }')")
+    if [ "$i" -eq 0 ]; then
+      tree_check "installer, fresh" "$dir/tree" "$run/ours" own
+      tree_check "NSIS peer, fresh" "$dir/tree" "$run/peer" peer
+    fi
+    if (( i % 2 )); then
+      c=$(process_ms "${ours_cmd[@]}"); d=$(process_ms "${peer_cmd[@]}")
+    else
+      d=$(process_ms "${peer_cmd[@]}"); c=$(process_ms "${ours_cmd[@]}")
+    fi
+    if [ "$i" -eq 0 ]; then
+      tree_check "installer, reinstalled" "$dir/tree" "$run/ours" own
+      tree_check "NSIS peer, reinstalled" "$dir/tree" "$run/peer" peer
+    fi
+    if (( i % 2 )); then
+      e=$(timed_ms "${ours_remove[@]}"); wait_removed "$run/ours"; f=$(timed_ms "${peer_remove[@]}")
+    else
+      f=$(timed_ms "${peer_remove[@]}"); e=$(timed_ms "${ours_remove[@]}"); wait_removed "$run/ours"
+    fi
+    if [ "$i" -eq 0 ]; then
+      left=$(cd "$run/peer" && find . -type f)
+      if [ "$left" != "./Norvane/Uninstall.exe" ]; then
+        echo "  uninstall check: FAILED: NSIS's uninstall left more than its uninstaller:"
+        head -5 <<<"$left" | sed 's/^/    /'
+        failures=$((failures + 1))
+      fi
+    fi
+    g=$(timed_ms "${floor_cmd[@]}")
     rm -rf "$run"
+    if [ "$i" -eq 0 ]; then
+      continue
+    fi
+    fresh_ours+=("$a") fresh_theirs+=("$b") fresh_ratios+=("$(ratio "$a" "$b")")
+    again_ours+=("$c") again_theirs+=("$d") again_ratios+=("$(ratio "$c" "$d")")
+    remove_ours+=("$e") remove_theirs+=("$f") remove_ratios+=("$(ratio "$e" "$f")")
+    floors+=("$g") floor_ratios+=("$(ratio "$a" "$g")")
   done
   norvane_stop
-  echo "  installer ms: ${ours[*]}"
-  echo "  NSIS zlib ms: ${theirs[*]}"
-  echo "  medians: installer $(printf '%s\n' "${ours[@]}" | median) ms, NSIS zlib $(printf '%s\n' "${theirs[@]}" | median) ms"
-  echo "  ratio installer / NSIS zlib (median of $pairs pairs): $(printf '%s\n' "${ratios[@]}" | median)"
+  report "fresh installation" "installer / NSIS zlib" "$(target "$product" fresh)" \
+    fresh_ours fresh_theirs fresh_ratios
+  report "reinstallation over the fresh trees" "installer / NSIS zlib" \
+    "$(target "$product" again)" again_ours again_theirs again_ratios
+  report "quiet uninstall" "installer / NSIS" "" remove_ours remove_theirs remove_ratios
+  report "floor at scale (bench-floor, one process, one thread)" "fresh installer / floor" "" \
+    fresh_ours floors floor_ratios
 done
 # Other work on the machine moves every figure; say how busy it was.
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"

@@ -1,5 +1,7 @@
 // ZipReader::ExtractEntry on real files: contents, attributes, times, and
-// the entries whose data is not whole and intact.
+// the entries whose data is not whole and intact. Every case runs twice:
+// with the reader inflating on its own, and with its workers inflating
+// ahead (StartInflatingAhead), which must give the same answers.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -34,7 +36,8 @@ FileTimes TimesOf(const AnsiText& path) {
   return times;
 }
 
-class ZipReaderExtractTest : public testing::Test {
+// The parameter: whether the reader's workers inflate ahead.
+class ZipReaderExtractTest : public testing::TestWithParam<bool> {
  protected:
   ScratchDirectory scratch{"reader_extract"};
   ZipReader reader;
@@ -43,10 +46,18 @@ class ZipReaderExtractTest : public testing::Test {
   void OpenArchive(const std::vector<ZipFixtureEntry>& entries) {
     ASSERT_TRUE(WriteFixtureFile(scratch / "t.zip", BuildZip(entries).bytes));
     ASSERT_TRUE(reader.Open(scratch / "t.zip"));
+    if (GetParam()) {
+      ASSERT_GE(reader.StartInflatingAhead(), 1);
+    }
   }
 };
 
-TEST_F(ZipReaderExtractTest, WritesContentsAttributesAndTimes) {
+INSTANTIATE_TEST_SUITE_P(Reads, ZipReaderExtractTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "InflatedAhead" : "OwnReads";
+                         });
+
+TEST_P(ZipReaderExtractTest, WritesContentsAttributesAndTimes) {
   const std::uint32_t dos = DosDateTime(2019, 8, 9, 10, 11, 12);
   struct Case {
     const char* what;
@@ -85,7 +96,7 @@ TEST_F(ZipReaderExtractTest, WritesContentsAttributesAndTimes) {
   }
 }
 
-TEST_F(ZipReaderExtractTest, ExtendedTimestampReachesTheFile) {
+TEST_P(ZipReaderExtractTest, ExtendedTimestampReachesTheFile) {
   OpenArchive({{.name = "t.txt",
                 .data = FixtureBytes("t"),
                 .externalAttributes = 0x81A40000,
@@ -102,7 +113,7 @@ TEST_F(ZipReaderExtractTest, ExtendedTimestampReachesTheFile) {
 }
 
 // A DOS date the platform refuses leaves the file's own times alone.
-TEST_F(ZipReaderExtractTest, RejectedDosDateKeepsTheFilesTimes) {
+TEST_P(ZipReaderExtractTest, RejectedDosDateKeepsTheFilesTimes) {
   OpenArchive({{.name = "d.txt", .data = FixtureBytes("d"), .dosDateTime = 0}});
   SYSTEMTIME now;
   GetSystemTime(&now);
@@ -116,7 +127,7 @@ TEST_F(ZipReaderExtractTest, RejectedDosDateKeepsTheFilesTimes) {
 // Every way an entry's data can arrive broken fails the entry and leaves no
 // file behind, even though the file was created read-only; the same target
 // can then be written from a sound entry.
-TEST_F(ZipReaderExtractTest, BrokenDataFailsAndLeavesNoFile) {
+TEST_P(ZipReaderExtractTest, BrokenDataFailsAndLeavesNoFile) {
   const ByteBlock text = FixtureBytes(std::string(20000, 'w') + "tail");
   const ByteBlock noise = FixtureNoise(40000, 9);
   ByteBlock halfDeflate = DeflateRaw(noise);
@@ -154,7 +165,7 @@ TEST_F(ZipReaderExtractTest, BrokenDataFailsAndLeavesNoFile) {
   }
 }
 
-TEST_F(ZipReaderExtractTest, ReplacesAnExistingFile) {
+TEST_P(ZipReaderExtractTest, ReplacesAnExistingFile) {
   OpenArchive({{.name = "r.txt", .data = FixtureBytes("new"), .externalAttributes = 0x81A40000}});
   const AnsiText target = scratch / "r.txt";
   ASSERT_TRUE(WriteFixtureFile(target, FixtureBytes("old and longer")));
@@ -163,12 +174,12 @@ TEST_F(ZipReaderExtractTest, ReplacesAnExistingFile) {
 }
 
 // A device is written like a file; it gets no times, and success leaves it be.
-TEST_F(ZipReaderExtractTest, DeviceTarget) {
+TEST_P(ZipReaderExtractTest, DeviceTarget) {
   OpenArchive({{.name = "n", .data = FixtureNoise(40000), .method = 8}});
   EXPECT_TRUE(reader.ExtractEntry(0, "NUL"));
 }
 
-TEST_F(ZipReaderExtractTest, FileCannotBeCreated) {
+TEST_P(ZipReaderExtractTest, FileCannotBeCreated) {
   OpenArchive({{.name = "x", .data = FixtureBytes("x")}, {.name = "y", .data = FixtureBytes("y")}});
   ASSERT_TRUE(WriteFixtureFile(scratch / "plain", FixtureBytes("a file")));
   EXPECT_FALSE(reader.ExtractEntry(0, scratch / "plain\\x"));
@@ -179,7 +190,7 @@ TEST_F(ZipReaderExtractTest, FileCannotBeCreated) {
   EXPECT_NE(AttributesOf(scratch / "y") & FILE_ATTRIBUTE_DIRECTORY, 0u);
 }
 
-TEST_F(ZipReaderExtractTest, DirectoriesByNameOrAttribute) {
+TEST_P(ZipReaderExtractTest, DirectoriesByNameOrAttribute) {
   OpenArchive({
       {.name = "slash/"},  // no directory bit
       {.name = "dir", .externalAttributes = 0x10},
@@ -213,7 +224,7 @@ TEST_F(ZipReaderExtractTest, DirectoriesByNameOrAttribute) {
 
 // A file whose name ends in a GBK character with second byte 0x5C is a
 // file: the target's last character, not its last byte, decides.
-TEST_F(ZipReaderExtractTest, NameEndingInDoubleByteCharacterIsAFile) {
+TEST_P(ZipReaderExtractTest, NameEndingInDoubleByteCharacterIsAFile) {
   OpenArchive({{.name = kFolder + "/" + kJou, .data = FixtureBytes("jou")}});
   const AnsiText target = scratch / (kFolder + "\\" + kJou);
   ASSERT_TRUE(reader.ExtractEntry(0, target));
@@ -223,7 +234,7 @@ TEST_F(ZipReaderExtractTest, NameEndingInDoubleByteCharacterIsAFile) {
 
 // Targets of MAX_PATH bytes or more fail before anything is created, for
 // files and directories alike.
-TEST_F(ZipReaderExtractTest, LongTargetWritesNothing) {
+TEST_P(ZipReaderExtractTest, LongTargetWritesNothing) {
   OpenArchive({{.name = "f", .data = FixtureBytes("f")}, {.name = "d/"}});
   const AnsiText base = scratch / "long\\";
   for (std::size_t length : {260u, 300u}) {
@@ -240,7 +251,7 @@ TEST_F(ZipReaderExtractTest, LongTargetWritesNothing) {
   EXPECT_EQ(ReadFixtureFile(fits), FixtureBytes("f"));
 }
 
-TEST_F(ZipReaderExtractTest, OutOfRangeOrUnreadableEntry) {
+TEST_P(ZipReaderExtractTest, OutOfRangeOrUnreadableEntry) {
   OpenArchive({{.name = "ok", .data = FixtureBytes("1")},
                {.name = "bad", .data = FixtureBytes("2"), .localSignature = 0}});
   EXPECT_FALSE(reader.ExtractEntry(-1, scratch / "o1"));
@@ -253,7 +264,7 @@ TEST_F(ZipReaderExtractTest, OutOfRangeOrUnreadableEntry) {
 
 // The walk's order: count, then each entry's record and data; and any order
 // after it.
-TEST_F(ZipReaderExtractTest, WalksInAnyOrder) {
+TEST_P(ZipReaderExtractTest, WalksInAnyOrder) {
   std::vector<ZipFixtureEntry> entries;
   for (int i = 0; i < 5; ++i) {
     AnsiText name = "w";
@@ -277,7 +288,7 @@ TEST_F(ZipReaderExtractTest, WalksInAnyOrder) {
 // The record of an entry stays cached while minizip moves on to an entry
 // that then fails; extracting the cached entry must read its own data, not
 // the data minizip was last positioned on.
-TEST_F(ZipReaderExtractTest, CachedRecordAfterAFailedEntryExtractsItsOwnData) {
+TEST_P(ZipReaderExtractTest, CachedRecordAfterAFailedEntryExtractsItsOwnData) {
   const ZipFixtureEntry unreadable[] = {
       {.name = "bzip2", .data = FixtureBytes("other"), .method = 12},
       {.name = "bad local", .data = FixtureBytes("other"), .localSignature = 0},
@@ -292,6 +303,43 @@ TEST_F(ZipReaderExtractTest, CachedRecordAfterAFailedEntryExtractsItsOwnData) {
     reader.Close();
     RemoveTree(scratch / "first");
   }
+}
+
+// Entries larger than a worker's ring stream through it: the hook runs on
+// the calling thread after every 16,384 bytes written, as often as when the
+// reader inflates on its own, and every byte arrives.
+TEST_P(ZipReaderExtractTest, LargeEntriesCallTheHookOnTheCallingThreadPerChunk) {
+  struct HookCalls {
+    DWORD thread = GetCurrentThreadId();
+    int calls = 0;
+    int elsewhere = 0;
+  };
+  const ByteBlock noise = FixtureNoise(3 * 1024 * 1024 + 5, 11);
+  const ByteBlock text = FixtureBytes(std::string(2 * 1024 * 1024, 't'));
+  OpenArchive({{.name = "stored.bin", .data = noise, .method = 0},
+               {.name = "deflated.txt", .data = text, .method = 8},
+               {.name = "small.txt", .data = FixtureBytes("small"), .method = 8}});
+  HookCalls hook;
+  reader.SetChunkHook({[](void* context) {
+                         auto& calls = *static_cast<HookCalls*>(context);
+                         ++calls.calls;
+                         calls.elsewhere += GetCurrentThreadId() != calls.thread ? 1 : 0;
+                       },
+                       &hook});
+  const ByteBlock* const contents[] = {&noise, &text, nullptr};
+  int expectedCalls = 0;
+  for (std::int32_t index = 0; index < 3; ++index) {
+    ArchiveEntryInfo info;
+    ASSERT_TRUE(reader.GetEntryInfo(index, info));
+    const AnsiText target = scratch / info.entryName;
+    ASSERT_TRUE(reader.ExtractEntry(index, target)) << index;
+    expectedCalls += static_cast<int>((info.uncompressedSize + 16383) / 16384);
+    if (contents[index] != nullptr) {
+      EXPECT_TRUE(ReadFixtureFile(target) == *contents[index]) << index;
+    }
+  }
+  EXPECT_EQ(hook.calls, expectedCalls);
+  EXPECT_EQ(hook.elsewhere, 0);
 }
 
 }  // namespace
