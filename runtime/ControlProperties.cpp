@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "runtime/internal/DpiScale.h"
 #include "runtime/internal/FatalError.h"
 #include "runtime/internal/PageSelection.h"
 #include "runtime/internal/RuntimeState.h"
@@ -20,49 +21,77 @@ bool IsOwnComponent(const LoadedWindow& window, std::uint32_t controlId) {
   return window.definition->componentId == controlId;
 }
 
-// The rectangle as properties 0 to 3 give it: a control's from its parent's
-// client corner, the window's own on the screen.
-RECT PlacementOf(HWND handle, bool topLevel) {
+// A placement as properties 0 to 3 give it, in definition units (96-DPI
+// units, internal/DpiScale.h): a control's from its parent's client corner,
+// the window's own on the screen, its size the outer one of a 96-DPI frame.
+struct Placement {
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
+FormFrame FrameOfForm(HWND handle) {
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE));
+  const auto extendedStyle = static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_EXSTYLE));
+  return FormFrame{FrameAtDpi(style, extendedStyle, kDefinitionDpi), FrameOf(handle)};
+}
+
+Placement PlacementOf(HWND handle, bool topLevel, int dpi) {
   RECT area{};
   GetWindowRect(handle, &area);
   if (!topLevel)
     MapWindowPoints(nullptr, GetParent(handle), reinterpret_cast<POINT*>(&area), 2);
-  return area;
+  const SIZE pixels{area.right - area.left, area.bottom - area.top};
+  const SIZE size = topLevel ? FormOuterUnits(pixels, FrameOfForm(handle), dpi)
+                             : SIZE{PixelsToUnits(pixels.cx, dpi), PixelsToUnits(pixels.cy, dpi)};
+  return Placement{PixelsToUnits(area.left, dpi), PixelsToUnits(area.top, dpi), size.cx, size.cy};
 }
 
-std::int32_t ReadPlacement(HWND handle, bool topLevel, std::int32_t number) {
-  RECT area = PlacementOf(handle, topLevel);
+std::int32_t ReadPlacement(HWND handle, bool topLevel, int dpi, std::int32_t number) {
+  const Placement placement = PlacementOf(handle, topLevel, dpi);
   switch (number) {
     case kLeftProperty:
-      return area.left;
+      return placement.left;
     case kTopProperty:
-      return area.top;
+      return placement.top;
     case kWidthProperty:
-      return area.right - area.left;
+      return placement.width;
     default:
-      return area.bottom - area.top;
+      return placement.height;
   }
 }
 
-void WritePlacement(HWND handle, bool topLevel, std::int32_t number, std::int32_t value) {
-  RECT area = PlacementOf(handle, topLevel);
+// Only the written value is converted: the rest of the rectangle stays
+// where it is, to the pixel.
+void WritePlacement(HWND handle, bool topLevel, int dpi, std::int32_t number, std::int32_t value) {
+  RECT area{};
+  GetWindowRect(handle, &area);
+  if (!topLevel)
+    MapWindowPoints(nullptr, GetParent(handle), reinterpret_cast<POINT*>(&area), 2);
   int left = area.left, top = area.top;
-  int width = area.right - area.left, height = area.bottom - area.top;
+  SIZE size{area.right - area.left, area.bottom - area.top};
+  SIZE written{value, value};
+  if (topLevel) {
+    written = FormOuterPixels(written, FrameOfForm(handle), dpi);
+  } else {
+    written = SIZE{UnitsToPixels(value, dpi), UnitsToPixels(value, dpi)};
+  }
   switch (number) {
     case kLeftProperty:
-      left = value;
+      left = UnitsToPixels(value, dpi);
       break;
     case kTopProperty:
-      top = value;
+      top = UnitsToPixels(value, dpi);
       break;
     case kWidthProperty:
-      width = value;
+      size.cx = written.cx;
       break;
     default:
-      height = value;
+      size.cy = written.cy;
       break;
   }
-  SetWindowPos(handle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(handle, nullptr, left, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool IsPlacement(std::int32_t number) {
@@ -112,7 +141,7 @@ std::int32_t ReadIntegerProperty(std::uint32_t windowId, std::uint32_t controlId
   LoadedWindow& window = RequireLoadedWindow(windowId);
   if (IsOwnComponent(window, controlId)) {
     if (IsPlacement(number))
-      return ReadPlacement(window.handle, true, number);
+      return ReadPlacement(window.handle, true, window.dpi, number);
     if (number == kVisibleProperty)
       return IsWindowVisible(window.handle) ? 1 : 0;
     if (number == kDisabledProperty)
@@ -124,7 +153,7 @@ std::int32_t ReadIntegerProperty(std::uint32_t windowId, std::uint32_t controlId
   if (IsPlacement(number)) {
     if (control.handle == nullptr)
       NoSuchProperty();
-    return ReadPlacement(control.handle, false, number);
+    return ReadPlacement(control.handle, false, window.dpi, number);
   }
   switch (number) {
     case kVisibleProperty:
@@ -152,7 +181,7 @@ void WriteIntegerProperty(std::uint32_t windowId, std::uint32_t controlId, std::
   LoadedWindow& window = RequireLoadedWindow(windowId);
   if (IsOwnComponent(window, controlId)) {
     if (IsPlacement(number)) {
-      WritePlacement(window.handle, true, number, value);
+      WritePlacement(window.handle, true, window.dpi, number, value);
     } else if (number == kVisibleProperty) {
       ShowWindow(window.handle, value != 0 ? SW_SHOW : SW_HIDE);
     } else if (number == kDisabledProperty) {
@@ -167,7 +196,7 @@ void WriteIntegerProperty(std::uint32_t windowId, std::uint32_t controlId, std::
   if (IsPlacement(number)) {
     if (control.handle == nullptr)
       NoSuchProperty();
-    WritePlacement(control.handle, false, number, value);
+    WritePlacement(control.handle, false, window.dpi, number, value);
     return;
   }
   switch (number) {

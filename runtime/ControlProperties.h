@@ -1,11 +1,15 @@
 #pragma once
 // Property reads and writes by number on the controls of loaded windows.
 // Numbers 0 to 7 are common to every control: 0 left, 1 top, 2 width,
-// 3 height (pixels, from the parent's client corner), 4 tag (text),
+// 3 height (from the parent's client corner), 4 tag (text),
 // 5 visible, 6 disabled (0 or 1), 7 mouse cursor (kept, 0 the ordinary one).
 // Kinds add: edit box 8 text; tab container 12 current page; progress bar
 // 13 position. The window's own component offers 0 to 3 (outer rectangle
-// on the screen), 5 and 6.
+// on the screen), 5 and 6. Placements are in definition units, the 96-DPI
+// units of the window definitions, whatever the system DPI: the runtime
+// converts them to and from pixels as it converts the definitions, so a
+// handler places controls in the units of its tables. At 96 DPI they are
+// pixels.
 // A read or write on a window that is not loaded, on a control it lacks, or
 // of a number the control does not offer (or in the wrong type) is a fatal
 // error of the runtime.

@@ -3,6 +3,10 @@
 // A program keeps its definitions as static tables of these records and hands
 // them to InitializeRuntime. Every text is GBK (code page 936); a null text
 // pointer is the empty text.
+//
+// Positions and sizes are in the units of a 96-DPI screen: the runtime
+// builds them scaled to the system DPI (runtime/internal/DpiScale.h), and
+// at 96 DPI they are pixels.
 
 #include <cstdint>
 
@@ -44,7 +48,7 @@ struct ControlDefinition {
   const char* componentKindName = nullptr;  // kComponent: the registered kind's name; else null
   std::uint32_t parentId = 0;               // 0: the window itself; else a tab container, whose
                                             // child list gives the control's page
-  std::int32_t left = 0;                    // from the parent's client corner, pixels
+  std::int32_t left = 0;                    // from the parent's client corner
   std::int32_t top = 0;
   std::int32_t width = 0;
   std::int32_t height = 0;
@@ -77,7 +81,7 @@ struct WindowDefinition {
   const char* caption = nullptr;
   std::int32_t left = 0;  // stored position, used only when not centred
   std::int32_t top = 0;
-  std::int32_t width = 0;  // outer size, frame and title bar included
+  std::int32_t width = 0;  // outer size, frame and title bar of a 96-DPI window included
   std::int32_t height = 0;
   bool centred = false;                // placed in the middle of the screen when created
   const char* iconResource = nullptr;  // icon group resource name for the large and small icons

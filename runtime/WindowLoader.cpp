@@ -7,6 +7,7 @@
 #include "runtime/FormRuntime.h"
 #include "runtime/internal/AccessibleName.h"
 #include "runtime/internal/ComponentControl.h"
+#include "runtime/internal/DpiScale.h"
 #include "runtime/internal/FatalError.h"
 #include "runtime/internal/LabelControl.h"
 #include "runtime/internal/PageSelection.h"
@@ -43,11 +44,10 @@ DWORD CommonChildStyle(const ControlDefinition& definition) {
 }
 
 HWND CreateChild(DWORD extendedStyle, const wchar_t* className, const std::wstring& text,
-                 DWORD style, const ControlDefinition& definition, HWND parent, int index) {
+                 DWORD style, const PixelRectangle& area, HWND parent, int index) {
   return CreateWindowExW(
-      extendedStyle, className, text.c_str(), style, definition.left, definition.top,
-      definition.width, definition.height, parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstChildIdentifier + index)),
+      extendedStyle, className, text.c_str(), style, area.left, area.top, area.width, area.height,
+      parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstChildIdentifier + index)),
       GetModuleHandleW(nullptr), nullptr);
 }
 
@@ -61,13 +61,13 @@ bool MeasureLine(HWND edit, HFONT font, SIZE& extent) {
   return GetTextExtentPoint32W(dc.Get(), kLineHeightCharacter, 1, &extent) != FALSE;
 }
 
-void GrowEditToOneLine(HWND edit, HFONT font, const ControlDefinition& definition) {
+void GrowEditToOneLine(HWND edit, HFONT font, const PixelRectangle& area) {
   SIZE extent{};
   if (!MeasureLine(edit, font, extent))
     return;
   int needed = extent.cy + 2 * GetSystemMetrics(SM_CYEDGE);
-  if (definition.height < needed) {
-    SetWindowPos(edit, nullptr, 0, 0, definition.width, needed,
+  if (area.height < needed) {
+    SetWindowPos(edit, nullptr, 0, 0, area.width, needed,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
@@ -82,37 +82,37 @@ bool CreateControl(LoadedWindow& window, LoadedControl& control, HFONT font, int
   const ControlDefinition& definition = *control.definition;
   const DWORD style = CommonChildStyle(definition);
   const std::wstring text = FormText(definition.text);
+  const PixelRectangle area = ControlPixels(definition, window.dpi);
   HWND parent = window.handle;
   HWND handle = nullptr;
   switch (definition.kind) {
     case ControlKind::kButton:
       handle = CreateChild(0, L"BUTTON", text,
-                           style | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE,
-                           definition, parent, index);
+                           style | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE, area,
+                           parent, index);
       break;
     case ControlKind::kLabel:
-      handle = CreateChild(0, kLabelClassName, text, style | LabelStyle(definition.alignment),
-                           definition, parent, index);
+      handle = CreateChild(0, kLabelClassName, text, style | LabelStyle(definition.alignment), area,
+                           parent, index);
       if (handle != nullptr)
         AdoptLabel(handle);
       break;
     case ControlKind::kEditBox:
-      handle = CreateChild(0, L"EDIT", text, style | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER,
-                           definition, parent, index);
+      handle = CreateChild(0, L"EDIT", text, style | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER, area,
+                           parent, index);
       if (handle != nullptr)
         SendMessageW(handle, EM_LIMITTEXT, 0, 0);
       break;
     case ControlKind::kProgressBar:
-      handle =
-          CreateChild(WS_EX_STATICEDGE, PROGRESS_CLASSW, text, style, definition, parent, index);
+      handle = CreateChild(WS_EX_STATICEDGE, PROGRESS_CLASSW, text, style, area, parent, index);
       if (handle != nullptr) {
         SendMessageW(handle, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
         SendMessageW(handle, PBM_SETPOS, 0, 0);
       }
       break;
     case ControlKind::kTabContainer:
-      handle = CreateChild(WS_EX_TRANSPARENT, kContainerClassName, std::wstring(), style,
-                           definition, parent, index);
+      handle = CreateChild(WS_EX_TRANSPARENT, kContainerClassName, std::wstring(), style, area,
+                           parent, index);
       break;
     case ControlKind::kComponent:
       if (!CreateComponentControl(window, control, parent, style))
@@ -129,7 +129,7 @@ bool CreateControl(LoadedWindow& window, LoadedControl& control, HFONT font, int
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   if (definition.kind == ControlKind::kEditBox)
-    GrowEditToOneLine(handle, font, definition);
+    GrowEditToOneLine(handle, font, area);
   return true;
 }
 
@@ -181,15 +181,21 @@ HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId) {
     window->controls.push_back(loaded);
   }
 
-  // 1. The window, hidden, centred when the definition says so.
-  int left = definition->left, top = definition->top;
-  if (definition->centred) {
-    left = (GetSystemMetrics(SM_CXSCREEN) - definition->width) / 2;
-    top = (GetSystemMetrics(SM_CYSCREEN) - definition->height) / 2;
-  }
+  // 1. The window, hidden, at its outer size for the system DPI (at 96 DPI
+  // the definition's own), centred when the definition says so.
+  const int dpi = SystemDpi();
+  window->dpi = dpi;
   DWORD style = kFormStyle | (definition->disabled ? WS_DISABLED : 0);
+  FormFrame frame{FrameAtDpi(style, 0, kDefinitionDpi), FrameAtDpi(style, 0, dpi)};
+  const SIZE units{definition->width, definition->height};
+  SIZE outerSize = FormOuterPixels(units, frame, dpi);
+  int left = UnitsToPixels(definition->left, dpi), top = UnitsToPixels(definition->top, dpi);
+  if (definition->centred) {
+    left = (GetSystemMetrics(SM_CXSCREEN) - outerSize.cx) / 2;
+    top = (GetSystemMetrics(SM_CYSCREEN) - outerSize.cy) / 2;
+  }
   HWND handle = CreateWindowExW(0, kFormClassName, FormText(definition->caption).c_str(), style,
-                                left, top, definition->width, definition->height, nullptr, nullptr,
+                                left, top, outerSize.cx, outerSize.cy, nullptr, nullptr,
                                 GetModuleHandleW(nullptr), window);
   if (handle == nullptr) {
     DeleteLoadedWindow(window);
@@ -197,12 +203,14 @@ HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId) {
   }
   state.loaded.push_back(window);
 
-  // 2. Exactly the outer size asked for.
+  // 2. Exactly the outer size asked for, with the frame the window really
+  // got.
+  frame.atDpi = FrameOf(handle);
+  outerSize = FormOuterPixels(units, frame, dpi);
   RECT outer;
   GetWindowRect(handle, &outer);
-  if (outer.right - outer.left != definition->width ||
-      outer.bottom - outer.top != definition->height) {
-    SetWindowPos(handle, nullptr, outer.left, outer.top, definition->width, definition->height,
+  if (outer.right - outer.left != outerSize.cx || outer.bottom - outer.top != outerSize.cy) {
+    SetWindowPos(handle, nullptr, outer.left, outer.top, outerSize.cx, outerSize.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
 

@@ -61,9 +61,12 @@ norvane_window_manager() {
 }
 
 norvane_stop() {
-  if [ -d "$NORVANE_PREFIX" ]; then
-    WINEPREFIX="$NORVANE_PREFIX" wineserver -k >/dev/null 2>&1 || true
-  fi
+  local prefix
+  for prefix in "$NORVANE_PREFIX" "$NORVANE_PREFIX"-dpi*; do
+    if [ -d "$prefix" ]; then
+      WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+    fi
+  done
   if [ -n "$NORVANE_XVFB_PID" ]; then
     kill "$NORVANE_XVFB_PID" >/dev/null 2>&1 || true
     wait "$NORVANE_XVFB_PID" 2>/dev/null || true

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "runtime/internal/DpiScale.h"
+
 namespace {
 
 const RegisteredComponentKind* FindKind(const char* kindName) {
@@ -31,11 +33,12 @@ bool CreateComponentControl(LoadedWindow& window, LoadedControl& control, HWND p
   if (create == nullptr)
     return false;
   const std::uint32_t windowId = window.definition->windowId;
-  ComponentWindow* object = create(
-      0, 0, style, reinterpret_cast<std::uint32_t>(parent), 0, 0,
-      static_cast<std::uint32_t>(definition.left), static_cast<std::uint32_t>(definition.top),
-      static_cast<std::uint32_t>(definition.width), static_cast<std::uint32_t>(definition.height),
-      windowId, definition.id, 0, 0);
+  const PixelRectangle area = ControlPixels(definition, window.dpi);
+  ComponentWindow* object =
+      create(0, 0, style, reinterpret_cast<std::uint32_t>(parent), 0, 0,
+             static_cast<std::uint32_t>(area.left), static_cast<std::uint32_t>(area.top),
+             static_cast<std::uint32_t>(area.width), static_cast<std::uint32_t>(area.height),
+             windowId, definition.id, 0, 0);
   if (object == nullptr)
     return false;
   control.componentObject = object;

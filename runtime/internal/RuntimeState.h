@@ -36,6 +36,7 @@ struct LoadedWindow {
   std::vector<LoadedControl> controls;  // in definition order
   HWND rememberedFocus;                 // the control that had the focus at deactivation
   HFONT font;                           // WM_SETFONT's font, answered by WM_GETFONT
+  int dpi;  // the DPI its rectangles were built for (internal/DpiScale.h)
 };
 
 struct RuntimeState {
@@ -79,7 +80,10 @@ void DeleteLoadedWindow(LoadedWindow* window);
 // forms' texts are GBK; where that font's character set is not GB2312 (a
 // system whose ANSI code page is not 936) its face has no Chinese glyphs, so
 // the runtime makes the same font with the GB2312 character set once, and the
-// font mapper picks a face that has them.
+// font mapper picks a face that has them. The system makes its stock fonts for the
+// system DPI (under Wine 8 in the Chinese locale the default GUI font is
+// -12 pixels high at 96 DPI, -15 at 120, -18 at 144, -24 at 192), the DPI
+// the forms are built for, so both are at that DPI as they are.
 HFONT FormFont();
 
 // The runtime's own texts (its window class names, its messages) and the
