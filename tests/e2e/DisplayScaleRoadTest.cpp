@@ -7,7 +7,8 @@
 // of a label, a button and the path box fits inside its control in the
 // control's own font, on the same window built in this process. The pictures of
 // page 0, of the box for an empty directory and of the folder picker at
-// each DPI go to screenshots/ (page 0 at 144 and 192 DPI into the README).
+// each DPI go to screenshots/ (page 0 at 144 and 192 DPI into the README),
+// with page 1 caught while the bar moves.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -228,6 +229,8 @@ TEST_F(DisplayScale, TheRoadRunsFromATypedPathToTheShortcut) {
       continue;
     const std::optional<int> position = driver.BarPosition(2000);
     sawBarMove = position.has_value() && *position > 0 && *position < 100;
+    if (sawBarMove)
+      Screenshot(driver.Window(), L"page1");
   }
   EXPECT_TRUE(sawBarMove) << "the bar was never seen between empty and full";
   const e2e::InstallOutcome outcome = driver.WaitForInstallOutcome();
