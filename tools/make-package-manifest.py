@@ -181,7 +181,9 @@ def Manifests(version, sha256, codes, names, url):
         "  Silent: /S",
         "  SilentWithProgress: /S",
         "  InstallLocation: /D=<INSTALLPATH>",
-        "  Log: /LOG=<LOGPATH>",
+        # The package manager puts the path in as it is: quoted, a log under a
+        # user folder with a space (C:\Users\Ann Lee\...) stays one word.
+        "  Log: " + Quoted('/LOG="<LOGPATH>"'),
         "ElevationRequirement: elevationProhibited",
         "UpgradeBehavior: install",
         "ExpectedReturnCodes:",

@@ -269,7 +269,15 @@ InstallerDriver::~InstallerDriver() {
 }
 
 bool InstallerDriver::Start(const Launch& launch, DWORD waitMilliseconds) {
-  if (!StartProcess(launch.executable.c_str(), L"\"" + launch.executable + L"\"", launch))
+  return StartWithArguments(launch, {}, waitMilliseconds);
+}
+
+bool InstallerDriver::StartWithArguments(const Launch& launch, const std::wstring& arguments,
+                                         DWORD waitMilliseconds) {
+  std::wstring commandLine = L"\"" + launch.executable + L"\"";
+  if (!arguments.empty())
+    commandLine += L" " + arguments;
+  if (!StartProcess(launch.executable.c_str(), commandLine, launch))
     return false;
   WaitUntil(
       [&] {

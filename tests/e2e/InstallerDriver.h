@@ -103,6 +103,9 @@ class InstallerDriver {
   // caption is visible and idle. False when it does not start or no window
   // comes in time.
   bool Start(const Launch& launch, DWORD waitMilliseconds = 30000);
+  // The same with `arguments` after the quoted program on its command line.
+  bool StartWithArguments(const Launch& launch, const std::wstring& arguments,
+                          DWORD waitMilliseconds = 30000);
   // Starts a command line as the shell starts one (CreateProcessW without an
   // application name: the program is the line's first, possibly quoted,
   // word), in launch's directory and environment (launch.executable is not

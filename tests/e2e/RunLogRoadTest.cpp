@@ -3,8 +3,9 @@
 // /LOG="file" added. Judged by the log's lines against what the run did (the
 // exit code, the files on disk), by the windows the processes show (none)
 // and, for a log that cannot be created, by nothing at all being written.
-// Last, the build's package manifest against the Apps entry a real
-// installation writes.
+// The window road writes the same lines for each press of "安装". Last, the
+// build's package manifest against the Apps entry a real installation
+// writes.
 //
 // Each case has a scratch folder and a temporary directory of its own (TEMP
 // and TMP).
@@ -292,6 +293,51 @@ TEST_F(RunLogRoad, LogsWhatAnUninstallationLeaves) {
   EXPECT_EQ(LineStarting(lines, "left: "), "left: " + Utf8(Wide(held)));
   EXPECT_EQ(LineStarting(lines, "finishing copy: "), "");
   EXPECT_TRUE(AppsEntryExists());
+}
+
+// The window road with /LOG=: a failure on the read-only drive, where the box
+// shows and the directory page comes back, then an installation into a good
+// directory and "安装完成"; the log has both attempts and the exit code 0.
+TEST_F(RunLogRoad, LogsTheWindowRoad) {
+  const std::wstring windowLog = LogPath("window.log");
+  e2e::InstallerDriver driver;
+  const e2e::Launch launch{SetupExecutablePath(),
+                           Wide(scratch->Path()),
+                           {{L"TEMP", Wide(Temporary())}, {L"TMP", Wide(Temporary())}}};
+  ASSERT_TRUE(driver.StartWithArguments(launch, L"/LOG=\"" + windowLog + L"\""))
+      << "no installer window";
+  ASSERT_TRUE(driver.TypePath(NORVANE_E2E_READONLY_DRIVE L"\\Soft"));
+  const e2e::InstallOutcome failed = driver.PressInstallAndWait();
+  ASSERT_TRUE(failed.box.has_value());
+  ASSERT_TRUE(driver.DismissMessageBox(*failed.box));
+  ASSERT_TRUE(driver.TypePath(Wide(Directory())));
+  ASSERT_TRUE(driver.PressInstallAndWait().finishedPage);
+  ASSERT_TRUE(driver.Press(e2e::kFinishText));
+  ASSERT_EQ(driver.WaitForExit(), 0u);
+
+  const std::vector<std::string> lines = LogLines(windowLog);
+  ExpectFrame(lines, "Norvane Setup",
+              L"\"" + SetupExecutablePath() + L"\" /LOG=\"" + windowLog + L"\"", 0);
+  std::vector<std::string> steps;
+  for (const std::string& line : lines) {
+    const std::size_t colon = line.find(':');
+    steps.push_back(line.substr(0, colon));
+  }
+  const std::vector<std::string> wanted = {
+      "Norvane Setup 1.0.0.0", "started", "command line",
+      // The first press: the read-only drive.
+      "archive copy", "directory", "product folder", "unpacking", "files created", "undo",
+      // The second: installed, and the finish button's shortcut.
+      "archive copy", "directory", "product folder", "unpacking", "files created", "registration",
+      "installation", "shortcut", "exit code"};
+  EXPECT_EQ(steps, wanted) << testing::PrintToString(lines);
+  EXPECT_EQ(lines[4], "directory: " NORVANE_E2E_READONLY_DRIVE "\\Soft");
+  EXPECT_TRUE(lines[6].starts_with("unpacking: failed (answer 0) at " NORVANE_E2E_READONLY_DRIVE
+                                   "\\Soft: Windows error "))
+      << lines[6];
+  EXPECT_EQ(lines[10], "directory: " + Utf8(Wide(Directory())));
+  EXPECT_EQ(lines[16], "shortcut: " + Utf8(ShortcutPath()) + " to " + Utf8(Wide(Directory())) +
+                           "\\Norvane\\Norvane.exe: written");
 }
 
 // The manifest's Apps entry is the one a real installation writes: its key

@@ -283,16 +283,18 @@ TEST_F(LoadedTestWindow, AControlNamedByALabelIsCalledByTheLabelsText) {
     VARIANT self{};
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
-    BSTR text = reinterpret_cast<BSTR>(0x1);
-    if (object->get_accName(self, &text) == S_OK && text != nullptr) {
-      asked.name = std::wstring(text, SysStringLen(text));
-      SysFreeString(text);
-    }
-    text = reinterpret_cast<BSTR>(0x1);
-    if (object->get_accValue(self, &text) == S_OK && text != nullptr) {
-      asked.value = std::wstring(text, SysStringLen(text));
-      SysFreeString(text);
-    }
+    // A text the object gives, owned from the moment it is written over the
+    // garbage the slot starts with.
+    auto text = [&](auto getter) -> std::optional<std::wstring> {
+      BSTR raw = reinterpret_cast<BSTR>(0x1);
+      if (getter(&raw) != S_OK || raw == nullptr)
+        return std::nullopt;
+      OwnedBstr owned;
+      owned.Reset(raw);
+      return std::wstring(raw, SysStringLen(raw));
+    };
+    asked.name = text([&](BSTR* out) { return object->get_accName(self, out); });
+    asked.value = text([&](BSTR* out) { return object->get_accValue(self, out); });
     OwnedVariant role;
     if (object->get_accRole(self, role.Put()) == S_OK && role.Value().vt == VT_I4)
       asked.role = role.Value().lVal;

@@ -133,11 +133,13 @@ compare bsdtar bsdtar -xf "$archive" -C "$scratch/native"
 compare unzip unzip -qq -o "$archive" -d "$scratch/native"
 # The installer's own log (/LOG=): whole unattended installations of the
 # product into fresh directories, with a log and without, in alternating
-# order; the ratio of each pair, median of RUNS pairs after one warm-up pair.
-# Target: at most 1.02.
+# order; the ratio of each pair, median of the pairs after one warm-up pair
+# (RUNS pairs, at least 15: a whole process varies by more than the 2 % the
+# figure is about). Target: at most 1.02.
 if [ -f "$installer" ]; then
   plain_times=() logged_times=() log_ratios=()
-  for i in $(seq 0 "$runs"); do
+  log_pairs=$(( runs > 15 ? runs : 15 ))
+  for i in $(seq 0 "$log_pairs"); do
     run=$scratch/log-run
     rm -rf "$run" && mkdir -p "$run"
     plain_cmd=("$installer" /S "/D=$(windows_path "$run/plain")")
@@ -158,7 +160,9 @@ if [ -f "$installer" ]; then
   done
   echo "installer /S with /LOG ms: ${logged_times[*]}"
   echo "installer /S without /LOG ms: ${plain_times[*]}"
-  echo "ratio installer /S with /LOG / without (median of $runs pairs): $(printf '%s\n' "${log_ratios[@]}" | median) (target at most 1.02)"
+  log_ratio=$(printf '%s\n' "${log_ratios[@]}" | sort -n | awk '{v[NR]=$1} END {
+    printf "%.3f", (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2 }')
+  echo "ratio installer /S with /LOG / without (median of $log_pairs pairs): $log_ratio (target at most 1.02)"
 fi
 
 # The installation journal's cost at scale: 20,000 small files in 200

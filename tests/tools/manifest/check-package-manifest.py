@@ -104,7 +104,7 @@ def main():
         "ElevationRequirement": "elevationProhibited",
         "UpgradeBehavior": "install",
         "InstallerSwitches": {"Silent": "/S", "SilentWithProgress": "/S",
-                              "InstallLocation": "/D=<INSTALLPATH>", "Log": "/LOG=<LOGPATH>"},
+                              "InstallLocation": "/D=<INSTALLPATH>", "Log": '/LOG="<LOGPATH>"'},
     }
     for field, value in fixed.items():
         Expect(installer.get(field) == value,
