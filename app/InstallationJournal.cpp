@@ -102,13 +102,17 @@ bool StartInstallationJournal(const AnsiText& directory, ExtractionRecord& recor
   taken.productFolder = productFolder;
   if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
     const std::optional<Journal> earlier = ReadJournalFile(path);
-    if (!earlier || !SamePath(earlier->productFolder, productFolder))
+    if (!earlier || !SamePath(earlier->productFolder, productFolder)) {
+      record.failureError = ERROR_FILE_CORRUPT;
       return false;
+    }
     taken = StillStanding(*earlier);
   }
   auto journal = std::make_unique<InstallationJournal>();
-  if (!journal->writer.Start(path, taken))
+  if (!journal->writer.Start(path, taken)) {
+    record.failureError = GetLastError();
     return false;
+  }
   record.createdFolders = taken.folders;
   record.createdFiles = taken.files;
   for (const JournalMovedAside& moved : taken.movedAside)

@@ -29,7 +29,8 @@ std::wstring InstallationJournalFolder();
 //   run, and nothing of it is forgotten by the record this run writes;
 // - from a run that was kept, the moved-aside originals it could not delete
 //   (leftovers, deleted when this run is kept).
-// False, with record unchanged, when the journal cannot be written, or an
-// earlier one there cannot be read or is another folder's: nothing may then
-// be unpacked (an earlier account is never replaced by one that forgets it).
+// False, with record unchanged but for its failureError, when the journal
+// cannot be written, or an earlier one there cannot be read or is another
+// folder's (ERROR_FILE_CORRUPT): nothing may then be unpacked (an earlier
+// account is never replaced by one that forgets it).
 bool StartInstallationJournal(const AnsiText& directory, ExtractionRecord& record);

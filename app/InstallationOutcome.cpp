@@ -1,5 +1,7 @@
 #include "app/InstallationOutcome.h"
 
+#include <windows.h>
+
 #include "app/InstallationRegistration.h"
 #include "app/PausePoints.h"
 #include "archive/ArchiveExtractor.h"
@@ -12,7 +14,12 @@
 // into its record as leftovers, and only then lets its journal go.
 bool SettleInstallation(std::int32_t extractionAnswer, const AnsiText& directory,
                         ExtractionRecord& record) {
-  if (extractionAnswer != kExtractionCompleted || !RegisterInstallation(directory, record)) {
+  bool kept = extractionAnswer == kExtractionCompleted;
+  if (kept && !RegisterInstallation(directory, record)) {
+    record.failureError = GetLastError();
+    kept = false;
+  }
+  if (!kept) {
     if (UndoExtraction(record, UndoPausePoints()) && record.journal != nullptr)
       record.journal->Ended();
     return false;

@@ -17,6 +17,7 @@
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
 #include "win/UniqueHandle.h"
+#include "win/WholeWrite.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ bool WriteRecordedFile(ExtractionRecorder& recorder, const AnsiText& path, const
     return false;
   const UniqueHandle file =
       recorder.CreateTargetFile(widePath, GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL);
-  DWORD written = 0;
-  return file && WriteFile(file.Get(), bytes, length, &written, nullptr) && written == length &&
-         FlushFileBuffers(file.Get());
+  return file && WriteWholeBuffer(file.Get(), bytes, length) && FlushFileBuffers(file.Get());
 }
 
 // The record an earlier installation left in the product folder, as it was

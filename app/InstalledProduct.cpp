@@ -1,6 +1,7 @@
 #include "app/InstalledProduct.h"
 
 #include "archive/TargetPath.h"
+#include "installation/RunningProgram.h"
 
 AnsiText InstalledExecutablePath(const AnsiText& installationDirectory) {
   return LandingPathOf(installationDirectory, kProductExecutableEntry);
@@ -8,4 +9,9 @@ AnsiText InstalledExecutablePath(const AnsiText& installationDirectory) {
 
 AnsiText InstalledProductFolder(const AnsiText& installationDirectory) {
   return LandingPathOf(installationDirectory, kProductFolderEntry);
+}
+
+bool InstalledProductIsRunning(const AnsiText& installationDirectory) {
+  const AnsiText program = InstalledExecutablePath(installationDirectory);
+  return !program.empty() && ProgramIsRunning(program);
 }

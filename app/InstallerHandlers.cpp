@@ -9,6 +9,7 @@
 #include "app/InstallerIdentifiers.h"
 #include "app/InstallerLog.h"
 #include "archive/ExtractionRecord.h"
+#include "installation/InstallationLock.h"
 #include "runtime/ComponentHost.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
@@ -32,6 +33,16 @@ constexpr char kInstallationFailed[] =
 constexpr char kArchiveCopyFailed[] =
     "\xCE\xDE\xB7\xA8\xD0\xB4\xC8\xEB\xC1\xD9\xCA\xB1\xCE\xC4\xBC\xFE\xA3\xAC\xC7\xEB"
     "\xBC\xEC\xB2\xE9\xB4\xC5\xC5\xCC\xBF\xD5\xBC\xE4\xBA\xF3\xD6\xD8\xCA\xD4";
+// "另一个 Norvane 安装或卸载正在进行，请稍后重试" (another Norvane
+// installation or uninstallation is in progress; try again later)
+constexpr char kAnotherInstallationRuns[] =
+    "\xC1\xED\xD2\xBB\xB8\xF6 Norvane \xB0\xB2\xD7\xB0\xBB\xF2\xD0\xB6\xD4\xD8\xD5\xFD\xD4"
+    "\xDA\xBD\xF8\xD0\xD0\xA3\xAC\xC7\xEB\xC9\xD4\xBA\xF3\xD6\xD8\xCA\xD4";
+// "Norvane 正在运行，请关闭后重试" (Norvane is running; close it and try
+// again)
+constexpr char kProductRuns[] =
+    "Norvane \xD5\xFD\xD4\xDA\xD4\xCB\xD0\xD0\xA3\xAC\xC7\xEB\xB9\xD8\xB1\xD5\xBA\xF3\xD6"
+    "\xD8\xCA\xD4";
 // "信息" (information): the caption of every box.
 constexpr char kInformationCaption[] = "\xD0\xC5\xCF\xA2";
 
@@ -46,15 +57,30 @@ void SelectPage(InstallPage page) {
 // How an installation ended, and so which box the user sees.
 enum class InstallOutcome {
   kInstalled,
+  kAnotherRuns,        // another installation or uninstallation holds the lock
+  kProductRuns,        // Norvane runs from there: nothing changed
   kArchiveCopyFailed,  // the copy was not written, or is not the one written
   kExtractionFailed,   // ExtractArchive did not answer 1: undone
 };
 
-// Writes the archive copy and, holding it, unpacks it into the directory
-// the box holds then, its journal started first (without one nothing is
-// unpacked). A failed unpacking is undone before this returns.
+// Holding the installation lock (installation/InstallationLock.h), and only
+// while the product does not run from the directory: shows the progress
+// page, writes the archive copy and, holding it, unpacks it into the
+// directory the box holds then, its journal started first (without one
+// nothing is unpacked). A failed unpacking is undone before this returns,
+// and the lock goes with it, before any box shows.
 InstallOutcome Install(const AnsiText& archivePath) {
   RunLog& log = InstallerLog();
+  const InstallationLock lock = InstallationLock::TryAcquire();
+  if (!lock) {
+    LogLockHeldElsewhere(log);
+    return InstallOutcome::kAnotherRuns;
+  }
+  if (InstalledProductIsRunning(InstallationDirectory())) {
+    LogProductRunning(log, InstallationDirectory());
+    return InstallOutcome::kProductRuns;
+  }
+  SelectPage(kProgressPage);
   const UniqueHandle copy = WriteHeldArchiveCopy(archivePath);
   LogArchiveCopy(log, archivePath, copy.Valid());
   if (!copy)
@@ -83,10 +109,16 @@ void OnInstallClicked() {
     ShowInformationBox(kChooseDirectory, MB_ICONINFORMATION, kInformationCaption);
     return;
   }
-  SelectPage(kProgressPage);
   const InstallOutcome outcome = Install(TemporaryArchivePath());
   if (outcome == InstallOutcome::kInstalled)
     return;
+  // Nothing was started: the window never left the directory page.
+  if (outcome == InstallOutcome::kAnotherRuns || outcome == InstallOutcome::kProductRuns) {
+    ShowInformationBox(
+        outcome == InstallOutcome::kAnotherRuns ? kAnotherInstallationRuns : kProductRuns,
+        MB_ICONINFORMATION, kInformationCaption);
+    return;
+  }
   // Back to the directory page, where another directory can be tried. A
   // walk that failed after the archive was opened has already passed
   // through page 2 on its final report of 100. Another directory does not

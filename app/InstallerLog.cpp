@@ -18,6 +18,16 @@ RunLog& InstallerLog() {
   return log;
 }
 
+void LogLockHeldElsewhere(RunLog& log) {
+  log.Line("lock: another Norvane installation or uninstallation runs, nothing written");
+}
+
+void LogProductRunning(RunLog& log, const AnsiText& directory) {
+  if (log.IsOpen())
+    log.Line("program: " + Utf8OfGbk(InstalledExecutablePath(directory)) +
+             " runs, nothing written");
+}
+
 void LogDirectory(RunLog& log, const AnsiText& directory) {
   if (!log.IsOpen())
     return;
@@ -42,10 +52,9 @@ void LogUnpacking(RunLog& log, std::int32_t answer, const ExtractionRecord& reco
   if (answer == kExtractionCompleted) {
     log.Line("unpacking: completed");
   } else {
-    const DWORD error = GetLastError();
     std::string line = "unpacking: failed (answer " + std::to_string(answer) + ")";
     if (!record.failurePath.empty())
-      line += " at " + Utf8OfGbk(record.failurePath) + ": " + WindowsErrorText(error);
+      line += " at " + Utf8OfGbk(record.failurePath) + ": " + WindowsErrorText(record.failureError);
     log.Line(line);
   }
   log.Line("files created: " + std::to_string(record.createdFiles.size()) +

@@ -15,6 +15,14 @@ struct ExtractionRecord;
 // The process's log; closed unless InstallerMain created it.
 RunLog& InstallerLog();
 
+// "lock: another Norvane installation or uninstallation runs, nothing
+// written" (installation/InstallationLock.h).
+void LogLockHeldElsewhere(RunLog& log);
+
+// "program: <the installed Norvane.exe> runs, nothing written"
+// (installation/RunningProgram.h), for the installation directory.
+void LogProductRunning(RunLog& log, const AnsiText& directory);
+
 // "directory: <as given>" and, when it differs, "product folder: <where the
 // product lands>" (InstalledProductFolder).
 void LogDirectory(RunLog& log, const AnsiText& directory);
@@ -26,7 +34,7 @@ void LogArchiveCopy(RunLog& log, const AnsiText& path, bool held);
 
 // The unpacking's answer and what it did, from its record: "unpacking:
 // completed", or "unpacking: failed (answer N) at <where it stopped>: <the
-// Windows error>" with the thread's last error as the failed call left it,
+// Windows error>" with the error the walk noted in the record,
 // then "files created: N, replaced: N; folders created: N".
 void LogUnpacking(RunLog& log, std::int32_t answer, const ExtractionRecord& record);
 

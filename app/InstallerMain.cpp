@@ -10,6 +10,7 @@
 #include "app/InstallerLog.h"
 #include "app/UnattendedInstall.h"
 #include "installation/ExitCodes.h"
+#include "installation/InstallationLock.h"
 #include "installation/UninstallerCopies.h"
 #include "protocol/ZipKind.h"
 #include "runtime/ControlProperties.h"
@@ -41,13 +42,17 @@ std::int32_t InstallerMain() {
   StartInstallerRuntime();
   if (options.silent) {
     // A directory GBK cannot hold would be installed into a look-alike (or
-    // fail half-way): nothing at all is done.
-    if (!options.directoryInGbk)
+    // fail half-way): nothing at all is done. The lock is held for the
+    // whole run.
+    std::int32_t exitCode = kSetupBadCommandLine;
+    if (!options.directoryInGbk) {
       log.Line("directory: " + Utf8OfGbk(options.directory) + ": not a GBK path");
-    const std::int32_t exitCode =
-        options.directoryInGbk
-            ? RunUnattendedInstall(options.directory, InstallerUnattendedSteps(), log)
-            : kUnattendedFailed;
+    } else if (const InstallationLock lock = InstallationLock::TryAcquire(); !lock) {
+      LogLockHeldElsewhere(log);
+      exitCode = kSetupAlreadyRunning;
+    } else {
+      exitCode = RunUnattendedInstall(options.directory, InstallerUnattendedSteps(), log);
+    }
     ShutDownRuntime();
     WriteRunEnd(log, exitCode);
     return exitCode;

@@ -1,5 +1,6 @@
 #include "app/UnattendedInstall.h"
 
+#include "app/FailureExitCode.h"
 #include "app/InstallerLog.h"
 #include "archive/ExtractionRecord.h"
 
@@ -7,24 +8,28 @@ std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedIns
                                   RunLog& log) {
   if (directory.empty()) {
     log.Line("directory: none given");
-    return kUnattendedFailed;
+    return kSetupBadCommandLine;
   }
   LogDirectory(log, directory);
+  if (steps.productIsRunning(directory)) {
+    LogProductRunning(log, directory);
+    return kSetupProductRunning;
+  }
   const AnsiText archivePath = steps.temporaryArchivePath();
   const UniqueHandle copy = steps.writeArchiveCopy(archivePath);
   LogArchiveCopy(log, archivePath, copy.Valid());
   if (!copy)
-    return kUnattendedFailed;
+    return kSetupArchiveCopyFailed;
   ExtractionRecord record;
   const std::int32_t answer = steps.extractArchive(archivePath, directory, record);
   LogUnpacking(log, answer, record);
   const bool kept = steps.settleInstallation(answer, directory, record);
   LogSettlement(log, answer, kept);
   if (!kept)
-    return kUnattendedFailed;
+    return ExitCodeForFailure(record.failureError);
   const bool shortcut = steps.createShortcut(directory);
   LogShortcut(log, directory, shortcut);
   if (!shortcut)
-    return kUnattendedFailed;
-  return kUnattendedInstalled;
+    return kSetupShortcutNotWritten;
+  return kSetupInstalled;
 }

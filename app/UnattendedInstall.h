@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "installation/ExitCodes.h"
 #include "text/ByteBlock.h"
 #include "win/UniqueHandle.h"
 
@@ -13,6 +14,9 @@ struct ExtractionRecord;
 class RunLog;
 
 struct UnattendedInstallSteps {
+  // Whether the product's program that an installation into directory
+  // would replace is running now (installation/RunningProgram.h).
+  bool (*productIsRunning)(const AnsiText& directory);
   // The archive copy's path in the temporary directory.
   AnsiText (*temporaryArchivePath)();
   // Writes the archive copy to path and holds it (WriteHeldArchiveCopy); no
@@ -33,23 +37,25 @@ struct UnattendedInstallSteps {
   bool (*createShortcut)(const AnsiText& directory);
 };
 
-inline constexpr std::int32_t kUnattendedInstalled = 0;
-inline constexpr std::int32_t kUnattendedFailed = 1;
-
 // Installs into directory, exactly as typed (not trimmed, relative to the
-// current directory when relative). Each failure ends the run at once, with
-// kUnattendedFailed, and nothing after it is done: an empty directory (nothing
-// at all is done), an archive copy not written or not the one written
-// (nothing is unpacked), an answer of the extraction other than 1 (the
-// unpacking undone, no shortcut written), a shortcut that could not be
-// written (the installation kept). The copy is held from its check to the
-// end of the run. kUnattendedInstalled when every step succeeded. Each step
-// and its outcome go into `log` (InstallerLog.h); the exit code is the
+// current directory when relative), and answers the exit code
+// (installation/ExitCodes.h). Each failure ends the run at once, and nothing
+// after it is done: an empty directory, kSetupBadCommandLine (nothing at all
+// is done); the product running from there, kSetupProductRunning (nothing
+// is written); an archive copy not written or not the one written,
+// kSetupArchiveCopyFailed (nothing is unpacked); an answer of the extraction
+// other than 1 or a failed registration, the code for the record's
+// failureError (FailureExitCode.h: the unpacking undone, no shortcut
+// written); a shortcut that could not be written, kSetupShortcutNotWritten
+// (the installation kept). The copy is held from its check to the end of
+// the run. kSetupInstalled when every step succeeded. The caller holds the
+// installation lock (installation/InstallationLock.h) around the run. Each
+// step and its outcome go into `log` (InstallerLog.h); the exit code is the
 // caller's to write.
 std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedInstallSteps& steps,
                                   RunLog& log);
 
-// The installer's own steps: the archive copy path and write that the
-// install button uses, the ZIP component's extractor, the install button's
+// The installer's own steps: the running check, the archive copy path and
+// write that the install button uses, the ZIP component's extractor, the install button's
 // ending, and the finish button's shortcut.
 const UnattendedInstallSteps& InstallerUnattendedSteps();

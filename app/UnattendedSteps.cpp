@@ -40,8 +40,13 @@ bool CreateProductShortcut(const AnsiText& directory) {
 }  // namespace
 
 const UnattendedInstallSteps& InstallerUnattendedSteps() {
-  static const UnattendedInstallSteps steps = {&TemporaryArchivePath, &WriteHeldArchiveCopy,
-                                               &ExtractWithoutWindow, &SettleInstallation,
-                                               &CreateProductShortcut};
+  static const UnattendedInstallSteps steps = {
+      .productIsRunning = &InstalledProductIsRunning,
+      .temporaryArchivePath = &TemporaryArchivePath,
+      .writeArchiveCopy = &WriteHeldArchiveCopy,
+      .extractArchive = &ExtractWithoutWindow,
+      .settleInstallation = &SettleInstallation,
+      .createShortcut = &CreateProductShortcut,
+  };
   return steps;
 }

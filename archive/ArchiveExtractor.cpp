@@ -107,9 +107,9 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
           return failAt(targetPath);
         }
       } else {
-        // The file is created with the archive's attributes, often
-        // read-only; the product is left with normal ones, which the reader
-        // gives through the file's handle with its times.
+        // The file is created writable; the product is left with normal
+        // attributes (not the archive's, often read-only), which the reader
+        // gives through the file's handle with its times once it is whole.
         if (!reader.ExtractEntry(index, wideTargetPath, FILE_ATTRIBUTE_NORMAL, recorder)) {
           return failAt(targetPath);
         }
@@ -122,6 +122,9 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
       }
     }
   }();
+  // Read before the final report, whose handler makes calls of its own.
+  if (result == kFailed && record != nullptr)
+    record->failureError = GetLastError();
 
   if (stoppedOnRequest) {
     // A stop on request makes no final report and leaves the fields as the

@@ -36,7 +36,8 @@ class ArchiveExtractor {
   std::uint32_t entriesDone = 0;              // the value of the latest report
   // The caller's record of what Extract does in the destination
   // (ExtractionRecord.h), appended to on every way out, with the path it
-  // stopped at when the answer is 0; none: nullptr, and
+  // stopped at and the Windows error of the failing call when the answer is
+  // 0; none: nullptr, and
   // existing files are written over in place.
   ExtractionRecord* record = nullptr;
 

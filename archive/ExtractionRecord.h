@@ -52,6 +52,10 @@ struct ExtractionRecord {
   // no target could be made of it), or the archive it could not read; empty
   // while nothing failed.
   AnsiText failurePath;
+  // Why the installation stopped: the Windows error of the call that failed
+  // (set by the walk when it fails, and by whoever fails after it on this
+  // record); 0 while nothing failed. Undoing and committing leave it.
+  std::uint32_t failureError = 0;
 };
 
 // Called by UndoExtraction after each file it put back or deleted, with its

@@ -12,6 +12,7 @@
 #include "archive/FileSystemPath.h"
 #include "archive/HandleFileFunctions.h"
 #include "archive/InflateAhead.h"
+#include "win/WholeWrite.h"
 
 namespace {
 
@@ -110,10 +111,10 @@ struct EntryRecord {
   std::uint32_t flags;
 };
 
-// One chunk written whole to the target; false with WriteFile's error.
+// One chunk written whole to the target (WriteWholeBuffer: a filling disk
+// fails with ERROR_DISK_FULL under Wine too); false with WriteFile's error.
 bool WriteChunk(HANDLE target, const std::uint8_t* bytes, DWORD length) {
-  DWORD put = 0;
-  return WriteFile(target, bytes, length, &put, nullptr) && put == length;
+  return WriteWholeBuffer(target, bytes, length);
 }
 
 void CallHook(const ChunkHook& hook) {

@@ -33,6 +33,16 @@ constexpr char kRecordUnreadable[] =
 constexpr char kRecordOfAnotherFolder[] =
     "Norvane \xB5\xC4\xB0\xB2\xD7\xB0\xBC\xC7\xC2\xBC\xD3\xEB\xB4\xCB\xCE\xC4\xBC\xFE\xBC\xD0\xB2"
     "\xBB\xB7\xFB\xA3\xAC\xCE\xB4\xC9\xBE\xB3\xFD\xC8\xCE\xBA\xCE\xCE\xC4\xBC\xFE\xA1\xA3";
+// "另一个 Norvane 安装或卸载正在进行，请稍后重试" (another Norvane
+// installation or uninstallation is in progress; try again later)
+constexpr char kAnotherInstallationRuns[] =
+    "\xC1\xED\xD2\xBB\xB8\xF6 Norvane \xB0\xB2\xD7\xB0\xBB\xF2\xD0\xB6\xD4\xD8\xD5\xFD\xD4"
+    "\xDA\xBD\xF8\xD0\xD0\xA3\xAC\xC7\xEB\xC9\xD4\xBA\xF3\xD6\xD8\xCA\xD4";
+// "Norvane 正在运行，请关闭后重试" (Norvane is running; close it and try
+// again)
+constexpr char kProductRuns[] =
+    "Norvane \xD5\xFD\xD4\xDA\xD4\xCB\xD0\xD0\xA3\xAC\xC7\xEB\xB9\xD8\xB1\xD5\xBA\xF3\xD6"
+    "\xD8\xCA\xD4";
 // "……": the list goes on.
 constexpr char kMore[] = "\xA1\xAD\xA1\xAD";
 
@@ -70,4 +80,12 @@ void ShowRecordUnreadable() {
 
 void ShowRecordOfAnotherFolder() {
   ShowBox(kRecordOfAnotherFolder, MB_OK | MB_ICONERROR);
+}
+
+void ShowAnotherInstallationRuns() {
+  ShowBox(kAnotherInstallationRuns, MB_OK | MB_ICONINFORMATION);
+}
+
+void ShowProductRuns() {
+  ShowBox(kProductRuns, MB_OK | MB_ICONINFORMATION);
 }

@@ -25,3 +25,9 @@ void ShowRecordUnreadable();
 // The record is not this folder's (installation/RecordPlace.h): nothing was
 // removed (MB_ICONERROR).
 void ShowRecordOfAnotherFolder();
+
+// "另一个 Norvane 安装或卸载正在进行，请稍后重试" (MB_ICONINFORMATION).
+void ShowAnotherInstallationRuns();
+
+// "Norvane 正在运行，请关闭后重试" (MB_ICONINFORMATION).
+void ShowProductRuns();

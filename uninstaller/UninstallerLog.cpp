@@ -13,6 +13,15 @@ void LogProductFolder(RunLog& log, const AnsiText& productFolder) {
     log.Line("product folder: " + Utf8OfGbk(productFolder));
 }
 
+void LogLockHeldElsewhere(RunLog& log) {
+  log.Line("lock: another Norvane installation or uninstallation runs, nothing removed");
+}
+
+void LogProductRunning(RunLog& log, const AnsiText& program) {
+  if (log.IsOpen())
+    log.Line("program: " + Utf8OfGbk(program) + " runs, nothing removed");
+}
+
 void LogQuestion(RunLog& log, bool asked, bool confirmed) {
   if (!asked)
     log.Line("question: not asked (/S)");

@@ -14,6 +14,14 @@
 // "product folder: <folder>".
 void LogProductFolder(RunLog& log, const AnsiText& productFolder);
 
+// "lock: another Norvane installation or uninstallation runs, nothing
+// removed" (installation/InstallationLock.h).
+void LogLockHeldElsewhere(RunLog& log);
+
+// "program: <Norvane.exe> runs, nothing removed"
+// (installation/RunningProgram.h).
+void LogProductRunning(RunLog& log, const AnsiText& program);
+
 // "question: not asked (/S)", "question: answered yes" or "question:
 // answered no, nothing removed".
 void LogQuestion(RunLog& log, bool asked, bool confirmed);

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "installation/ExitCodes.h"
+#include "installation/InstallationLock.h"
 #include "installation/ProductFiles.h"
 #include "installation/RecordFile.h"
 #include "installation/RecordPlace.h"
 #include "installation/RunLog.h"
+#include "installation/RunningProgram.h"
 #include "installation/UninstallerCopies.h"
 #include "shell/ShellFolders.h"
 #include "shell/ShortcutPlan.h"
@@ -74,27 +76,40 @@ bool ShortcutIsOurs(const InstallationRecord& record, const AnsiText& productFol
   return DesktopShortcutNames(kProductShortcutName, recorded);
 }
 
-std::int32_t Uninstall(const AnsiText& productFolder, bool silent, RunLog& log) {
-  LogProductFolder(log, productFolder);
-  RemoveStaleUninstallerCopies();
-  const bool confirmed = silent || AskToUninstall();
-  LogQuestion(log, !silent, confirmed);
-  if (!confirmed)
-    return kNotConfirmed;
+// What a removal came to, and so which box the user sees.
+enum class Removal {
+  kDone,
+  kAnotherRuns,            // another installation or uninstallation holds the lock
+  kProductRuns,            // the product's Norvane.exe runs: nothing removed
+  kRecordUnreadable,       // nothing removed
+  kRecordOfAnotherFolder,  // nothing removed
+  kLeftOver,               // something stays: the entry and a record of it kept
+};
+
+// Holding the installation lock, and only while the product's program does
+// not run: removes what the record lists, the shortcut and the entry, and
+// hands over to the finishing copy. What could not be removed goes into
+// leftOver. The lock goes when this returns, before any box shows.
+Removal RemoveInstallation(const AnsiText& productFolder, std::vector<AnsiText>& leftOver,
+                           RunLog& log) {
+  const InstallationLock lock = InstallationLock::TryAcquire();
+  if (!lock) {
+    LogLockHeldElsewhere(log);
+    return Removal::kAnotherRuns;
+  }
+  if (ProgramIsRunning(ProductProgramPath(productFolder))) {
+    LogProductRunning(log, ProductProgramPath(productFolder));
+    return Removal::kProductRuns;
+  }
   const AnsiText recordPath = RecordPath(productFolder);
   const std::optional<InstallationRecord> record = ReadRecordFile(recordPath);
   LogRecord(log, recordPath, record);
-  if (!record) {
-    if (!silent)
-      ShowRecordUnreadable();
-    return kLeftOver;
-  }
+  if (!record)
+    return Removal::kRecordUnreadable;
   const RecordPlace place = JudgeRecordPlace(*record, productFolder);
   if (place == RecordPlace::kElsewhere) {
     LogRecordOfAnotherFolder(log);
-    if (!silent)
-      ShowRecordOfAnotherFolder();
-    return kLeftOver;
+    return Removal::kRecordOfAnotherFolder;
   }
   // Asked before the program goes: the link may name it by its short form,
   // which only an existing file has.
@@ -107,7 +122,7 @@ std::int32_t Uninstall(const AnsiText& productFolder, bool silent, RunLog& log) 
       RemoveRecordedFiles(PlanRemoval(recorded, productFolder, place), productFolder);
   journal.Remove();
   LogRemoval(log, recorded, removal);
-  std::vector<AnsiText> leftOver = removal.notRemoved;
+  leftOver = removal.notRemoved;
   const bool shortcutRemoved = shortcutIsOurs && DeleteDesktopShortcut(kProductShortcutName);
   LogShortcutRemoval(log, shortcutIsOurs, shortcutRemoved);
   if (shortcutIsOurs && !shortcutRemoved)
@@ -115,11 +130,8 @@ std::int32_t Uninstall(const AnsiText& productFolder, bool silent, RunLog& log) 
   if (leftOver.empty()) {
     const bool handedOver = HandOverToFinishingCopy(productFolder, removal.finishing);
     LogHandOver(log, handedOver);
-    if (handedOver) {
-      if (!silent)
-        ShowUninstalled();
-      return kUninstalled;
-    }
+    if (handedOver)
+      return Removal::kDone;
     leftOver.push_back(UninstallerPath(productFolder));
   }
   // The record now lists only what is left, as the record of this folder: a
@@ -129,9 +141,44 @@ std::int32_t Uninstall(const AnsiText& productFolder, bool silent, RunLog& log) 
   InstallationRecord left = removal.left;
   left.place = RecordedPlaceOf(productFolder);
   WriteRecordFile(recordPath, left);
+  return Removal::kLeftOver;
+}
+
+std::int32_t Uninstall(const AnsiText& productFolder, bool silent, RunLog& log) {
+  LogProductFolder(log, productFolder);
+  RemoveStaleUninstallerCopies();
+  const bool confirmed = silent || AskToUninstall();
+  LogQuestion(log, !silent, confirmed);
+  if (!confirmed)
+    return kUninstallCancelled;
+  std::vector<AnsiText> leftOver;
+  switch (RemoveInstallation(productFolder, leftOver, log)) {
+    case Removal::kDone:
+      if (!silent)
+        ShowUninstalled();
+      return kUninstallDone;
+    case Removal::kAnotherRuns:
+      if (!silent)
+        ShowAnotherInstallationRuns();
+      return kUninstallAlreadyRunning;
+    case Removal::kProductRuns:
+      if (!silent)
+        ShowProductRuns();
+      return kUninstallProductRunning;
+    case Removal::kRecordUnreadable:
+      if (!silent)
+        ShowRecordUnreadable();
+      return kUninstallFailed;
+    case Removal::kRecordOfAnotherFolder:
+      if (!silent)
+        ShowRecordOfAnotherFolder();
+      return kUninstallFailed;
+    case Removal::kLeftOver:
+      break;
+  }
   if (!silent)
     ShowLeftOver(leftOver);
-  return kLeftOver;
+  return kUninstallLeftOver;
 }
 
 }  // namespace
@@ -147,14 +194,14 @@ std::int32_t UninstallerMain() {
   LeaveStartingFolder();
   if (!options.finishHandles.empty()) {
     FinishAfterOriginal(options.finishHandles);
-    return kUninstalled;
+    return kUninstallDone;
   }
   WriteRunStart(log, "Norvane Uninstall");
   const AnsiText productFolder = OwnFolder();
   if (productFolder.empty()) {
     log.Line("product folder: the uninstaller's own path is not a GBK path");
-    WriteRunEnd(log, kLeftOver);
-    return kLeftOver;
+    WriteRunEnd(log, kUninstallFailed);
+    return kUninstallFailed;
   }
   const std::int32_t exitCode = Uninstall(productFolder, options.silent, log);
   WriteRunEnd(log, exitCode);

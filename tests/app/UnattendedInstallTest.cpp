@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/FailureExitCode.h"
 #include "app/UnattendedInstall.h"
 #include "archive/ExtractionRecord.h"
 #include "installation/RunLog.h"
@@ -18,10 +19,17 @@ struct Outcomes {
   bool written = true;
   std::int32_t extraction = 1;
   bool shortcut = true;
+  bool running = false;            // the product runs from the directory
+  std::uint32_t failureError = 0;  // what the extraction notes in the record
 };
 
 Outcomes outcomes;
 std::string calls;
+
+bool FakeRunning(const AnsiText& directory) {
+  calls += "running " + directory + ";";
+  return outcomes.running;
+}
 
 AnsiText FakeArchivePath() {
   calls += "path;";
@@ -52,6 +60,7 @@ std::int32_t FakeExtract(const AnsiText& archivePath, const AnsiText& directory,
   calls +=
       "extract " + archivePath + " " + directory + (StillOpen(heldCopy) ? "" : " unheld") + ";";
   record.createdFiles.push_back(directory + "\\x");
+  record.failureError = outcomes.failureError;
   return outcomes.extraction;
 }
 
@@ -70,8 +79,14 @@ bool FakeShortcut(const AnsiText& directory) {
   return outcomes.shortcut;
 }
 
-const UnattendedInstallSteps kFakeSteps = {&FakeArchivePath, &FakeWrite, &FakeExtract, &FakeSettle,
-                                           &FakeShortcut};
+const UnattendedInstallSteps kFakeSteps = {
+    .productIsRunning = &FakeRunning,
+    .temporaryArchivePath = &FakeArchivePath,
+    .writeArchiveCopy = &FakeWrite,
+    .extractArchive = &FakeExtract,
+    .settleInstallation = &FakeSettle,
+    .createShortcut = &FakeShortcut,
+};
 
 struct UnattendedCase {
   const char* directory;
@@ -81,31 +96,49 @@ struct UnattendedCase {
 };
 
 const char kAllSteps[] =
-    "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle 1 in D:\\n: D:\\n\\x;shortcut "
-    "D:\\n;";
+    "running D:\\n;path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle 1 in D:\\n: "
+    "D:\\n\\x;shortcut D:\\n;";
+const char kUndoneSteps[] =
+    "running D:\\n;path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle 0 in D:\\n: "
+    "D:\\n\\x;";
 
 const UnattendedCase kCases[] = {
-    {"D:\\n", {}, kUnattendedInstalled, kAllSteps},
+    {"D:\\n", {}, kSetupInstalled, kAllSteps},
     // The directory goes on as it is: only the empty text is refused.
     {" ",
      {},
-     kUnattendedInstalled,
-     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip  ;settle 1 in  :  \\x;shortcut  ;"},
-    {"", {}, kUnattendedFailed, ""},
-    {"D:\\n", {false, 1, true}, kUnattendedFailed, "path;write T:\\Norvane.zip;"},
+     kSetupInstalled,
+     "running  ;path;write T:\\Norvane.zip;extract T:\\Norvane.zip  ;settle 1 in  :  \\x;shortcut "
+     " ;"},
+    {"", {}, kSetupBadCommandLine, ""},
+    // The product runs from there: nothing is written.
+    {"D:\\n", {.running = true}, kSetupProductRunning, "running D:\\n;"},
     {"D:\\n",
-     {true, 0, true},
-     kUnattendedFailed,
-     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle 0 in D:\\n: D:\\n\\x;"},
+     {.written = false},
+     kSetupArchiveCopyFailed,
+     "running D:\\n;path;write T:\\Norvane.zip;"},
+    // A failed walk: the code of the cause its record names.
+    {"D:\\n", {.extraction = 0}, kSetupFailed, kUndoneSteps},
+    {"D:\\n", {.extraction = 0, .failureError = ERROR_DISK_FULL}, kSetupDiskFull, kUndoneSteps},
+    {"D:\\n",
+     {.extraction = 0, .failureError = ERROR_ACCESS_DENIED},
+     kSetupAccessDenied,
+     kUndoneSteps},
+    {"D:\\n",
+     {.extraction = 0, .failureError = ERROR_SHARING_VIOLATION},
+     kSetupFileInUse,
+     kUndoneSteps},
     {"D:\\n",
      {true, -1, true},
-     kUnattendedFailed,
-     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle -1 in D:\\n: D:\\n\\x;"},
+     kSetupFailed,
+     "running D:\\n;path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle -1 in D:\\n: "
+     "D:\\n\\x;"},
     {"D:\\n",
      {true, 2, true},
-     kUnattendedFailed,
-     "path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle 2 in D:\\n: D:\\n\\x;"},
-    {"D:\\n", {true, 1, false}, kUnattendedFailed, kAllSteps},
+     kSetupFailed,
+     "running D:\\n;path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle 2 in D:\\n: "
+     "D:\\n\\x;"},
+    {"D:\\n", {.shortcut = false}, kSetupShortcutNotWritten, kAllSteps},
 };
 
 TEST(UnattendedInstall, StepsAndStops) {
@@ -115,10 +148,35 @@ TEST(UnattendedInstall, StepsAndStops) {
     RunLog noLog;
     EXPECT_EQ(RunUnattendedInstall(c.directory, kFakeSteps, noLog), c.exitCode) << c.calls;
     EXPECT_EQ(calls, c.calls);
-    if (c.outcomes.written && *c.directory != '\0') {
+    if (c.outcomes.written && !c.outcomes.running && *c.directory != '\0') {
       EXPECT_FALSE(StillOpen(heldCopy)) << "the copy is still held after the run";
     }
   }
+}
+
+// The Windows errors of a failed installation that name a cause a tool can
+// act on, and some that do not.
+TEST(UnattendedInstall, FailureErrorsMapToTheirCauses) {
+  const struct {
+    std::uint32_t error;
+    std::int32_t exitCode;
+  } cases[] = {
+      {ERROR_DISK_FULL, kSetupDiskFull},
+      {ERROR_HANDLE_DISK_FULL, kSetupDiskFull},
+      {ERROR_ACCESS_DENIED, kSetupAccessDenied},
+      {ERROR_WRITE_PROTECT, kSetupAccessDenied},
+      {ERROR_SHARING_VIOLATION, kSetupFileInUse},
+      {ERROR_LOCK_VIOLATION, kSetupFileInUse},
+      {ERROR_INVALID_NAME, kSetupBadCommandLine},
+      {ERROR_BAD_PATHNAME, kSetupBadCommandLine},
+      {ERROR_INVALID_DRIVE, kSetupBadCommandLine},
+      {0, kSetupFailed},
+      {ERROR_CRC, kSetupFailed},
+      {ERROR_NO_UNICODE_TRANSLATION, kSetupFailed},
+      {ERROR_FILE_NOT_FOUND, kSetupFailed},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ExitCodeForFailure(c.error), c.exitCode) << c.error;
 }
 
 // What each run writes into its log: a line per step that ran, with the

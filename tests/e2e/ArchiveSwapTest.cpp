@@ -2,9 +2,9 @@
 // user (archive-swapper.exe) replaces "Norvane.zip" in the temporary
 // directory with an archive of its own the moment it can, at several
 // moments and in two ways. Whatever it manages, the installation either
-// installs the product's own bytes or fails with the copy-failure box (exit
-// code 1 without a window) having unpacked nothing; the substitute's files
-// never land.
+// installs the product's own bytes or fails with the copy-failure box (the
+// archive copy's exit code without a window) having unpacked nothing; the
+// substitute's files never land.
 #include <windows.h>
 
 #include <iostream>
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "installation/ExitCodes.h"
 #include "tests/e2e/InstallerDriver.h"
 #include "tests/e2e/ProductTree.h"
 #include "tests/runtime/ChildProcess.h"
@@ -172,7 +173,7 @@ TEST_F(ArchiveSwap, TheWindowInstallsTheProductOrShowsTheCopyFailureBox) {
   }
 }
 
-TEST_F(ArchiveSwap, AnUnattendedRunInstallsTheProductOrEndsWithOne) {
+TEST_F(ArchiveSwap, AnUnattendedRunInstallsTheProductOrEndsWithTheArchiveCopysCode) {
   int run = 0;
   for (const Timing& timing : kTimings) {
     SCOPED_TRACE(timing.what);
@@ -183,7 +184,9 @@ TEST_F(ArchiveSwap, AnUnattendedRunInstallsTheProductOrEndsWithOne) {
         RunChild(L"\"" + e2e::SetupExecutablePath() + L"\" /S /D=" + Wide(destination),
                  Wide(scratch->Path()), {}, 60000, OwnTemporary());
     ASSERT_TRUE(child.finished) << "the installer did not end";
-    EXPECT_TRUE(child.exitCode == 0 || child.exitCode == 1) << child.exitCode;
+    EXPECT_TRUE(child.exitCode == 0 ||
+                child.exitCode == static_cast<DWORD>(kSetupArchiveCopyFailed))
+        << child.exitCode;
     ExpectProductOrNothing(child.exitCode == 0, swapper.Stop(), timing.what);
     DeleteFileW(ShortcutPath().c_str());
   }

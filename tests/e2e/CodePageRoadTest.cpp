@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include "installation/ExitCodes.h"
 #include "tests/e2e/InstallerDriver.h"
 #include "tests/support/AppsEntryValues.h"
 #include "tests/support/FileTree.h"
@@ -265,11 +266,13 @@ TEST_F(CodePageRoad, RelativeDirectoriesGiveAbsoluteShortcuts) {
 }
 
 // A directory with a character GBK cannot hold: never installed into, nor
-// into its look-alike. /S ends with 1 having written nothing; the window
+// into its look-alike. /S ends with the bad command line's code having
+// written nothing; the window
 // shows the failure box and goes back to the directory page.
 TEST_F(CodePageRoad, ADirectoryGbkCannotHoldIsRefused) {
   const std::wstring directory = root + L"\\" + kWithoutGbkForm;
-  EXPECT_EQ(InstallUnattended(InstallerUnderTest(), directory), 1u);
+  EXPECT_EQ(InstallUnattended(InstallerUnderTest(), directory),
+            static_cast<DWORD>(kSetupBadCommandLine));
   EXPECT_EQ(WideNamesIn(root), std::vector<std::wstring>{L"temp"});
   EXPECT_EQ(WideNamesIn(Temporary()), std::vector<std::wstring>{});
 

@@ -1,7 +1,8 @@
 // NorvaneSetup.exe /S /D=directory, started as a deployment tool starts it:
 // no window; the product unpacked exactly as the window unpacks it, the
-// same desktop shortcut as "安装完成", exit code 0. On failure exit code 1,
-// nothing written after the failing step, and no shortcut.
+// same desktop shortcut as "安装完成", exit code 0. On failure the exit code
+// of its cause (installation/ExitCodes.h), nothing written after the failing
+// step, and no shortcut.
 //
 // Each case has a temporary directory of its own (TEMP and TMP), and the
 // installer is watched for visible windows of its own until it ends.
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "installation/ExitCodes.h"
 #include "tests/e2e/InstallerDriver.h"
 #include "tests/e2e/ProductTree.h"
 #include "tests/e2e/ScopedRegistryValue.h"
@@ -108,13 +110,14 @@ class UnattendedRoad : public testing::Test {
     return run;
   }
 
-  // A failed run: exit 1, no window, no shortcut (an earlier file of its
-  // name left as it was).
-  void ExpectFailure(const std::wstring& arguments, const std::string& temporary = {}) {
+  // A failed run: the exit code of its cause, no window, no shortcut (an
+  // earlier file of its name left as it was).
+  void ExpectFailure(const std::wstring& arguments, std::int32_t exitCode,
+                     const std::string& temporary = {}) {
     ASSERT_TRUE(WriteWholeFile(ShortcutFileAnsi(), "an earlier shortcut"));
     const SilentRun run = RunInstaller(arguments, temporary);
     ASSERT_TRUE(run.finished) << "the installer did not end";
-    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.exitCode, static_cast<DWORD>(exitCode));
     EXPECT_FALSE(run.windowSeen);
     const std::string earlier = "an earlier shortcut";
     EXPECT_TRUE(ReadWholeFile(ShortcutFileAnsi()) == ByteBlock(earlier.begin(), earlier.end()));
@@ -174,30 +177,31 @@ TEST_F(UnattendedRoad, InstallsIntoADirectoryWithSpacesAndChineseCharacters) {
 }
 
 // A destination that refuses new directories (a read-only mount): nothing
-// written there, no shortcut.
-TEST_F(UnattendedRoad, ADestinationThatCannotBeCreatedEndsWithOne) {
+// written there, no shortcut, the code of a destination refusing files.
+TEST_F(UnattendedRoad, ADestinationThatCannotBeCreatedEndsWithAccessDenied) {
   const std::string existing = std::string(NORVANE_E2E_READONLY_DRIVE) + "\\existing";
   ASSERT_TRUE(PathExists(existing)) << "no read-only drive";
-  ExpectFailure(L"/S /D=" + Wide(existing + "\\new"));
+  ExpectFailure(L"/S /D=" + Wide(existing + "\\new"), kSetupAccessDenied);
   EXPECT_EQ(NamesIn(existing), std::vector<std::string>{});
 }
 
 // The walk stops when the disk is full: ExtractArchive does not answer 1,
 // so the installation is undone (the destination it created gone, the drive
-// as it was) and no shortcut is written.
-TEST_F(UnattendedRoad, AnExtractionThatStopsEndsWithOne) {
+// as it was), no shortcut is written, and the code says the disk is full.
+TEST_F(UnattendedRoad, AnExtractionThatStopsOnAFullDiskEndsWithDiskFull) {
   const std::string drive = NORVANE_E2E_FULL_DRIVE;
   const std::string destination = drive + "\\unattended";
   ASSERT_TRUE(PathExists(drive + "\\")) << "no small drive";
   const FileTreeSnapshot driveBefore = SnapshotTree(drive);
-  ExpectFailure(L"/S /D=" + Wide(destination));
+  ExpectFailure(L"/S /D=" + Wide(destination), kSetupDiskFull);
   EXPECT_FALSE(PathExists(destination));
   EXPECT_EQ(SnapshotTree(drive), driveBefore);
   RemoveTree(destination);
 }
 
 // A reinstallation that stops at a file another process holds open: every
-// file it had replaced is back as it was, exit 1, no shortcut.
+// file it had replaced is back as it was, no shortcut, and the code says a
+// file is in use.
 TEST_F(UnattendedRoad, AReinstallationThatStopsIsUndone) {
   const std::string destination = *scratch / "held";
   ASSERT_EQ(RunInstaller(L"/S /D=" + Wide(destination)).exitCode, 0u);
@@ -211,22 +215,34 @@ TEST_F(UnattendedRoad, AReinstallationThatStopsIsUndone) {
                                         GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(held.Valid());
-    ExpectFailure(L"/S /D=" + Wide(destination));
+    ExpectFailure(L"/S /D=" + Wide(destination), kSetupFileInUse);
   }
   EXPECT_EQ(SnapshotTree(destination), before);
 }
 
+// A file stands where the product folder goes: the walk cannot create the
+// folder, for no cause a tool can act on, so the code is the general one;
+// the destination is as it was.
+TEST_F(UnattendedRoad, AFileInThePlaceOfTheProductFolderEndsWithTheGeneralCode) {
+  const std::string destination = *scratch / "file in the way";
+  ASSERT_TRUE(CreateDirectoryA(destination.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(destination + "\\Norvane", "not a folder"));
+  const FileTreeSnapshot before = SnapshotTree(destination);
+  ExpectFailure(L"/S /D=" + Wide(destination), kSetupFailed);
+  EXPECT_EQ(SnapshotTree(destination), before);
+}
+
 // The archive copy cannot be written (the temporary directory refuses
-// files, or its disk is full): nothing is unpacked, and no part of a copy
-// is left behind.
-TEST_F(UnattendedRoad, AnArchiveCopyThatCannotBeWrittenEndsWithOne) {
+// files, or its disk is full): nothing is unpacked, no part of a copy is
+// left behind, and the code names the temporary directory.
+TEST_F(UnattendedRoad, AnArchiveCopyThatCannotBeWrittenEndsWithTempUnwritable) {
   const std::string destination = *scratch / "never";
   const std::string full = std::string(NORVANE_E2E_FULL_DRIVE) + "\\temp";
   ASSERT_TRUE(CreateDirectoryA(full.c_str(), nullptr)) << "no small drive";
   for (const std::string& temporary :
        {std::string(NORVANE_E2E_READONLY_DRIVE) + "\\existing", full}) {
     SCOPED_TRACE(temporary);
-    ExpectFailure(L"/S /D=" + Wide(destination), temporary);
+    ExpectFailure(L"/S /D=" + Wide(destination), kSetupArchiveCopyFailed, temporary);
     EXPECT_FALSE(PathExists(destination));
     EXPECT_EQ(NamesIn(temporary), std::vector<std::string>{});
   }
@@ -234,21 +250,22 @@ TEST_F(UnattendedRoad, AnArchiveCopyThatCannotBeWrittenEndsWithOne) {
 }
 
 // Without a directory nothing at all is written, not even the archive copy.
-TEST_F(UnattendedRoad, NoDirectoryEndsWithOneHavingWrittenNothing) {
+TEST_F(UnattendedRoad, NoDirectoryEndsWithBadCommandLineHavingWrittenNothing) {
   for (const wchar_t* arguments : {L"/S", L"/S /D=", L"/S /d=C:\\Norvane"}) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(arguments)));
     const FileTreeSnapshot before = SnapshotTree(scratch->Path());
-    ExpectFailure(arguments);
+    ExpectFailure(arguments, kSetupBadCommandLine);
     EXPECT_EQ(SnapshotTree(scratch->Path()), before);
   }
 }
 
 // The shortcut cannot be saved on the desktop (its folder refuses files, or
 // it does not exist, so the desktop lookup finds nothing): the product
-// stays installed, the exit code is 1, and no Norvane.lnk lands anywhere
+// stays installed, the exit code says the shortcut is missing, and no
+// Norvane.lnk lands anywhere
 // else, the installer's own folder (its current directory) and the one it
 // was started from included.
-TEST_F(UnattendedRoad, ADesktopThatTakesNoShortcutEndsWithOneKeepingTheProduct) {
+TEST_F(UnattendedRoad, ADesktopThatTakesNoShortcutEndsWithItsCodeKeepingTheProduct) {
   const std::string readOnly = std::string(NORVANE_E2E_READONLY_DRIVE) + "\\existing";
   ASSERT_TRUE(PathExists(readOnly)) << "no read-only drive";
   const std::string missing = *scratch / "no desktop";
@@ -268,7 +285,7 @@ TEST_F(UnattendedRoad, ADesktopThatTakesNoShortcutEndsWithOneKeepingTheProduct) 
       silent = RunInstaller(L"/S /D=" + Wide(destination));
     }
     ASSERT_TRUE(silent.finished) << "the installer did not end";
-    EXPECT_EQ(silent.exitCode, 1u);
+    EXPECT_EQ(silent.exitCode, static_cast<DWORD>(kSetupShortcutNotWritten));
     EXPECT_FALSE(silent.windowSeen);
     EXPECT_TRUE(PathExists(destination + "\\Norvane\\Norvane.exe")) << "the product went";
     for (const std::string& folder : {readOnly, scratch->Path(), installerFolder}) {

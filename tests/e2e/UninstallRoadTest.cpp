@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "installation/ExitCodes.h"
 #include "installation/RecordFile.h"
 #include "tests/e2e/InstallerDriver.h"
 #include "tests/support/AppsEntryValues.h"
@@ -302,7 +303,7 @@ TEST_F(UninstallRoad, NoChangesNothing) {
   ExpectBox(question, kQuestion, BoxIcon::kQuestion, {kYes, kNo});
   ASSERT_TRUE(question.has_value());
   ASSERT_TRUE(uninstaller.AnswerMessageBox(*question, kNo));
-  EXPECT_EQ(uninstaller.WaitForExit(), 2u);
+  EXPECT_EQ(uninstaller.WaitForExit(), static_cast<DWORD>(kUninstallCancelled));
   EXPECT_EQ(SnapshotTree(scratch->Path()), before);
   EXPECT_TRUE(ReadShortcutFile(ShortcutPath()).loaded);
   EXPECT_TRUE(AppsEntryExists());
@@ -333,7 +334,7 @@ TEST_F(UninstallRoad, TheShortcutAndEntryOfAnotherInstallationStay) {
 }
 
 // A file held open by a program cannot go: the first run says so and ends
-// with 1, keeping the entry and a record of what is left; once the file is
+// with its code, keeping the entry and a record of what is left; once the file is
 // free, a second run removes the rest.
 TEST_F(UninstallRoad, AHeldFileIsLeftForASecondRun) {
   InstallSilently();
@@ -351,8 +352,14 @@ TEST_F(UninstallRoad, AHeldFileIsLeftForASecondRun) {
     EXPECT_NE(leftOver->text.find(Wide(held)), std::wstring::npos);
     EXPECT_EQ(leftOver->icon, BoxIcon::kWarning) << e2e::BoxIconName(leftOver->icon);
     ASSERT_TRUE(uninstaller.DismissMessageBox(*leftOver));
-    EXPECT_EQ(uninstaller.WaitForExit(), 1u);
+    EXPECT_EQ(uninstaller.WaitForExit(), static_cast<DWORD>(kUninstallLeftOver));
   }
+  WaitForUninstallers();
+  // The same under /S: the code, and no box.
+  const Run quiet = RunCommand(*AppsEntryText(L"QuietUninstallString"));
+  ASSERT_TRUE(quiet.finished);
+  EXPECT_EQ(quiet.exitCode, static_cast<DWORD>(kUninstallLeftOver));
+  EXPECT_FALSE(quiet.windowSeen);
   WaitForUninstallers();
   EXPECT_TRUE(AppsEntryExists());
   EXPECT_EQ(NamesIn(Product()),
@@ -378,7 +385,7 @@ TEST_F(UninstallRoad, ADamagedRecordRemovesNothing) {
   ExpectBox(refused, kRecordUnreadable, BoxIcon::kError, {kOk});
   ASSERT_TRUE(refused.has_value());
   ASSERT_TRUE(uninstaller.DismissMessageBox(*refused));
-  EXPECT_EQ(uninstaller.WaitForExit(), 1u);
+  EXPECT_EQ(uninstaller.WaitForExit(), static_cast<DWORD>(kUninstallFailed));
   EXPECT_EQ(SnapshotTree(scratch->Path()), before);
   EXPECT_TRUE(ReadShortcutFile(ShortcutPath()).loaded);
   EXPECT_TRUE(AppsEntryExists());
@@ -406,7 +413,8 @@ TEST_F(UninstallRoad, AReinstallationRemovesTheUnionOfBothRecords) {
 }
 
 // The uninstaller cannot be written (a folder stands in its place): the
-// installation fails and is undone, unattended (exit 1) and through the
+// installation fails and is undone, unattended (the code of a destination
+// refusing the file) and through the
 // window (the failure box), leaving the directory as it was, with no entry
 // and no shortcut.
 TEST_F(UninstallRoad, AFreshInstallationThatCannotWriteItsUninstallerIsUndone) {
@@ -414,7 +422,7 @@ TEST_F(UninstallRoad, AFreshInstallationThatCannotWriteItsUninstallerIsUndone) {
   ASSERT_TRUE(CreateDirectoryA(Product().c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryA((Product() + "\\Uninstall.exe").c_str(), nullptr));
   const FileTreeSnapshot before = SnapshotTree(Directory());
-  InstallSilently(1);
+  InstallSilently(kSetupAccessDenied);
   EXPECT_EQ(SnapshotTree(Directory()), before);
   EXPECT_FALSE(AppsEntryExists());
   EXPECT_EQ(GetFileAttributesW(ShortcutPath().c_str()), INVALID_FILE_ATTRIBUTES);
@@ -453,7 +461,7 @@ TEST_F(UninstallRoad, AFailedReinstallationPutsTheEarlierInstallationBack) {
     const UniqueHandle held(CreateFileW(Wide(Product() + "\\Uninstall.dat").c_str(), GENERIC_READ,
                                         FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(held.Valid());
-    InstallSilently(1);
+    InstallSilently(kSetupFileInUse);
   }
   EXPECT_EQ(SnapshotTree(Directory()), before);
   EXPECT_EQ(AppsEntryText(L"DisplayVersion"), earlierVersion);

@@ -122,6 +122,7 @@ TEST_F(ExtractionRecordTest, AFreshExtractionRecordsWhatItCreatedAndItsUndoLeave
   EXPECT_EQ(record.createdFiles, files);
   EXPECT_TRUE(record.replacedFiles.empty());
   EXPECT_EQ(record.failurePath, "");
+  EXPECT_EQ(record.failureError, 0u);
 
   EXPECT_TRUE(UndoExtraction(record));
   EXPECT_EQ(SnapshotTree(scratch.Path()), before);
@@ -180,8 +181,9 @@ TEST_F(ExtractionRecordTest, AFailureHalfWayIsUndoneToTheStateBefore) {
   ExtractionRecord record;
   EXPECT_EQ(Extract(&record), 0);
   CloseHandle(held);
-  // Where it stopped, for the run's log.
+  // Where it stopped and why, for the run's log and the exit code.
   EXPECT_EQ(record.failurePath, At("top\\sub\\b.bin"));
+  EXPECT_EQ(record.failureError, static_cast<std::uint32_t>(ERROR_SHARING_VIOLATION));
   EXPECT_EQ(record.createdFolders, std::vector<std::string>{At("top\\new")});
   ASSERT_EQ(record.replacedFiles.size(), 1u);
   EXPECT_EQ(record.replacedFiles[0].path, At("top\\a.txt"));
@@ -213,6 +215,7 @@ TEST_F(ExtractionRecordTest, AReadOnlyFileOrAFolderInAFilesPlaceFailsAndStays) {
 
     ExtractionRecord record;
     EXPECT_EQ(Extract(&record), 0);
+    EXPECT_EQ(record.failureError, static_cast<std::uint32_t>(ERROR_ACCESS_DENIED));
     EXPECT_TRUE(record.replacedFiles.empty());
     EXPECT_EQ(record.failurePath, a);
     EXPECT_EQ(SnapshotTree(destination), before);

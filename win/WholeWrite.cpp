@@ -1,0 +1,17 @@
+#include "win/WholeWrite.h"
+
+bool WriteWholeBuffer(HANDLE file, const void* bytes, DWORD length) {
+  const auto* next = static_cast<const BYTE*>(bytes);
+  while (length > 0) {
+    DWORD put = 0;
+    if (!WriteFile(file, next, length, &put, nullptr))
+      return false;
+    if (put == 0) {
+      SetLastError(ERROR_WRITE_FAULT);
+      return false;
+    }
+    next += put;
+    length -= put;
+  }
+  return true;
+}
