@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "installation/ExitCodes.h"
 #include "tests/e2e/InstallerDriver.h"
 #include "tests/e2e/ProductTree.h"
 #include "tests/support/AppsEntryValues.h"
@@ -248,7 +249,8 @@ TEST_F(KilledInstallation, LookAlikesOfMovedAsideNamesStayTheUsers) {
   ASSERT_TRUE(DeleteFileA(At(kLateFile).c_str()));
   ASSERT_TRUE(CreateDirectoryA(At(kLateFile).c_str(), nullptr));
   const FileTreeSnapshot before = SnapshotTree(Directory());
-  EXPECT_EQ(Install(), 1u);
+  // A folder where a file goes: the walk is refused access there.
+  EXPECT_EQ(Install(), static_cast<DWORD>(kSetupAccessDenied));
   EXPECT_EQ(SnapshotTree(Directory()), before);
   ASSERT_TRUE(RemoveDirectoryA(At(kLateFile).c_str()));
 
