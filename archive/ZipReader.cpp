@@ -27,14 +27,25 @@ constexpr std::size_t kCountedRecordLimit = 1024;
 // more would wait for the walk, which writes every entry itself.
 constexpr std::int32_t kMostInflatingWorkers = 3;
 
-// One worker per core beside the walk's, within kMostInflatingWorkers, and
-// one on a single core (reading and inflating still overlap the walk's waits
-// for the file system).
+// One worker per core this process may run on beside the walk's, within
+// kMostInflatingWorkers, and one on a single core (reading and inflating
+// still overlap the walk's waits for the file system). The process's
+// affinity names its cores (a machine's count would overcommit a process
+// kept to a few); the system's count stands in when it cannot be read.
 std::int32_t InflatingWorkerCount() {
-  SYSTEM_INFO system{};
-  GetSystemInfo(&system);
-  const auto others = static_cast<std::int32_t>(system.dwNumberOfProcessors) - 1;
-  return std::clamp(others, 1, kMostInflatingWorkers);
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  std::int32_t cores = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+    for (; process != 0; process &= process - 1) {
+      ++cores;
+    }
+  } else {
+    SYSTEM_INFO info{};
+    GetSystemInfo(&info);
+    cores = static_cast<std::int32_t>(info.dwNumberOfProcessors);
+  }
+  return std::clamp(cores - 1, 1, kMostInflatingWorkers);
 }
 
 // External attributes to a FILE_ATTRIBUTE_* mask, whatever made the archive:

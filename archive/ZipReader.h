@@ -88,12 +88,12 @@ class ZipReader {
                     std::uint32_t finishedAttributes = 0, ExtractionRecorder* recorder = nullptr);
   // From here on the file entries' data is inflated by worker threads
   // ahead of the ExtractEntry calls that follow (InflateAhead.h), one per
-  // core beside this thread's, at most three, with the same answers, writes
-  // and hook calls as when they read it themselves; the calls are to come in
-  // ascending index order, as the walk makes them (an entry the workers
-  // passed by is read here). The number of workers started: 0 when closed
-  // or when no thread could be started (ExtractEntry then reads on its own).
-  // Close stops them.
+  // core the process may run on beside this thread's, at least one and at
+  // most three, with the same answers, writes and hook calls as when they
+  // read it themselves; the calls are to come in ascending index order, as
+  // the walk makes them (an entry the workers passed by is read here). The
+  // number of workers started: 0 when closed or when no thread could be
+  // started (ExtractEntry then reads on its own). Close stops them.
   std::int32_t StartInflatingAhead();
   // Closes an open entry and the archive; harmless when closed.
   void Close();
