@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "installation/ExitCodes.h"
+#include "installation/JournalFile.h"
 #include "tests/e2e/InstallerDriver.h"
 #include "tests/e2e/ProductTree.h"
 #include "tests/support/AppsEntryValues.h"
@@ -46,11 +47,11 @@ std::wstring DesktopShortcut() {
 }
 
 // Where the installer keeps its journals: the user's local application data.
-std::string JournalFolder() {
-  char folder[MAX_PATH] = {};
-  if (FAILED(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, folder)))
+std::wstring JournalFolder() {
+  wchar_t folder[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, folder)))
     return {};
-  return std::string(folder) + "\\NorvaneSetup";
+  return JournalFolderIn(folder);
 }
 
 std::vector<std::string> MovedAsideNames(const std::string& root) {
@@ -96,6 +97,12 @@ class KilledInstallation : public testing::Test {
   std::string Temporary() const { return *scratch / "temp"; }
   std::string Directory() const { return *scratch / "\xB0\xB2\xD7\xB0 dir"; }  // "安装 dir"
   std::string At(const std::string& relative) const { return Directory() + "\\" + relative; }
+  // This case's own journal: other cases that end installers half-way may
+  // leave theirs beside it.
+  bool JournalExists() const {
+    const std::wstring path = JournalPathFor(JournalFolder(), Directory() + "\\Norvane\\");
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
 
   std::vector<EnvironmentSetting> Environment(const std::string& point) const {
     std::vector<EnvironmentSetting> settings = {{L"TEMP", Wide(Temporary())},
@@ -194,7 +201,7 @@ TEST_F(KilledInstallation, TheNextInstallationCompletesAndTheUninstallerLeavesNo
       EXPECT_EQ(part.dwFileAttributes & FILE_ATTRIBUTE_READONLY, 0u);
     });
     ASSERT_TRUE(held) << "never held at " << c.point;
-    EXPECT_TRUE(PathExists(JournalFolder())) << "no journal after the killed run";
+    EXPECT_TRUE(JournalExists()) << "no journal after the killed run";
     if (c.failing) {
       ASSERT_TRUE(RemoveDirectoryA(At(kLateFile).c_str()));
     }
@@ -202,7 +209,7 @@ TEST_F(KilledInstallation, TheNextInstallationCompletesAndTheUninstallerLeavesNo
     ASSERT_EQ(Install(), 0u);
     ExpectProductIn(Directory());
     EXPECT_EQ(MovedAsideNames(Directory()), std::vector<std::string>{});
-    EXPECT_FALSE(PathExists(JournalFolder())) << "the journal stayed";
+    EXPECT_FALSE(JournalExists()) << "the journal stayed";
 
     EXPECT_EQ(Uninstall(), 0u);
     EXPECT_FALSE(PathExists(Directory())) << SnapshotTree(Directory()).size() << " entries left";
@@ -219,7 +226,7 @@ TEST_F(KilledInstallation, TheUninstallerRemovesWhatAKilledReinstallationLeft) {
   EXPECT_NE(MovedAsideNames(Directory()), std::vector<std::string>{});
   EXPECT_EQ(Uninstall(), 0u);
   EXPECT_FALSE(PathExists(Directory())) << SnapshotTree(Directory()).size() << " entries left";
-  EXPECT_FALSE(PathExists(JournalFolder())) << "the journal stayed";
+  EXPECT_FALSE(JournalExists()) << "the journal stayed";
   ASSERT_TRUE(RemoveTree(Directory()));
 }
 
