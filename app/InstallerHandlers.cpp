@@ -96,7 +96,7 @@ InstallOutcome Install(const AnsiText& archivePath) {
   }
   LogUnpacking(log, answer, record);
   const bool kept = SettleInstallation(answer, directory, record);
-  LogSettlement(log, answer, kept);
+  LogSettlement(log, answer, kept, directory, record);
   if (!kept)
     return InstallOutcome::kExtractionFailed;
   return InstallOutcome::kInstalled;

@@ -62,7 +62,8 @@ void LogUnpacking(RunLog& log, std::int32_t answer, const ExtractionRecord& reco
            "; folders created: " + std::to_string(record.createdFolders.size()));
 }
 
-void LogSettlement(RunLog& log, std::int32_t answer, bool kept) {
+void LogSettlement(RunLog& log, std::int32_t answer, bool kept, const AnsiText& directory,
+                   const ExtractionRecord& record) {
   if (!log.IsOpen())
     return;
   if (kept) {
@@ -70,7 +71,9 @@ void LogSettlement(RunLog& log, std::int32_t answer, bool kept) {
     log.Line("installation: kept, the replaced files' originals deleted");
   } else {
     if (answer == kExtractionCompleted)
-      log.Line("registration: failed");
+      log.Line("registration: failed in " + Utf8OfGbk(InstalledProductFolder(directory)) +
+               " (Uninstall.exe, Uninstall.dat or the Apps entry): " +
+               WindowsErrorText(record.failureError));
     log.Line("undo: the created files and folders removed, the replaced files put back");
   }
   log.Flush();

@@ -42,8 +42,11 @@ void LogUnpacking(RunLog& log, std::int32_t answer, const ExtractionRecord& reco
 // the installation kept, "registration: Uninstall.exe, Uninstall.dat and
 // the Apps entry written" and "installation: kept, the replaced files'
 // originals deleted"; with the answer 1 and not kept, "registration:
-// failed" and the undo; any other answer, the undo alone.
-void LogSettlement(RunLog& log, std::int32_t answer, bool kept);
+// failed in <the product folder> (...): <the Windows error>", the error
+// SettleInstallation noted in the record, and the undo; any other answer,
+// the undo alone.
+void LogSettlement(RunLog& log, std::int32_t answer, bool kept, const AnsiText& directory,
+                   const ExtractionRecord& record);
 
 // "shortcut: <the .lnk path> to <the program>: written" or "...: not
 // written".

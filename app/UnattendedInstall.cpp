@@ -24,7 +24,7 @@ std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedIns
   const std::int32_t answer = steps.extractArchive(archivePath, directory, record);
   LogUnpacking(log, answer, record);
   const bool kept = steps.settleInstallation(answer, directory, record);
-  LogSettlement(log, answer, kept);
+  LogSettlement(log, answer, kept, directory, record);
   if (!kept)
     return ExitCodeForFailure(record.failureError);
   const bool shortcut = steps.createShortcut(directory);

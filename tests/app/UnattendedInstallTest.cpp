@@ -21,6 +21,7 @@ struct Outcomes {
   bool shortcut = true;
   bool running = false;            // the product runs from the directory
   std::uint32_t failureError = 0;  // what the extraction notes in the record
+  bool registered = true;          // the registration after a completed walk
 };
 
 Outcomes outcomes;
@@ -71,6 +72,10 @@ bool FakeSettle(std::int32_t answer, const AnsiText& directory, ExtractionRecord
   for (const AnsiText& file : record.createdFiles)
     calls += " " + file;
   calls += ";";
+  if (answer == 1 && !outcomes.registered) {
+    record.failureError = ERROR_DISK_FULL;
+    return false;
+  }
   return answer == 1;
 }
 
@@ -201,6 +206,13 @@ TEST(UnattendedInstall, LogsEachStepThatRan) {
        {"directory: D:\\n", "product folder: D:\\n\\Norvane\\",
         "archive copy: T:\\Norvane.zip: written and checked", "unpacking: failed (answer 0)",
         "files created: 1, replaced: 0; folders created: 0",
+        "undo: the created files and folders removed, the replaced files put back"}},
+      {{.registered = false},
+       {"directory: D:\\n", "product folder: D:\\n\\Norvane\\",
+        "archive copy: T:\\Norvane.zip: written and checked", "unpacking: completed",
+        "files created: 1, replaced: 0; folders created: 0",
+        "registration: failed in D:\\n\\Norvane\\ (Uninstall.exe, Uninstall.dat or the Apps "
+        "entry): Windows error 112",
         "undo: the created files and folders removed, the replaced files put back"}},
   };
   const ScratchDirectory scratch("unattended_log_scratch");

@@ -218,6 +218,33 @@ TEST_F(RunLogRoad, LogsAFailedInstallationWithItsWindowsError) {
   EXPECT_EQ(LineStarting(lines, "shortcut: "), "");
 }
 
+// A folder in the uninstaller's place: the unpacking completes, the
+// registration fails and is logged with its Windows error, then the undo.
+TEST_F(RunLogRoad, LogsAFailedRegistration) {
+  ASSERT_TRUE(CreateDirectoryA(Directory().c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(Product().c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA((Product() + "\\Uninstall.exe").c_str(), nullptr));
+  const std::wstring setupLog = LogPath("registration.log");
+  const std::wstring install =
+      L"\"" + SetupExecutablePath() + L"\" /S /LOG=\"" + setupLog + L"\" /D=" + Wide(Directory());
+  const Run run = RunCommand(install);
+  ASSERT_TRUE(run.finished);
+  EXPECT_NE(run.exitCode, 0u);
+  EXPECT_FALSE(run.windowSeen);
+  const std::vector<std::string> lines = LogLines(setupLog);
+  ExpectFrame(lines, "Norvane Setup", install, run.exitCode);
+  EXPECT_EQ(LineStarting(lines, "unpacking: "), "unpacking: completed");
+  const std::string registration = LineStarting(lines, "registration: ");
+  EXPECT_TRUE(registration.starts_with("registration: failed in " + Utf8(Wide(Product())) +
+                                       "\\ (Uninstall.exe, Uninstall.dat or the Apps entry): "
+                                       "Windows error "))
+      << registration;
+  EXPECT_EQ(LineStarting(lines, "undo: "),
+            "undo: the created files and folders removed, the replaced files put back");
+  EXPECT_EQ(LineStarting(lines, "shortcut: "), "");
+  EXPECT_EQ(NamesIn(Product()), std::vector<std::string>{"Uninstall.exe"});
+}
+
 // A log that cannot be created (its folder missing, or a folder in its
 // place) ends either program with 87 before anything is written: no
 // directory, no archive copy, no shortcut, no Apps entry; an installation
