@@ -86,7 +86,8 @@ inline constexpr ExitCodeEntry kUninstallExitCodes[] = {
      "uninstalled: the recorded files and folders, the shortcut and the Apps entry removed",
      "none"},
     {kUninstallFailed, "kUninstallFailed", "",
-     "any other failure (the installation's record unreadable); nothing is removed",
+     "any other failure (the installation's record unreadable, or not this folder's); nothing is "
+     "removed",
      "tell the user; do not retry"},
     {kUninstallBadCommandLine, "kUninstallBadCommandLine", "invalidParameter",
      "a bad command line (a log that cannot be created); nothing is removed",

@@ -31,10 +31,31 @@ std::wstring HexDigits(DWORD value) {
   return digits;
 }
 
+constexpr DWORD kAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+constexpr wchar_t kMovedSuffix[] = L".moved";
+
+// The file below the folder deleted, or not there.
+bool DeleteBelow(const LinkFreeFolder& folder, const std::wstring& relative) {
+  const OpenedBelow file = folder.Open(relative, kAccess);
+  return file.outcome == BelowFolder::kMissing ||
+         (file.outcome == BelowFolder::kOpened && DeleteOpenedObject(file.handle.Get()));
+}
+
+bool IsCopyFolderName(const std::wstring& name) {
+  const std::wstring_view prefix = kCopyFolderPrefix;
+  if (name.size() != prefix.size() + kHexDigits || !name.starts_with(prefix))
+    return false;
+  return name.find_first_not_of(L"0123456789ABCDEF", prefix.size()) == std::wstring::npos;
+}
+
 }  // namespace
 
 std::wstring UninstallerCopyPath(const std::wstring& copyFolder) {
   return copyFolder + GbkToWideString(kUninstallerName);
+}
+
+std::wstring MovedUninstallerPath(const std::wstring& copyFolder) {
+  return UninstallerCopyPath(copyFolder) + kMovedSuffix;
 }
 
 std::wstring CreateUninstallerCopyFolder() {
@@ -52,13 +73,6 @@ std::wstring CreateUninstallerCopyFolder() {
   return {};
 }
 
-bool IsCopyFolderName(const std::wstring& name) {
-  const std::wstring_view prefix = kCopyFolderPrefix;
-  if (name.size() != prefix.size() + kHexDigits || !name.starts_with(prefix))
-    return false;
-  return name.find_first_not_of(L"0123456789ABCDEF", prefix.size()) == std::wstring::npos;
-}
-
 void RemoveStaleUninstallerCopies() {
   const std::wstring temporary = TemporaryDirectory();
   if (temporary.empty())
@@ -68,7 +82,6 @@ void RemoveStaleUninstallerCopies() {
   const FindHandle search(FindFirstFileW((temporary + kCopyFolderPrefix + L"*").c_str(), &found));
   if (!search || !below.Valid())
     return;
-  constexpr DWORD kAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
   do {
     // The pattern also matches longer names (and short 8.3 forms): only the
     // exact form of a folder CreateUninstallerCopyFolder makes counts, and
@@ -77,15 +90,12 @@ void RemoveStaleUninstallerCopies() {
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
         IsLinkAttributes(found.dwFileAttributes) || !IsCopyFolderName(name))
       continue;
-    // A copy that still runs keeps its image: it cannot be deleted, and its
-    // folder stays for a later run.
-    OpenedBelow program = below.Open(name + L"\\" + GbkToWideString(kUninstallerName), kAccess);
-    const bool programGone =
-        program.outcome == BelowFolder::kMissing ||
-        (program.outcome == BelowFolder::kOpened && DeleteOpenedObject(program.handle.Get()));
-    if (!programGone)
+    // A copy that still runs keeps its image, and so may an uninstaller
+    // that moved its own image here and is still ending: neither can be
+    // deleted, and the folder stays for a later run.
+    const std::wstring program = name + L"\\" + GbkToWideString(kUninstallerName);
+    if (!DeleteBelow(below, program) || !DeleteBelow(below, program + kMovedSuffix))
       continue;
-    program.handle.Reset();
     const OpenedBelow folder = below.Open(name, kAccess);
     if (folder.outcome == BelowFolder::kOpened)
       DeleteOpenedObject(folder.handle.Get());

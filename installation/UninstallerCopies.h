@@ -18,7 +18,8 @@
 std::wstring CreateUninstallerCopyFolder();
 
 // Removes every copy folder of the temporary directory with everything the
-// uninstaller put into it, except those whose program still runs. Only
+// uninstaller put into it (the copy's program and a moved image), except
+// those whose program still runs. Only
 // folders of the exact name form above (eight upper-case hexadecimal digits)
 // count, never a link of that name, and nothing is reached through a link
 // (win/LinkFreeFolder.h).
@@ -26,3 +27,7 @@ void RemoveStaleUninstallerCopies();
 
 // The copy's program inside a copy folder.
 std::wstring UninstallerCopyPath(const std::wstring& copyFolder);
+
+// Where the uninstaller moves its own running image inside the copy folder
+// when the folder lies on the image's volume: "Uninstall.exe.moved".
+std::wstring MovedUninstallerPath(const std::wstring& copyFolder);

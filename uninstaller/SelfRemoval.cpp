@@ -6,6 +6,7 @@
 #include "installation/ProductFiles.h"
 #include "installation/UninstallerCopies.h"
 #include "text/TextConversion.h"
+#include "win/FileIdentity.h"
 #include "win/LinkFreeFolder.h"
 #include "win/OpenedDeletion.h"
 #include "win/UniqueHandle.h"
@@ -73,8 +74,7 @@ struct HandedOver {
   std::vector<UniqueHandle> folders;
 };
 
-bool OpenHandedOver(const LinkFreeFolder& product, const std::vector<AnsiText>& folders,
-                    HandedOver& handed) {
+bool OpenHandedOver(const LinkFreeFolder& product, HandedOver& handed) {
   HANDLE process = nullptr;
   if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &process,
                        SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, TRUE, 0))
@@ -84,8 +84,10 @@ bool OpenHandedOver(const LinkFreeFolder& product, const std::vector<AnsiText>& 
   if (program.outcome != BelowFolder::kOpened)
     return false;
   handed.program = std::move(program.handle);
-  if (!MakeInheritable(handed.program))
-    return false;
+  return MakeInheritable(handed.program);
+}
+
+void OpenFoldersToHandOver(const std::vector<AnsiText>& folders, HandedOver& handed) {
   for (const AnsiText& folder : folders) {
     UniqueHandle handle = OpenFolderToRemove(folder);
     // A folder gone already needs no removal; one that cannot be opened
@@ -93,7 +95,32 @@ bool OpenHandedOver(const LinkFreeFolder& product, const std::vector<AnsiText>& 
     if (MakeInheritable(handle))
       handed.folders.push_back(std::move(handle));
   }
-  return true;
+}
+
+// Renames the open file to path (on its volume only: no copy).
+bool RenameOpened(HANDLE file, const std::wstring& path) {
+  const std::size_t bytes = sizeof(FILE_RENAME_INFO) + path.size() * sizeof(wchar_t);
+  std::vector<std::uint8_t> buffer(bytes, 0);
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = FALSE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(path.size() * sizeof(wchar_t));
+  path.copy(rename->FileName, path.size());
+  return SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(bytes)) !=
+         FALSE;
+}
+
+// The recorded folders removed now, in order, up to the first that stands;
+// the ones left.
+std::vector<AnsiText> RemoveFoldersNow(const std::vector<AnsiText>& folders) {
+  std::size_t removed = 0;
+  for (; removed < folders.size(); ++removed) {
+    const UniqueHandle folder = OpenFolderToRemove(folders[removed]);
+    if (folder && !DeleteOpenedObject(folder.Get()))
+      break;
+  }
+  return std::vector<AnsiText>(folders.begin() + static_cast<std::ptrdiff_t>(removed),
+                               folders.end());
 }
 
 std::wstring FinishCommandLine(const std::wstring& copy, const HandedOver& handed) {
@@ -116,12 +143,37 @@ bool IsDiskObject(HANDLE handle) {
   return GetFileType(handle) == FILE_TYPE_DISK;
 }
 
+// Whether the folder (open with FILE_LIST_DIRECTORY) still lists the file,
+// by its file index. Wine unlinks a deleted image only once the ended
+// process's mapping of it is gone, which may come after the process counts
+// as ended: until then the folder is not empty. False when the folder
+// cannot be listed.
+bool FolderStillLists(HANDLE folder, const FileIdentity& file) {
+  const LONGLONG index =
+      static_cast<LONGLONG>((static_cast<ULONGLONG>(file.indexHigh) << 32) | file.indexLow);
+  alignas(LARGE_INTEGER) BYTE entries[16384];
+  FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
+  while (GetFileInformationByHandleEx(folder, kind, entries, sizeof(entries))) {
+    kind = FileIdBothDirectoryInfo;
+    const BYTE* place = entries;
+    while (true) {
+      const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(place);
+      if (entry->FileId.QuadPart == index)
+        return true;
+      if (entry->NextEntryOffset == 0)
+        break;
+      place += entry->NextEntryOffset;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool HandOverToFinishingCopy(const AnsiText& productFolder, const std::vector<AnsiText>& folders) {
   const LinkFreeFolder product(GbkToWideString(productFolder));
   HandedOver handed;
-  if (!product.Valid() || !OpenHandedOver(product, folders, handed))
+  if (!product.Valid() || !OpenHandedOver(product, handed))
     return false;
   const std::wstring copyFolder = CreateUninstallerCopyFolder();
   if (copyFolder.empty())
@@ -132,23 +184,36 @@ bool HandOverToFinishingCopy(const AnsiText& productFolder, const std::vector<An
     DiscardCopy(copyFolder);
     return false;
   }
+  // A running image may be renamed within its volume: moved into the copy
+  // folder, it no longer keeps the product folder and its parents, which
+  // then go before this program ends, so that an installation started the
+  // moment it has ended finds nothing of this one. On another volume it
+  // stays, and the copy removes the folders with it.
+  const std::wstring moved = MovedUninstallerPath(copyFolder);
+  const bool imageMoved = RenameOpened(handed.program.Get(), moved);
+  if (!imageMoved)
+    OpenFoldersToHandOver(folders, handed);
   std::wstring commandLine = FinishCommandLine(copy, handed);
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
-                      nullptr, copyFolder.c_str(), &startup, &started)) {
+  const bool copyStarted =
+      CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
+                     nullptr, copyFolder.c_str(), &startup, &started) != FALSE;
+  const UniqueHandle process(copyStarted ? started.hProcess : nullptr);
+  const UniqueHandle thread(copyStarted ? started.hThread : nullptr);
+  if (!copyStarted || !DeleteRecord(product) || !RemoveAppsEntryOf(productFolder)) {
+    if (copyStarted) {
+      TerminateProcess(process.Get(), 1);
+      WaitForSingleObject(process.Get(), INFINITE);
+    }
+    if (imageMoved)
+      RenameOpened(handed.program.Get(), GbkToWideString(UninstallerPath(productFolder)));
     DiscardCopy(copyFolder);
     return false;
   }
-  const UniqueHandle process(started.hProcess);
-  const UniqueHandle thread(started.hThread);
-  if (!DeleteRecord(product) || !RemoveAppsEntryOf(productFolder)) {
-    TerminateProcess(process.Get(), 1);
-    WaitForSingleObject(process.Get(), INFINITE);
-    DiscardCopy(copyFolder);
-    return false;
-  }
+  if (imageMoved)
+    RemoveFoldersNow(folders);
   ResumeThread(thread.Get());
   return true;
 }
@@ -163,12 +228,21 @@ void FinishAfterOriginal(const std::vector<std::uintptr_t>& handles) {
   owned[0].Reset();
   if (!IsDiskObject(owned[1].Get()))
     return;
-  for (int attempt = 0; attempt < kDeleteAttempts; ++attempt) {
+  const std::optional<FileIdentity> program = IdentityOfHandle(owned[1].Get());
+  int attempt = 0;
+  for (; attempt < kDeleteAttempts; ++attempt) {
     if (DeleteOpenedObject(owned[1].Get()))
       break;
     Sleep(kDeletePauseMilliseconds);
   }
   owned[1].Reset();
+  // The first folder is the one that held the program when the product
+  // folder is to go: wait, within the same time, until the program is gone
+  // from it.
+  for (; program && owned.size() > 2 && attempt < kDeleteAttempts && IsDiskObject(owned[2].Get()) &&
+         FolderStillLists(owned[2].Get(), *program);
+       ++attempt)
+    Sleep(kDeletePauseMilliseconds);
   for (std::size_t i = 2; i < owned.size(); ++i) {
     if (IsDiskObject(owned[i].Get()))
       DeleteOpenedObject(owned[i].Get());

@@ -3,16 +3,21 @@
 // they keep. A running program cannot delete its own image, so the
 // uninstaller deletes its record itself and hands over to a copy of itself
 // in a fresh folder of the temporary directory
-// (installation/UninstallerCopies.h). The copy is given handles, never
-// names: it inherits a handle to the uninstaller's process, one to the
-// uninstaller's own file and one to each folder left to remove, all opened
-// by the uninstaller before it ends, with DELETE access and without passing
-// through a link. The copy waits for the uninstaller to end, then deletes
-// exactly those objects (win/OpenedDeletion.h): whatever was put in their
-// place meanwhile under the same names (a new installation's uninstaller,
-// started the moment this one ended) is not touched, and a folder that is
-// not empty stays. The copy's own folder goes at the next run of the
-// installer or the uninstaller.
+// (installation/UninstallerCopies.h). A running image can be renamed within
+// its volume, though: where the copy folder lies on the product folder's
+// volume, the uninstaller moves its own image there and removes the product
+// folder and its recorded parents itself before it ends, so that an
+// installation started the moment it has ended finds none of them (and
+// records them as its own when it creates them again). The copy is given
+// handles, never names: it inherits a handle to the uninstaller's process,
+// one to the uninstaller's own file and, when the image could not be moved,
+// one to each folder left to remove, all opened by the uninstaller with
+// DELETE access and without passing through a link. The copy waits for the
+// uninstaller to end, then deletes exactly those objects
+// (win/OpenedDeletion.h): whatever was put in their place meanwhile under
+// the same names (a new installation's uninstaller) is not touched, and a
+// folder that is not empty stays. The copy's own folder goes at the next run
+// of the installer or the uninstaller.
 
 #include <cstdint>
 #include <vector>

@@ -10,6 +10,7 @@
 // and TMP), where the uninstaller's finishing copy goes.
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +20,11 @@
 #include "installation/ExitCodes.h"
 #include "installation/RecordFile.h"
 #include "tests/e2e/InstallerDriver.h"
+#include "tests/e2e/ProductTree.h"
 #include "tests/support/AppsEntryValues.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/ShortcutFile.h"
+#include "tests/support/UnixLink.h"
 #include "text/TextConversion.h"
 #include "win/UniqueHandle.h"
 
@@ -49,6 +52,10 @@ constexpr wchar_t kLeftOverStart[] = L"Norvane \x672A\x80FD\x5B8C\x5168\x5378\x8
 constexpr wchar_t kRecordUnreadable[] =
     L"\x65E0\x6CD5\x8BFB\x53D6 Norvane \x7684\x5B89\x88C5\x8BB0\x5F55\xFF0C\x672A\x5220\x9664"
     L"\x4EFB\x4F55\x6587\x4EF6\x3002";
+// "Norvane 的安装记录与此文件夹不符，未删除任何文件。"
+constexpr wchar_t kRecordOfAnotherFolder[] =
+    L"Norvane \x7684\x5B89\x88C5\x8BB0\x5F55\x4E0E\x6B64\x6587\x4EF6\x5939\x4E0D\x7B26\xFF0C"
+    L"\x672A\x5220\x9664\x4EFB\x4F55\x6587\x4EF6\x3002";
 // "安装失败，请检查安装路径后重试"
 constexpr wchar_t kInstallationFailed[] =
     L"\x5B89\x88C5\x5931\x8D25\xFF0C\x8BF7\x68C0\x67E5\x5B89\x88C5\x8DEF\x5F84\x540E\x91CD\x8BD5";
@@ -97,7 +104,9 @@ class UninstallRoad : public testing::Test {
     scratch.reset();
   }
 
-  std::string Temporary() const { return *scratch / "temp"; }
+  std::string Temporary() const {
+    return otherTemporary.empty() ? *scratch / "temp" : otherTemporary;
+  }
   // "诺文 软件": the installation directory, GBK with a space.
   std::string Directory() const { return *scratch / "\xC5\xB5\xCE\xC4 \xC8\xED\xBC\xFE"; }
   std::string Product() const { return Directory() + "\\Norvane"; }
@@ -157,13 +166,32 @@ class UninstallRoad : public testing::Test {
   void ExpectRemoved(const std::vector<std::string>& usersOwn) {
     WaitForUninstallers();
     EXPECT_EQ(NamesIn(Directory()),
-              usersOwn.empty() ? std::vector<std::string>{} : std::vector<std::string>{"Norvane"});
+              usersOwn.empty() ? std::vector<std::string>{} : std::vector<std::string>{"Norvane"})
+        << "in the product folder: " << testing::PrintToString(NamesIn(Product()));
     if (!usersOwn.empty())
       EXPECT_EQ(NamesIn(Product()), usersOwn);
     EXPECT_EQ(GetFileAttributesW(ShortcutPath().c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_FALSE(AppsEntryExists());
     // Any run of the installer clears the copies, even one that installs
     // nothing.
+    const Run next = RunCommand(L"\"" + SetupExecutablePath() + L"\" /S");
+    ASSERT_TRUE(next.finished);
+    EXPECT_EQ(CopyFolders(), std::vector<std::string>{});
+  }
+
+  // The uninstaller at path, with /S.
+  Run UninstallSilentlyFrom(const std::wstring& uninstaller) {
+    return RunCommand(L"\"" + uninstaller + L"\" /S");
+  }
+
+  // The product is gone from where it stood: no folder there, no shortcut,
+  // no entry, no copy of the uninstaller after the next run of the
+  // installer.
+  void ExpectProductGoneFrom(const std::string& productFolder) {
+    WaitForUninstallers();
+    EXPECT_FALSE(PathExists(productFolder)) << productFolder;
+    EXPECT_EQ(GetFileAttributesW(ShortcutPath().c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(AppsEntryExists());
     const Run next = RunCommand(L"\"" + SetupExecutablePath() + L"\" /S");
     ASSERT_TRUE(next.finished);
     EXPECT_EQ(CopyFolders(), std::vector<std::string>{});
@@ -218,6 +246,7 @@ class UninstallRoad : public testing::Test {
   }
 
   std::unique_ptr<ScratchDirectory> scratch;
+  std::string otherTemporary;  // a temporary directory elsewhere, when a case sets one
 };
 
 // The values the Apps list shows, read back through the registry functions.
@@ -313,6 +342,214 @@ TEST_F(UninstallRoad, NoChangesNothing) {
 TEST_F(UninstallRoad, TheQuietUninstallStringShowsNothing) {
   InstallSilently();
   UninstallQuietly();
+}
+
+// The product folder renamed or moved as a whole, or the uninstaller started
+// through another spelling of its folder (another drive letter mapped to
+// it, its short name, the "\\?\" form): the installation is removed where
+// it stands, with its shortcut and entry, and /S ends with 0. The parents
+// the installation created at the old place stay when the folder moved away
+// from them; another spelling of the same folder is no move.
+TEST_F(UninstallRoad, AMovedOrRespelledFolderIsRemovedWhereItStands) {
+  // "Norvane改名": renamed in place.
+  const std::string renamed = Directory() + "\\Norvane\xB8\xC4\xC3\xFB";
+  // "其他\Norvane": moved into a folder of the user's.
+  const std::string others = *scratch / "\xC6\xE4\xCB\xFB";
+  const std::string moved = others + "\\Norvane";
+  struct Case {
+    const char* name;
+    // Moves or respells the installed folder; the product folder the
+    // uninstaller is started from.
+    std::function<std::string()> prepare;
+    bool directoryStays;  // the destination the installation created
+  };
+  std::unique_ptr<ScopedUnixLink> drive;
+  const Case cases[] = {
+      {"renamed in place",
+       [&] {
+         EXPECT_TRUE(MoveFileA(Product().c_str(), renamed.c_str()));
+         return renamed;
+       },
+       true},
+      {"moved to another folder",
+       [&] {
+         EXPECT_TRUE(CreateDirectoryA(others.c_str(), nullptr));
+         EXPECT_TRUE(MoveFileA(Product().c_str(), moved.c_str()));
+         return moved;
+       },
+       true},
+      {"another drive letter mapped to the same folder",
+       [&] {
+         drive = std::make_unique<ScopedUnixLink>(UnixPathOf(Wide(scratch->Path())),
+                                                  DosDevicesFolder() + "/u:", L"U:\\");
+         EXPECT_TRUE(drive->Made());
+         return "U:\\" + Product().substr(scratch->Path().size() + 1);
+       },
+       false},
+      {"its short name",
+       [&] {
+         char shortName[MAX_PATH] = {};
+         EXPECT_NE(GetShortPathNameA(Product().c_str(), shortName, MAX_PATH), 0u);
+         EXPECT_NE(std::string(shortName), Product());
+         return std::string(shortName);
+       },
+       false},
+      {"the long-path form", [&] { return "\\\\?\\" + Product(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallSilently();
+    ASSERT_TRUE(ReadShortcutFile(ShortcutPath()).loaded);
+    const std::string startedFrom = c.prepare();
+    const Run run = UninstallSilentlyFrom(Wide(startedFrom + "\\Uninstall.exe"));
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_FALSE(run.windowSeen);
+    ExpectProductGoneFrom(startedFrom);
+    EXPECT_FALSE(PathExists(Product()));
+    if (c.directoryStays)
+      EXPECT_EQ(NamesIn(Directory()), std::vector<std::string>{});
+    else
+      EXPECT_FALSE(PathExists(Directory()));
+    drive.reset();
+    RemoveTree(Directory());
+    RemoveTree(others);
+  }
+}
+
+// The same through the window: asked, 是, and the box says it is done.
+TEST_F(UninstallRoad, ARenamedFolderIsRemovedAndTheBoxSaysSo) {
+  InstallSilently();
+  const std::string renamed = Directory() + "\\Norvane\xB8\xC4\xC3\xFB";
+  ASSERT_TRUE(MoveFileA(Product().c_str(), renamed.c_str()));
+  InstallerDriver uninstaller;
+  ASSERT_TRUE(uninstaller.StartCommandLine(L"\"" + Wide(renamed) + L"\\Uninstall.exe\"",
+                                           {{}, Wide(scratch->Path()), Environment()}));
+  const std::optional<MessageBoxView> question = uninstaller.WaitForMessageBox();
+  ExpectBox(question, kQuestion, BoxIcon::kQuestion, {kYes, kNo});
+  ASSERT_TRUE(question.has_value());
+  ASSERT_TRUE(uninstaller.AnswerMessageBox(*question, kYes));
+  const std::optional<MessageBoxView> finished = uninstaller.WaitForMessageBox();
+  ExpectBox(finished, kUninstalled, BoxIcon::kInformation, {kOk});
+  ASSERT_TRUE(finished.has_value());
+  ASSERT_TRUE(uninstaller.DismissMessageBox(*finished));
+  EXPECT_EQ(uninstaller.WaitForExit(), 0u);
+  ExpectProductGoneFrom(renamed);
+}
+
+// An uninstaller and record copied into another folder (the installation
+// itself still standing where it was): the record is not that folder's.
+// Nothing is removed anywhere; the box says so, /S says it with 1.
+TEST_F(UninstallRoad, ARecordOfAnotherFolderRemovesNothing) {
+  InstallSilently();
+  const std::string copied = *scratch / "copied";
+  ASSERT_TRUE(CreateDirectoryA(copied.c_str(), nullptr));
+  for (const char* name : {"\\Uninstall.exe", "\\Uninstall.dat", "\\Norvane.exe"})
+    ASSERT_TRUE(CopyFileA((Product() + name).c_str(), (copied + name).c_str(), TRUE)) << name;
+  const FileTreeSnapshot before = SnapshotTree(scratch->Path(), "temp");
+  const Run silent = UninstallSilentlyFrom(Wide(copied + "\\Uninstall.exe"));
+  ASSERT_TRUE(silent.finished);
+  EXPECT_EQ(silent.exitCode, static_cast<DWORD>(kUninstallFailed));
+  EXPECT_FALSE(silent.windowSeen);
+  WaitForUninstallers();
+  EXPECT_EQ(SnapshotTree(scratch->Path(), "temp"), before);
+
+  InstallerDriver uninstaller;
+  ASSERT_TRUE(uninstaller.StartCommandLine(L"\"" + Wide(copied) + L"\\Uninstall.exe\"",
+                                           {{}, Wide(scratch->Path()), Environment()}));
+  const std::optional<MessageBoxView> question = uninstaller.WaitForMessageBox();
+  ASSERT_TRUE(question.has_value());
+  ASSERT_TRUE(uninstaller.AnswerMessageBox(*question, kYes));
+  const std::optional<MessageBoxView> refused = uninstaller.WaitForMessageBox();
+  ExpectBox(refused, kRecordOfAnotherFolder, BoxIcon::kError, {kOk});
+  ASSERT_TRUE(refused.has_value());
+  ASSERT_TRUE(uninstaller.DismissMessageBox(*refused));
+  EXPECT_EQ(uninstaller.WaitForExit(), static_cast<DWORD>(kUninstallFailed));
+  WaitForUninstallers();
+  EXPECT_EQ(SnapshotTree(scratch->Path(), "temp"), before);
+  EXPECT_TRUE(ReadShortcutFile(ShortcutPath()).loaded);
+  EXPECT_TRUE(AppsEntryExists());
+}
+
+// A deployment tool's upgrade: uninstall, then install into the same folder
+// the moment the uninstaller has ended, while its finishing copy still
+// waits to remove the uninstaller's image. The copy removes only what it was
+// started for: the new installation's uninstaller, record and files all
+// stay, and its own uninstallation leaves nothing.
+TEST_F(UninstallRoad, AnInstallationRightAfterAnUninstallationKeepsItsFiles) {
+  InstallSilently();
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    const std::optional<std::wstring> command = AppsEntryText(L"QuietUninstallString");
+    ASSERT_TRUE(command.has_value());
+    const Run uninstall = RunCommand(*command);
+    ASSERT_TRUE(uninstall.finished);
+    EXPECT_EQ(uninstall.exitCode, 0u);
+    // The temporary directory lies on the product's volume: the uninstaller
+    // moved its image there and removed the folders before it ended.
+    EXPECT_FALSE(PathExists(Directory()));
+    InstallSilently();
+    WaitForUninstallers();
+    ExpectProductIn(Directory());
+    EXPECT_EQ(AppsEntryText(L"InstallLocation"), Wide(Product()));
+    EXPECT_TRUE(ReadRecordFile(Product() + "\\Uninstall.dat").has_value());
+  }
+  UninstallQuietly();
+}
+
+// A temporary directory on another volume (the scratch drive): the
+// uninstaller's image cannot be moved there, so the copy removes the
+// product folder and the destination once the uninstaller has ended.
+TEST_F(UninstallRoad, TheCopyRemovesTheFoldersWhenTheTemporaryDirectoryIsOnAnotherVolume) {
+  InstallSilently();
+  // Set after the installation, whose archive copy would not fit there.
+  otherTemporary = std::string(NORVANE_E2E_FULL_DRIVE) + "\\uninstall-case-temp";
+  RemoveTree(otherTemporary);
+  ASSERT_TRUE(CreateDirectoryA(otherTemporary.c_str(), nullptr));
+  UninstallQuietly();
+  EXPECT_FALSE(PathExists(Directory()));
+  EXPECT_TRUE(RemoveTree(otherTemporary));
+}
+
+// A link placed where the record names a folder (Norvane\文档, moved away by
+// the user and replaced by a link to a folder of theirs that holds files of
+// the same names): nothing where it points is touched. Wine follows every
+// link, even one opened as itself, so the link cannot be removed as itself
+// there: it is named as left and the exit code is 1; once it is gone, a
+// second run removes the rest.
+TEST_F(UninstallRoad, NothingIsRemovedThroughALinkInTheProductFolder) {
+  InstallSilently();
+  const std::string documents = Product() + "\\\xCE\xC4\xB5\xB5";  // "文档"
+  const std::string users = *scratch / "users";
+  ASSERT_TRUE(MoveFileA(documents.c_str(), users.c_str()));
+  const FileTreeSnapshot before = SnapshotTree(users);
+  ASSERT_FALSE(before.empty());
+  {
+    const ScopedUnixLink link(UnixPathOf(Wide(users)), UnixPathOf(Wide(documents)),
+                              Wide(documents));
+    ASSERT_TRUE(link.Made());
+    const Run run = UninstallSilentlyFrom(Wide(Product() + "\\Uninstall.exe"));
+    ASSERT_TRUE(run.finished);
+    WaitForUninstallers();
+    EXPECT_EQ(SnapshotTree(users), before);
+    if (run.exitCode == static_cast<DWORD>(kUninstallLeftOver)) {
+      EXPECT_TRUE(AppsEntryExists());
+      const std::optional<InstallationRecord> left = ReadRecordFile(Product() + "\\Uninstall.dat");
+      ASSERT_TRUE(left.has_value());
+      EXPECT_NE(std::find(left->folders.begin(), left->folders.end(), documents),
+                left->folders.end());
+    } else {
+      EXPECT_EQ(run.exitCode, 0u);
+    }
+  }
+  EXPECT_EQ(SnapshotTree(users), before);
+  if (PathExists(Product())) {
+    const Run second = UninstallSilentlyFrom(Wide(Product() + "\\Uninstall.exe"));
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0u);
+  }
+  ExpectProductGoneFrom(Product());
+  EXPECT_EQ(SnapshotTree(users), before);
 }
 
 // A second installation elsewhere takes over the shortcut and the entry:

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/FileTree.h"
+#include "tests/support/UnixLink.h"
 
 namespace {
 
@@ -71,6 +72,33 @@ TEST_F(UninstallerCopiesTest, EachFolderIsNewAndLaterRunsRemoveTheIdleOnes) {
   CloseHandle(held);
   RemoveStaleUninstallerCopies();
   EXPECT_EQ(GetFileAttributesW(first.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Only the exact name form counts: other names that the search pattern
+// also matches keep their programs, and so does a link of the exact form
+// (a Unix link here, the only kind Wine makes) with what it points to.
+TEST_F(UninstallerCopiesTest, OnlyFoldersOfTheExactNameFormAndNoLinkAreTouched) {
+  const char* lookAlikes[] = {"NorvaneUninstall-1234567", "NorvaneUninstall-123456789",
+                              "NorvaneUninstall-abcdef01", "NorvaneUninstall-ABCDEF0G",
+                              "NorvaneUninstall-ABCDEF01 x"};
+  for (const char* name : lookAlikes) {
+    ASSERT_TRUE(CreateDirectoryA((scratch / name).c_str(), nullptr)) << name;
+    ASSERT_TRUE(WriteWholeFile(scratch / name + "\\Uninstall.exe", "someone's")) << name;
+  }
+  const std::string pointedTo = scratch / "pointed-to";
+  ASSERT_TRUE(CreateDirectoryA(pointedTo.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(pointedTo + "\\Uninstall.exe", "someone's"));
+  const std::string linkName = "NorvaneUninstall-0123ABCD";
+  {
+    const ScopedUnixLink link(UnixPathOf(Wide(pointedTo)), UnixPathOf(Wide(scratch / linkName)),
+                              Wide(scratch / linkName));
+    ASSERT_TRUE(link.Made());
+    RemoveStaleUninstallerCopies();
+    EXPECT_TRUE(PathExists(scratch / linkName + "\\Uninstall.exe"));
+  }
+  for (const char* name : lookAlikes)
+    EXPECT_TRUE(PathExists(scratch / name + "\\Uninstall.exe")) << name;
+  EXPECT_TRUE(PathExists(pointedTo + "\\Uninstall.exe"));
 }
 
 }  // namespace

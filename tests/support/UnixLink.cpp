@@ -72,7 +72,7 @@ ScopedUnixLink::ScopedUnixLink(const std::string& target, const std::string& lin
                                const std::wstring& shownAs)
     : link_(link), shownAs_(shownAs) {
   made_ = !target.empty() && !link.empty() &&
-          StartUnixProgram(L"Z:\\bin\\ln", {"-s", target, link}) && WaitUntilShown(shownAs, true);
+          StartUnixProgram(L"Z:\\bin\\ln", {"-sT", target, link}) && WaitUntilShown(shownAs, true);
 }
 
 ScopedUnixLink::~ScopedUnixLink() {

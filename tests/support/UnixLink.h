@@ -22,7 +22,10 @@ std::string DosDevicesFolder();
 class ScopedUnixLink {
  public:
   // Makes the Unix link `link` (a Unix path) pointing at `target` (a Unix
-  // path), and waits until it shows at `shownAs` (its Windows path).
+  // path), and waits until it shows at `shownAs` (its Windows path). Nothing
+  // may stand at `link`: Wine maps a Windows name to an existing Unix name
+  // in another letter case, and ln never makes the link inside a folder
+  // found there (-T).
   ScopedUnixLink(const std::string& target, const std::string& link, const std::wstring& shownAs);
   // Removes the link itself and waits until it is gone.
   ~ScopedUnixLink();
