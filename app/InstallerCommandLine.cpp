@@ -6,6 +6,17 @@
 #include "text/SwitchLine.h"
 #include "text/TextConversion.h"
 
+namespace {
+
+// The directory without one pair of double quotes around the whole of it.
+std::wstring Unquoted(const std::wstring& directory) {
+  if (directory.size() >= 2 && directory.front() == L'"' && directory.back() == L'"')
+    return directory.substr(1, directory.size() - 2);
+  return directory;
+}
+
+}  // namespace
+
 InstallerOptions ParseInstallerCommandLine(const wchar_t* commandLine) {
   const SwitchLine line = SplitSwitchLine(commandLine);
   InstallerOptions options;
@@ -16,7 +27,7 @@ InstallerOptions ParseInstallerCommandLine(const wchar_t* commandLine) {
       options.logPath = std::move(*log);
   }
   if (line.directory) {
-    const std::wstring& directory = *line.directory;
+    const std::wstring directory = Unquoted(*line.directory);
     options.hasDirectory = true;
     options.directoryInGbk = WideToGbkExact(directory, options.directory);
     if (!options.directoryInGbk)

@@ -3,17 +3,20 @@
 #include <windows.h>
 
 #include "app/InstallPaths.h"
+#include "app/InstallationDirectory.h"
 #include "app/InstallationJournal.h"
 #include "app/InstallationOutcome.h"
 #include "app/InstalledProduct.h"
 #include "app/InstallerIdentifiers.h"
 #include "app/InstallerLog.h"
+#include "app/SessionEndReason.h"
 #include "archive/ExtractionRecord.h"
 #include "installation/InstallationLock.h"
 #include "runtime/ComponentHost.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
 #include "runtime/RuntimeServices.h"
+#include "runtime/SessionEndRefusal.h"
 #include "shell/DesktopShortcut.h"
 #include "shell/FolderBrowser.h"
 #include "win/UniqueHandle.h"
@@ -65,27 +68,28 @@ enum class InstallOutcome {
 
 // Holding the installation lock (installation/InstallationLock.h), and only
 // while the product does not run from the directory: shows the progress
-// page, writes the archive copy and, holding it, unpacks it into the
-// directory the box holds then, its journal started first (without one
-// nothing is unpacked). A failed unpacking is undone before this returns,
-// and the lock goes with it, before any box shows.
-InstallOutcome Install(const AnsiText& archivePath) {
+// page, writes the archive copy and, holding it, unpacks it into directory,
+// its journal started first (without one nothing is unpacked). A failed
+// unpacking is undone before this returns, and the lock goes with it, before
+// any box shows. From the progress page on the session may not end: a
+// logoff would stop the process half-way, with nothing undone.
+InstallOutcome Install(const AnsiText& archivePath, const AnsiText& directory) {
   RunLog& log = InstallerLog();
   const InstallationLock lock = InstallationLock::TryAcquire();
   if (!lock) {
     LogLockHeldElsewhere(log);
     return InstallOutcome::kAnotherRuns;
   }
-  if (InstalledProductIsRunning(InstallationDirectory())) {
-    LogProductRunning(log, InstallationDirectory());
+  if (InstalledProductIsRunning(directory)) {
+    LogProductRunning(log, directory);
     return InstallOutcome::kProductRuns;
   }
   SelectPage(kProgressPage);
+  const SessionEndRefusal refusal(kInstallingReason);
   const UniqueHandle copy = WriteHeldArchiveCopy(archivePath);
   LogArchiveCopy(log, archivePath, copy.Valid());
   if (!copy)
     return InstallOutcome::kArchiveCopyFailed;
-  const AnsiText directory = InstallationDirectory();
   LogDirectory(log, directory);
   ExtractionRecord record;
   std::int32_t answer = 0;
@@ -105,11 +109,23 @@ InstallOutcome Install(const AnsiText& archivePath) {
 }  // namespace
 
 void OnInstallClicked() {
-  if (InstallationDirectory() == "") {
+  const AnsiText typed = InstallationDirectory();
+  if (typed == "") {
     ShowInformationBox(kChooseDirectory, MB_ICONINFORMATION, kInformationCaption);
     return;
   }
-  const InstallOutcome outcome = Install(TemporaryArchivePath());
+  // A directory without one normal form (a component Windows would trim)
+  // is refused on this page, before anything is written. Otherwise the box
+  // shows the form installed into, which the finish button reads back.
+  AnsiText directory;
+  if (!NormalInstallationDirectory(typed, directory)) {
+    InstallerLog().Line("directory: " + Utf8OfGbk(typed) +
+                        ": refused: a part ends in a space or a dot, or it has no full GBK path");
+    ShowInformationBox(kInstallationFailed, MB_ICONERROR, kInformationCaption);
+    return;
+  }
+  WriteTextProperty(kInstallerWindowId, kPathEditId, kEditTextProperty, directory);
+  const InstallOutcome outcome = Install(TemporaryArchivePath(), directory);
   if (outcome == InstallOutcome::kInstalled)
     return;
   // Nothing was started: the window never left the directory page.

@@ -4,10 +4,12 @@
 
 #include <windows.h>
 
+#include "app/DefaultInstallationDirectory.h"
 #include "app/InstallerCommandLine.h"
 #include "app/InstallerDefinition.h"
 #include "app/InstallerIdentifiers.h"
 #include "app/InstallerLog.h"
+#include "app/SessionEndReason.h"
 #include "app/UnattendedInstall.h"
 #include "installation/ExitCodes.h"
 #include "installation/InstallationLock.h"
@@ -15,6 +17,8 @@
 #include "protocol/ZipKind.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
+#include "text/TextConversion.h"
+#include "win/SessionEndGuard.h"
 #include "zipcomponent/ZipComponent.h"
 
 void StartInstallerRuntime() {
@@ -43,7 +47,10 @@ std::int32_t InstallerMain() {
   if (options.silent) {
     // A directory GBK cannot hold would be installed into a look-alike (or
     // fail half-way): nothing at all is done. The lock is held for the
-    // whole run.
+    // whole run. Without /D= the run follows this user's earlier
+    // installation, or takes the per-user default. No window looks at this
+    // thread's queue while it installs: the session's end is refused from a
+    // thread of its own.
     std::int32_t exitCode = kSetupBadCommandLine;
     if (!options.directoryInGbk) {
       log.Line("directory: " + Utf8OfGbk(options.directory) + ": not a GBK path");
@@ -51,7 +58,10 @@ std::int32_t InstallerMain() {
       LogLockHeldElsewhere(log);
       exitCode = kSetupAlreadyRunning;
     } else {
-      exitCode = RunUnattendedInstall(options.directory, InstallerUnattendedSteps(), log);
+      const AnsiText directory =
+          options.hasDirectory ? options.directory : DefaultInstallationDirectory();
+      const SessionEndGuard guard(GbkToWideString(kInstallingReason).c_str());
+      exitCode = RunUnattendedInstall(directory, InstallerUnattendedSteps(), log);
     }
     ShutDownRuntime();
     WriteRunEnd(log, exitCode);

@@ -3,8 +3,9 @@
 // the runtime started, InstallerWindow loaded (its path box filled from /D=
 // when given), the message loop run, the runtime shut down; answers 0.
 // With /S no window is loaded: the unattended installation runs between
-// start-up and shut-down, holding the installation lock, and its exit code
-// (installation/ExitCodes.h) is the answer.
+// start-up and shut-down, holding the installation lock, into /D='s
+// directory or, without /D=, into DefaultInstallationDirectory, and its exit
+// code (installation/ExitCodes.h) is the answer.
 
 #include <cstdint>
 

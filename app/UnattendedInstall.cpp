@@ -1,13 +1,20 @@
 #include "app/UnattendedInstall.h"
 
 #include "app/FailureExitCode.h"
+#include "app/InstallationDirectory.h"
 #include "app/InstallerLog.h"
 #include "archive/ExtractionRecord.h"
 
-std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedInstallSteps& steps,
-                                  RunLog& log) {
-  if (directory.empty()) {
+std::int32_t RunUnattendedInstall(const AnsiText& typedDirectory,
+                                  const UnattendedInstallSteps& steps, RunLog& log) {
+  AnsiText directory;
+  if (typedDirectory.empty()) {
     log.Line("directory: none given");
+    return kSetupBadCommandLine;
+  }
+  if (!NormalInstallationDirectory(typedDirectory, directory)) {
+    log.Line("directory: " + Utf8OfGbk(typedDirectory) +
+             ": refused: a part ends in a space or a dot, or it has no full GBK path");
     return kSetupBadCommandLine;
   }
   LogDirectory(log, directory);

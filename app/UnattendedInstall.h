@@ -37,20 +37,22 @@ struct UnattendedInstallSteps {
   bool (*createShortcut)(const AnsiText& directory);
 };
 
-// Installs into directory, exactly as typed (not trimmed, relative to the
-// current directory when relative), and answers the exit code
-// (installation/ExitCodes.h). Each failure ends the run at once, and nothing
-// after it is done: an empty directory, kSetupBadCommandLine (nothing at all
-// is done); the product running from there, kSetupProductRunning (nothing
-// is written); an archive copy not written or not the one written,
-// kSetupArchiveCopyFailed (nothing is unpacked); an answer of the extraction
-// other than 1 or a failed registration, the code for the record's
-// failureError (FailureExitCode.h: the unpacking undone, no shortcut
-// written); a shortcut that could not be written, kSetupShortcutNotWritten
-// (the installation kept). The copy is held from its check to the end of
-// the run. kSetupInstalled when every step succeeded. The caller holds the
-// installation lock (installation/InstallationLock.h) around the run. Each
-// step and its outcome go into `log` (InstallerLog.h); the exit code is the
+// Installs into directory's one normal form (NormalInstallationDirectory:
+// absolute, relative to the current directory when relative), which every
+// step gets, and answers the exit code (installation/ExitCodes.h). Each
+// failure ends the run at once, and nothing after it is done: an empty
+// directory or one without a normal form (a component Windows would trim),
+// kSetupBadCommandLine (nothing at all is done); the product running from
+// there, kSetupProductRunning (nothing is written); an archive copy not
+// written or not the one written, kSetupArchiveCopyFailed (nothing is
+// unpacked); an answer of the extraction other than 1 or a failed
+// registration, the code for the record's failureError (FailureExitCode.h:
+// the unpacking undone, no shortcut written); a shortcut that could not be
+// written, kSetupShortcutNotWritten (the installation kept). The copy is held
+// from its check to the end of the run. kSetupInstalled when every step
+// succeeded. The caller holds the installation lock
+// (installation/InstallationLock.h) around the run. Each step and its
+// outcome go into `log` (InstallerLog.h); the exit code is the
 // caller's to write.
 std::int32_t RunUnattendedInstall(const AnsiText& directory, const UnattendedInstallSteps& steps,
                                   RunLog& log);

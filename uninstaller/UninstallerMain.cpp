@@ -23,8 +23,12 @@
 #include "uninstaller/UninstallerBoxes.h"
 #include "uninstaller/UninstallerCommandLine.h"
 #include "uninstaller/UninstallerLog.h"
+#include "win/SessionEndGuard.h"
 
 namespace {
+
+// "正在卸载 Norvane" (uninstalling Norvane): why the session's end waits.
+constexpr wchar_t kUninstallingReason[] = L"\x6B63\x5728\x5378\x8F7D Norvane";
 
 // The folder of this program, with its backslash, in GBK; empty when its
 // path has no exact GBK form (the installer cannot have written it there).
@@ -111,6 +115,9 @@ Removal RemoveInstallation(const AnsiText& productFolder, std::vector<AnsiText>&
     LogRecordOfAnotherFolder(log);
     return Removal::kRecordOfAnotherFolder;
   }
+  // The removal must not be cut off half-way by the session's end; the box
+  // that says how it ended comes after it, when the guard has gone.
+  const SessionEndGuard guard(kUninstallingReason);
   // Asked before the program goes: the link may name it by its short form,
   // which only an existing file has.
   const bool shortcutIsOurs = ShortcutIsOurs(*record, productFolder, place);

@@ -57,6 +57,8 @@ struct RuntimeState {
   std::vector<RegisteredComponentKind> components;
   std::vector<LoadedWindow*> loaded;
   void (*idleRoutine)() = nullptr;
+  // SessionEndRefusal objects alive: above 0, WM_QUERYENDSESSION is refused.
+  std::int32_t sessionEndRefusals = 0;
 };
 
 RuntimeState& Runtime();

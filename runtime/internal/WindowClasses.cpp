@@ -30,6 +30,18 @@ void ForgetLoadedWindow(LoadedWindow* window) {
     PostQuitMessage(0);
 }
 
+// WM_QUERYENDSESSION's answer for every window of the runtime
+// (SessionEndRefusal.h): TRUE lets the session end.
+LRESULT SessionEndAnswer() {
+  return Runtime().sessionEndRefusals > 0 ? FALSE : TRUE;
+}
+
+LRESULT CALLBACK HiddenProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_QUERYENDSESSION)
+    return SessionEndAnswer();
+  return DefWindowProcW(handle, message, wParam, lParam);
+}
+
 LRESULT CALLBACK FormProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* window =
@@ -62,6 +74,8 @@ LRESULT CALLBACK FormProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM 
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(window->font);
+    case WM_QUERYENDSESSION:
+      return SessionEndAnswer();
     case WM_NCDESTROY:
       SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
       ForgetLoadedWindow(window);
@@ -109,7 +123,7 @@ void RegisterClassOnce(const wchar_t* name, WNDPROC procedure, HBRUSH background
 void RegisterRuntimeWindowClasses() {
   RegisterClassOnce(kFormClassName, FormProcedure, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0);
   RegisterClassOnce(kContainerClassName, ContainerProcedure, nullptr, sizeof(LONG_PTR));
-  RegisterClassOnce(kHiddenClassName, DefWindowProcW, nullptr, 0);
+  RegisterClassOnce(kHiddenClassName, HiddenProcedure, nullptr, 0);
 }
 
 HWND CreateRuntimeHiddenWindow() {

@@ -29,8 +29,19 @@ const CommandLineCase kCases[] = {
     // /D= must come last: what follows it is path, not a switch.
     {"NorvaneSetup.exe /D=C:\\Norvane /S", false, true, "C:\\Norvane /S"},
     {"NorvaneSetup.exe /D=C:\\a /D=C:\\b", false, true, "C:\\a /D=C:\\b"},
-    // Quotes are not taken off: they are part of the path.
-    {"NorvaneSetup.exe /S /D=\"C:\\a b\"", true, true, "\"C:\\a b\""},
+    // One pair of quotes around the whole directory is taken off, and only
+    // that pair: a quote elsewhere, or one alone, is part of the path.
+    {"NorvaneSetup.exe /S /D=\"C:\\a b\"", true, true, "C:\\a b"},
+    {"NorvaneSetup.exe /S /D=\"\"C:\\a b\"\"", true, true, "\"C:\\a b\""},
+    {"NorvaneSetup.exe /S /D=\"C:\\a b\" ", true, true, "\"C:\\a b\" "},
+    {"NorvaneSetup.exe /S /D=\"C:\\a b", true, true, "\"C:\\a b"},
+    {"NorvaneSetup.exe /S /D=C:\\a b\"", true, true, "C:\\a b\""},
+    {"NorvaneSetup.exe /S /D=C:\\\"a\"", true, true, "C:\\\"a\""},
+    {"NorvaneSetup.exe /S /D=\"\"", true, true, ""},
+    {"NorvaneSetup.exe /S /D=\"", true, true, "\""},
+    // "D:\诺文 软件", quoted
+    {"NorvaneSetup.exe /D=\"D:\\\xC5\xB5\xCE\xC4 \xC8\xED\xBC\xFE\"", false, true,
+     "D:\\\xC5\xB5\xCE\xC4 \xC8\xED\xBC\xFE"},
     // Unknown switches and words are ignored; case matters.
     {"NorvaneSetup.exe /s /D=C:\\a", false, true, "C:\\a"},
     {"NorvaneSetup.exe /SILENT /NCRC foo /S /D=C:\\a", true, true, "C:\\a"},

@@ -109,13 +109,16 @@ const char kUndoneSteps[] =
 
 const UnattendedCase kCases[] = {
     {"D:\\n", {}, kSetupInstalled, kAllSteps},
-    // The directory goes on as it is: only the empty text is refused.
-    {" ",
-     {},
-     kSetupInstalled,
-     "running  ;path;write T:\\Norvane.zip;extract T:\\Norvane.zip  ;settle 1 in  :  \\x;shortcut "
-     " ;"},
+    // Every step gets the directory's one normal form.
+    {"D:/n/", {}, kSetupInstalled, kAllSteps},
+    {"D:\\\\n\\\\", {}, kSetupInstalled, kAllSteps},
+    {"D:\\a\\.\\..\\n", {}, kSetupInstalled, kAllSteps},
+    // Refused before anything is done: the empty text, and a component that
+    // Windows would trim.
     {"", {}, kSetupBadCommandLine, ""},
+    {" ", {}, kSetupBadCommandLine, ""},
+    {"D:\\n ", {}, kSetupBadCommandLine, ""},
+    {"D:\\n.\\x", {}, kSetupBadCommandLine, ""},
     // The product runs from there: nothing is written.
     {"D:\\n", {.running = true}, kSetupProductRunning, "running D:\\n;"},
     {"D:\\n",

@@ -293,31 +293,16 @@ TEST_F(Installer, AnEmptyDirectoryAsksForOneAndStaysOnPageZero) {
   EXPECT_EQ(SnapshotTree(binFolder->Path()), binBefore);
 }
 
-// Not empty, so the installation goes ahead: the archive copy is written and
-// unpacked with the spaces as the destination, which resolves against the
-// executable's folder.
-TEST_F(Installer, ADirectoryOfSpacesIsNotEmptyAndProceeds) {
+// Not empty, but no folder Windows can hold as typed (it drops trailing
+// spaces): the failure box on the directory page, and nothing written, not
+// even the archive copy.
+TEST_F(Installer, ADirectoryOfSpacesIsRefusedBeforeAnythingIsWritten) {
   StartInstaller();
   ASSERT_TRUE(driver->TypePath(L"   "));
-  InstallOutcome outcome = driver->PressInstallAndWait();
-  ASSERT_FALSE(outcome.timedOut);
-  if (outcome.box.has_value()) {
-    EXPECT_NE(outcome.box->text, kChooseDirectory);
-    std::cout << "spaces only: box \"" << testing::PrintToString(outcome.box->text) << "\"\n";
-    driver->DismissMessageBox(*outcome.box);
-  } else {
-    EXPECT_TRUE(outcome.finishedPage);
-    std::cout << "spaces only: installed\n";
-  }
-  EXPECT_TRUE(ReadWholeFile(ArchiveCopy()) == ArchiveFileBytes()) << "no archive copy";
+  ExpectFailureThenPageZero(driver->PressInstallAndWait(), L"   ");
+  EXPECT_FALSE(PathExists(ArchiveCopy())) << "the archive copy was written";
   CloseAndExpectZero();
-  // Whatever the spaces made in the executable's folder goes again.
-  for (const std::string& name : NamesIn(binFolder->Path())) {
-    if (name != "NorvaneSetup.exe") {
-      std::cout << "spaces only: left " << Summary(*binFolder / name) << "\n";
-      RemoveTree(*binFolder / name);
-    }
-  }
+  EXPECT_EQ(SnapshotTree(binFolder->Path()), binBefore);
 }
 
 TEST_F(Installer, ARelativeDirectoryLandsUnderTheExecutablesFolder) {

@@ -5,7 +5,9 @@
 // IsHungAppWindow follows the Windows rule: true once the window's thread has
 // not looked at its queue for 5 seconds. Clicks made meanwhile do nothing,
 // and the bar shows the entries' percentages: 33 while the large file (the
-// third of three entries) is written, 100 at the end.
+// third of three entries) is written, 100 at the end. Nor does the window
+// let the session end half-way: asked WM_QUERYENDSESSION as a logoff asks
+// it, it answers no (0) while it unpacks, and yes on the other pages.
 #include <windows.h>
 
 #include <algorithm>
@@ -50,7 +52,17 @@ void PostClick(HWND control) {
   PostMessageW(control, WM_LBUTTONUP, 0, centre);
 }
 
-TEST(ResponsiveWindow, NeverLooksHungWhileOneLargeFileIsWrittenAndTakesNoClicks) {
+// The window's answer to the session's end query, sent from this process as
+// Windows sends it at a logoff; empty when none comes in time.
+std::optional<LRESULT> SessionEndAnswer(HWND window) {
+  DWORD_PTR answer = 0xCC;
+  if (!SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000,
+                           &answer))
+    return std::nullopt;
+  return static_cast<LRESULT>(answer);
+}
+
+TEST(ResponsiveWindow, NeverLooksHungNorLetsTheSessionEndWhileOneLargeFileIsWritten) {
   ScratchDirectory scratch("e2e-responsive-case");
   const std::string temporary = scratch / "temp";
   ASSERT_TRUE(CreateDirectoryA(temporary.c_str(), nullptr));
@@ -67,12 +79,14 @@ TEST(ResponsiveWindow, NeverLooksHungWhileOneLargeFileIsWrittenAndTakesNoClicks)
   const HWND browseButton = driver.Button(e2e::kBrowseText);
   const HWND bar = driver.ProgressBar();
   ASSERT_TRUE(installButton != nullptr && browseButton != nullptr && bar != nullptr);
+  EXPECT_EQ(SessionEndAnswer(window), TRUE) << "on the directory page";
 
   ASSERT_TRUE(driver.Press(e2e::kInstallText));
   const DWORD start = GetTickCount();
   int hungAnswers = 0;
   int questions = 0;
   std::optional<int> barWhileLarge;
+  std::optional<LRESULT> sessionEndWhileLarge;
   bool clicked = false;
   bool largeFileSeen = false;
   // Until the large file is whole (the walk's last entry); the time it took
@@ -87,6 +101,7 @@ TEST(ResponsiveWindow, NeverLooksHungWhileOneLargeFileIsWrittenAndTakesNoClicks)
       // The bar's position is read by a message the installer answers from
       // inside the walk, while the large file grows.
       barWhileLarge = driver.BarPosition(2000);
+      sessionEndWhileLarge = SessionEndAnswer(window);
       driver.Press(e2e::kInstallText);
       driver.Press(e2e::kBrowseText);
       PostClick(installButton);
@@ -108,6 +123,7 @@ TEST(ResponsiveWindow, NeverLooksHungWhileOneLargeFileIsWrittenAndTakesNoClicks)
   EXPECT_GT(writing, 6000u) << "written in " << writing
                             << " ms: too quick to look hung; make the file larger";
   EXPECT_EQ(barWhileLarge, 33);
+  EXPECT_EQ(sessionEndWhileLarge, FALSE) << "the session may end while the product is unpacked";
   ASSERT_FALSE(outcome.timedOut);
   EXPECT_FALSE(outcome.box.has_value());
   EXPECT_TRUE(outcome.finishedPage);
@@ -119,6 +135,7 @@ TEST(ResponsiveWindow, NeverLooksHungWhileOneLargeFileIsWrittenAndTakesNoClicks)
   EXPECT_EQ(driver.VisiblePage(), e2e::Page::kFinished);
   EXPECT_EQ(driver.BarPosition(), 100);
   EXPECT_FALSE(driver.HasDialog()) << "a click opened a box or the folder picker";
+  EXPECT_EQ(SessionEndAnswer(window), TRUE) << "on the finished page";
   ASSERT_TRUE(driver.Close());
   const std::optional<DWORD> exitCode = driver.WaitForExit();
   ASSERT_TRUE(exitCode.has_value());

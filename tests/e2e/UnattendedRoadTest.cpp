@@ -7,6 +7,7 @@
 // Each case has a temporary directory of its own (TEMP and TMP), and the
 // installer is watched for visible windows of its own until it ends.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "tests/e2e/InstallerDriver.h"
 #include "tests/e2e/ProductTree.h"
 #include "tests/e2e/ScopedRegistryValue.h"
+#include "tests/support/AppsEntryValues.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/ShortcutFile.h"
 #include "win/UniqueHandle.h"
@@ -87,12 +89,14 @@ class UnattendedRoad : public testing::Test {
   std::string ArchiveCopy() const { return Temporary() + "\\" + kArchiveCopyName; }
 
   // Runs "NorvaneSetup.exe arguments" from the scratch folder with the
-  // temporary directory given (the case's own by default).
-  SilentRun RunInstaller(const std::wstring& arguments, const std::string& temporary = {}) {
+  // temporary directory given (the case's own by default); the build's
+  // installer unless another copy is named.
+  SilentRun RunInstaller(const std::wstring& arguments, const std::string& temporary = {},
+                         const std::wstring& installer = SetupExecutablePath()) {
     const std::wstring temp = Wide(temporary.empty() ? Temporary() : temporary);
     bool windowSeen = false;
     const ChildRun child =
-        RunChild(L"\"" + SetupExecutablePath() + L"\" " + arguments, Wide(scratch->Path()),
+        RunChild(L"\"" + installer + L"\" " + arguments, Wide(scratch->Path()),
                  [&](DWORD processId) {
                    const UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
                    if (!process)
@@ -249,9 +253,10 @@ TEST_F(UnattendedRoad, AnArchiveCopyThatCannotBeWrittenEndsWithTempUnwritable) {
   RemoveTree(full);
 }
 
-// Without a directory nothing at all is written, not even the archive copy.
-TEST_F(UnattendedRoad, NoDirectoryEndsWithBadCommandLineHavingWrittenNothing) {
-  for (const wchar_t* arguments : {L"/S", L"/S /D=", L"/S /d=C:\\Norvane"}) {
+// An empty /D= is no directory: nothing at all is written, not even the
+// archive copy.
+TEST_F(UnattendedRoad, AnEmptyDirectoryEndsWithBadCommandLineHavingWrittenNothing) {
+  for (const wchar_t* arguments : {L"/S /D=", L"/S /D=\"\""}) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(arguments)));
     const FileTreeSnapshot before = SnapshotTree(scratch->Path());
     ExpectFailure(arguments, kSetupBadCommandLine);
@@ -294,6 +299,171 @@ TEST_F(UnattendedRoad, ADesktopThatTakesNoShortcutEndsWithItsCodeKeepingTheProdu
     EXPECT_FALSE(PathExists(missing));
     EXPECT_FALSE(PathExists(ShortcutFileAnsi()));
   }
+}
+
+// The local application data folder of the Wine user, without a final
+// backslash.
+std::string LocalApplicationData() {
+  char folder[MAX_PATH] = {};
+  if (!SHGetSpecialFolderPathA(nullptr, folder, CSIDL_LOCAL_APPDATA, FALSE))
+    return {};
+  return folder;
+}
+
+// The record beside an installed product, as its GBK text.
+std::string RecordText(const std::string& directory) {
+  const ByteBlock bytes = ReadWholeFile(directory + "\\Norvane\\Uninstall.dat");
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Expects the product installed under directory, found again through the
+// Apps entry, with the shortcut naming it.
+void ExpectInstalledUnder(const std::string& directory) {
+  EXPECT_TRUE(PathExists(directory + "\\Norvane\\Norvane.exe")) << directory;
+  EXPECT_TRUE(PathExists(directory + "\\Norvane\\Uninstall.exe")) << directory;
+  EXPECT_EQ(AppsEntryText(L"InstallLocation"), Wide(directory + "\\Norvane"));
+  EXPECT_EQ(ReadShortcutFile(ShortcutPath()), ProductShortcut(Wide(directory)));
+}
+
+// /S without /D=, as a package manager installs or upgrades: under
+// %LOCALAPPDATA%\Programs on a fresh machine (/d= in lower case is no
+// directory switch), then, after an installation elsewhere, where that one
+// is, as long as its uninstaller is there: one installation, one Apps entry.
+TEST_F(UnattendedRoad, WithoutADirectoryInstallsUnderLocalProgramsOrWhereTheEarlierOneIs) {
+  const std::string programs = LocalApplicationData() + "\\Programs";
+  ASSERT_NE(programs, "\\Programs");
+  RemoveTree(programs + "\\Norvane");
+  const bool programsExisted = PathExists(programs);
+  DeleteAppsEntry();
+  struct Cleanup {
+    std::string programs;
+    bool programsExisted;
+    ~Cleanup() {
+      RemoveTree(programsExisted ? programs + "\\Norvane" : programs);
+      DeleteAppsEntry();
+    }
+  } cleanup{programs, programsExisted};
+
+  for (const wchar_t* arguments : {L"/S", L"/S /d=C:\\Norvane"}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(arguments)));
+    const SilentRun fresh = RunInstaller(arguments);
+    ASSERT_TRUE(fresh.finished) << "the installer did not end";
+    EXPECT_EQ(fresh.exitCode, 0u);
+    EXPECT_FALSE(fresh.windowSeen);
+    ExpectInstalledUnder(programs);
+  }
+  EXPECT_FALSE(PathExists("C:\\Norvane"));
+  ASSERT_TRUE(RemoveTree(programs + "\\Norvane"));
+
+  const std::string elsewhere = *scratch / "elsewhere";
+  ASSERT_EQ(RunInstaller(L"/S /D=" + Wide(elsewhere)).exitCode, 0u);
+  ASSERT_TRUE(DeleteFileA((elsewhere + "\\Norvane\\Norvane.exe").c_str()));
+  const SilentRun again = RunInstaller(L"/S");
+  ASSERT_TRUE(again.finished) << "the installer did not end";
+  EXPECT_EQ(again.exitCode, 0u);
+  EXPECT_FALSE(again.windowSeen);
+  ExpectInstalledUnder(elsewhere);
+  EXPECT_FALSE(PathExists(programs + "\\Norvane"));
+
+  // An earlier installation whose uninstaller is gone is no longer followed.
+  ASSERT_TRUE(DeleteFileA((elsewhere + "\\Norvane\\Uninstall.exe").c_str()));
+  ASSERT_TRUE(DeleteFileA((elsewhere + "\\Norvane\\Norvane.exe").c_str()));
+  EXPECT_EQ(RunInstaller(L"/S").exitCode, 0u);
+  ExpectInstalledUnder(programs);
+  EXPECT_FALSE(PathExists(elsewhere + "\\Norvane\\Norvane.exe"));
+}
+
+// /D= in quotes, as people and tools write it: the quotes are not part of
+// the directory.
+TEST_F(UnattendedRoad, AQuotedDirectoryIsTheDirectoryInside) {
+  const std::string destination = *scratch / "Norvane Apps";
+  const SilentRun run = RunInstaller(L"/S /D=\"" + Wide(destination) + L"\"");
+  ASSERT_TRUE(run.finished) << "the installer did not end";
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_FALSE(run.windowSeen);
+  ExpectInstalledUnder(destination);
+  EXPECT_EQ(NamesIn(scratch->Path()), (std::vector<std::string>{"Norvane Apps", "temp"}));
+}
+
+// Another spelling of a directory: installed into its one normal form,
+// which is created, recorded, registered and put on the shortcut; a
+// component Windows would trim (a trailing space or dot) is refused before
+// anything is written. The relative directory lies below the installer's own
+// folder, a copy of it here.
+TEST_F(UnattendedRoad, AnotherSpellingInstallsIntoItsOneNormalFormOrIsRefused) {
+  const std::string setup = *scratch / "setup";
+  ASSERT_TRUE(CreateDirectoryA(setup.c_str(), nullptr));
+  const std::wstring installer = Wide(setup + "\\NorvaneSetup.exe");
+  ASSERT_TRUE(CopyFileW(SetupExecutablePath().c_str(), installer.c_str(), TRUE));
+  struct Case {
+    std::string typed;   // the directory given to /D=
+    std::string normal;  // where it must land; empty: refused
+  } cases[] = {
+      {*scratch / "Soft ", ""},
+      {*scratch / "Soft.", ""},
+      {*scratch / "Soft .\\x", ""},
+      {*scratch / "doubled\\\\back\\\\slashes\\\\", *scratch / "doubled\\back\\slashes"},
+      {*scratch / "forward/slashes/", *scratch / "forward\\slashes"},
+      {*scratch / "dots\\.\\never\\..\\kept", *scratch / "dots\\kept"},
+      {"..\\relative", *scratch / "relative"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::vector<std::string> before = NamesIn(scratch->Path());
+    const SilentRun run = RunInstaller(L"/S /D=" + Wide(c.typed), {}, installer);
+    ASSERT_TRUE(run.finished) << "the installer did not end";
+    EXPECT_FALSE(run.windowSeen);
+    if (c.normal.empty()) {
+      EXPECT_EQ(run.exitCode, static_cast<DWORD>(kSetupBadCommandLine));
+      EXPECT_EQ(NamesIn(scratch->Path()), before);
+      EXPECT_EQ(NamesIn(Temporary()), std::vector<std::string>{}) << "the archive copy was written";
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 0u);
+    ExpectInstalledUnder(c.normal);
+    const std::string record = RecordText(c.normal);
+    EXPECT_NE(record.find(c.normal + "\\Norvane\\Norvane.exe"), std::string::npos) << record;
+    for (const char* spelling : {"\\\\back", "/", "\\.\\", "\\..\\", "never", "setup\\.."})
+      EXPECT_EQ(record.find(spelling), std::string::npos) << spelling << " in " << record;
+  }
+  EXPECT_FALSE(PathExists(*scratch / "dots\\never"));
+  EXPECT_FALSE(PathExists(setup + "\\relative"));
+}
+
+// The window road: the path box's spelling is installed into in its normal
+// form, which the box then shows; a trailing space gets the failure box on
+// the directory page, with nothing written.
+TEST_F(UnattendedRoad, TheWindowInstallsIntoTheNormalFormAndRefusesATrailingSpace) {
+  e2e::InstallerDriver driver;
+  e2e::Launch launch{SetupExecutablePath(),
+                     Wide(scratch->Path()),
+                     {{L"TEMP", Wide(Temporary())}, {L"TMP", Wide(Temporary())}}};
+  ASSERT_TRUE(driver.Start(launch)) << "no installer window";
+  const std::wstring trailing = Wide(*scratch / "Soft ");
+  ASSERT_TRUE(driver.TypePath(trailing));
+  const e2e::InstallOutcome refused = driver.PressInstallAndWait();
+  ASSERT_TRUE(refused.box.has_value()) << "no failure box";
+  // "安装失败，请检查安装路径后重试", caption "信息", the error icon
+  EXPECT_EQ(refused.box->text,
+            L"\x5B89\x88C5\x5931\x8D25\xFF0C\x8BF7\x68C0\x67E5\x5B89\x88C5\x8DEF"
+            L"\x5F84\x540E\x91CD\x8BD5");
+  EXPECT_EQ(refused.box->caption, L"\x4FE1\x606F");
+  EXPECT_EQ(refused.box->icon, e2e::BoxIcon::kError);
+  EXPECT_EQ(driver.VisiblePage(), e2e::Page::kDirectory);
+  ASSERT_TRUE(driver.DismissMessageBox(*refused.box));
+  EXPECT_EQ(driver.PathText(), trailing);
+  EXPECT_EQ(NamesIn(scratch->Path()), std::vector<std::string>{"temp"});
+  EXPECT_EQ(NamesIn(Temporary()), std::vector<std::string>{});
+
+  const std::string normal = *scratch / "window\\dots\\kept";
+  ASSERT_TRUE(driver.TypePath(Wide(*scratch / "window//dots\\.\\never\\..\\kept\\")));
+  const e2e::InstallOutcome outcome = driver.PressInstallAndWait();
+  ASSERT_TRUE(outcome.finishedPage);
+  EXPECT_EQ(driver.PathText(), Wide(normal));
+  ASSERT_TRUE(driver.Press(e2e::kFinishText));
+  ASSERT_EQ(driver.WaitForExit(), 0u);
+  ExpectInstalledUnder(normal);
+  EXPECT_FALSE(PathExists(*scratch / "window\\dots\\never"));
 }
 
 }  // namespace

@@ -173,8 +173,8 @@ class UninstallRoad : public testing::Test {
     EXPECT_EQ(GetFileAttributesW(ShortcutPath().c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_FALSE(AppsEntryExists());
     // Any run of the installer clears the copies, even one that installs
-    // nothing.
-    const Run next = RunCommand(L"\"" + SetupExecutablePath() + L"\" /S");
+    // nothing (an empty /D=: /S alone would install).
+    const Run next = RunCommand(L"\"" + SetupExecutablePath() + L"\" /S /D=");
     ASSERT_TRUE(next.finished);
     EXPECT_EQ(CopyFolders(), std::vector<std::string>{});
   }

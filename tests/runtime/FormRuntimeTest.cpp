@@ -5,14 +5,17 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
+#include "runtime/SessionEndRefusal.h"
 #include "runtime/internal/FocusRule.h"
 #include "runtime/internal/RuntimeState.h"
 #include "tests/runtime/ChildProcess.h"
@@ -461,6 +464,47 @@ TEST_F(LoadedTestWindow, LoadingAgainGivesTheSameWindowAndWrongNamesNone) {
   EXPECT_EQ(LoadedWindowHandle(kTestWindowId), nullptr);
   EXPECT_EQ(LoadWindow(kTestWindowId, kTestWindowComponentId + 1), nullptr);
   EXPECT_EQ(LoadWindow(0x999, kTestWindowComponentId), nullptr);
+}
+
+// The session's end query as Windows sends it, from another thread, while
+// this one only looks at its queue (PeekMessage with PM_NOREMOVE, as the
+// extraction's queue look does); the answer, or 0xCC when none came.
+LRESULT SessionEndAnswer(HWND window) {
+  std::atomic<bool> answered = false;
+  DWORD_PTR answer = 0xCC;
+  std::thread asker([&] {
+    SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000,
+                        &answer);
+    answered = true;
+  });
+  for (DWORD start = GetTickCount(); !answered && GetTickCount() - start < 10000; Sleep(1)) {
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+  }
+  asker.join();
+  return static_cast<LRESULT>(answer);
+}
+
+// "正在安装 Norvane"
+constexpr char kReason[] = "\xD5\xFD\xD4\xDA\xB0\xB2\xD7\xB0 Norvane";
+
+TEST_F(LoadedTestWindow, RefusesTheSessionsEndOnlyWhileARefusalLives) {
+  const HWND hidden = Runtime().hiddenWindow;
+  ASSERT_NE(hidden, nullptr);
+  for (const HWND window : {form, hidden})
+    EXPECT_EQ(SessionEndAnswer(window), TRUE);
+  {
+    const SessionEndRefusal outer(kReason);
+    for (const HWND window : {form, hidden})
+      EXPECT_EQ(SessionEndAnswer(window), FALSE);
+    {
+      const SessionEndRefusal inner(kReason);
+      EXPECT_EQ(SessionEndAnswer(form), FALSE);
+    }
+    EXPECT_EQ(SessionEndAnswer(form), FALSE) << "an inner refusal ended the outer one";
+  }
+  for (const HWND window : {form, hidden})
+    EXPECT_EQ(SessionEndAnswer(window), TRUE);
 }
 
 }  // namespace

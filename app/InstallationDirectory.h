@@ -1,0 +1,19 @@
+#pragma once
+// The installation directory's one form. Whatever spelling reaches an
+// installation (the path box, /D=, the directory an unattended run finds by
+// itself) is made absolute and normal once, before anything is written, as
+// the file system reads it; that form is the one created, recorded,
+// registered, put on the shortcut and shown in the path box.
+
+#include "text/ByteBlock.h"
+
+// normal: typed resolved by GetFullPathNameW against the current directory
+// (the installer's own folder, where the runtime puts it): "." and ".."
+// parts resolved, "/" made "\", doubled separators collapsed, a relative
+// directory made absolute; without a final backslash unless it is a root
+// ("D:\"). GBK text. False, with normal left as it was, when typed is
+// empty, is not whole GBK, has a component Windows does not hold as typed
+// (a trailing space or dot, text/TrimmedComponent.h: the folder made would
+// not be the one the text names), or when the resolved path is not whole
+// GBK.
+bool NormalInstallationDirectory(const AnsiText& typed, AnsiText& normal);
