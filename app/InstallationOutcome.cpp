@@ -3,13 +3,15 @@
 #include <windows.h>
 
 #include "app/InstallationRegistration.h"
+#include "app/PausePoints.h"
 #include "archive/ArchiveExtractor.h"
 #include "archive/ExtractionRecord.h"
 
-// The outcome of the cleanups is not looked at: what they could not delete
-// or rename back is held by another program. A moved-aside original left so
-// keeps its fixed name, which the next installation into that place takes
-// as the file's original (ExtractionRecorder.h).
+// What the cleanups could not delete or rename back is held by another
+// program. An undo that was not whole keeps its journal, from which the
+// next installation into that place takes over what is still pending; a
+// kept installation writes the moved-aside originals it could not delete
+// into its record as leftovers, and only then lets its journal go.
 bool SettleInstallation(std::int32_t extractionAnswer, const AnsiText& directory,
                         ExtractionRecord& record) {
   bool kept = extractionAnswer == kExtractionCompleted;
@@ -18,9 +20,13 @@ bool SettleInstallation(std::int32_t extractionAnswer, const AnsiText& directory
     kept = false;
   }
   if (!kept) {
-    UndoExtraction(record);
+    if (UndoExtraction(record, UndoPausePoints()) && record.journal != nullptr)
+      record.journal->Ended();
     return false;
   }
-  CommitExtraction(record);
+  const std::vector<AnsiText> left = CommitExtraction(record);
+  const bool written = left == record.leftovers || RecordInstallationLeftovers(directory, left);
+  if (written && record.journal != nullptr)
+    record.journal->Ended();
   return true;
 }

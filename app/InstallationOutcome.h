@@ -18,6 +18,9 @@ struct ExtractionRecord;
 // answer, or a registration that fails, undoes it (UndoExtraction): its
 // files and emptied folders removed, every replaced file back as it was.
 // A failed registration's Windows error is noted in record.failureError
-// first, as the walk notes its own. True when kept.
+// first, as the walk notes its own. The record's journal
+// (InstallationJournal.h) goes once nothing of the run is pending: after a
+// whole undo, or once the originals that could not be deleted are written
+// into the installation's record as leftovers. True when kept.
 bool SettleInstallation(std::int32_t extractionAnswer, const AnsiText& directory,
                         ExtractionRecord& record);

@@ -2,15 +2,19 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "app/InstalledProduct.h"
+#include "app/PausePoints.h"
 #include "installation/ProductVersion.h"
 #include "archive/ExtractionRecorder.h"
 #include "installation/AppsEntry.h"
 #include "installation/RecordFile.h"
 #include "installation/RecordPlace.h"
 #include "payload/UninstallerBytes.h"
+#include "text/PathCompare.h"
 #include "text/TextConversion.h"
 #include "win/UniqueHandle.h"
 #include "win/WholeWrite.h"
@@ -18,7 +22,7 @@
 namespace {
 
 // The file created (or an existing one moved aside and replaced) through the
-// recorder, holding exactly these bytes.
+// recorder, holding exactly these bytes, flushed to the disk.
 bool WriteRecordedFile(ExtractionRecorder& recorder, const AnsiText& path, const void* bytes,
                        std::uint32_t length) {
   std::wstring widePath;
@@ -26,7 +30,28 @@ bool WriteRecordedFile(ExtractionRecorder& recorder, const AnsiText& path, const
     return false;
   const UniqueHandle file =
       recorder.CreateTargetFile(widePath, GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL);
-  return file && WriteWholeBuffer(file.Get(), bytes, length);
+  return file && WriteWholeBuffer(file.Get(), bytes, length) && FlushFileBuffers(file.Get());
+}
+
+// The record an earlier installation left in the product folder, as it was
+// before this run: read where this run keeps its original. A damaged one
+// gives what can be read of it.
+InstallationRecord EarlierRecord(const ExtractionRecord& record, const AnsiText& recordPath) {
+  const AnsiText original = OriginalPathOf(record, recordPath);
+  if (original.empty())
+    return {};
+  if (std::optional<InstallationRecord> whole = ReadRecordFile(original))
+    return *std::move(whole);
+  return SalvageRecordFile(original);
+}
+
+// Adds the earlier record's leftovers to the run's, each once.
+void TakeUpLeftovers(const InstallationRecord& earlier, ExtractionRecord& record) {
+  for (const AnsiText& leftover : earlier.leftovers) {
+    const auto same = [&](const AnsiText& other) { return SamePath(other, leftover); };
+    if (std::none_of(record.leftovers.begin(), record.leftovers.end(), same))
+      record.leftovers.push_back(leftover);
+  }
 }
 
 // The size a recorded file has now, as the extraction left it; 0 when it
@@ -41,14 +66,24 @@ std::uint64_t SizeOf(const AnsiText& path) {
 }
 
 // What this extraction put into the destination, in the record file's
-// terms: the folders it created, the files it created or replaced.
-InstallationRecord InstalledRecordOf(const ExtractionRecord& record) {
+// terms: the folders it created, the files it created or replaced. The
+// uninstaller and the record are not the product's, also when a killed
+// run's journal holds them.
+InstallationRecord InstalledRecordOf(const ExtractionRecord& record,
+                                     const AnsiText& productFolder) {
+  const AnsiText uninstaller = UninstallerPath(productFolder);
+  const AnsiText recordPath = RecordPath(productFolder);
+  const auto add = [&](InstallationRecord& installed, const AnsiText& file) {
+    if (!SamePath(file, uninstaller) && !SamePath(file, recordPath))
+      installed.files.push_back({file, SizeOf(file)});
+  };
   InstallationRecord installed;
   installed.folders = record.createdFolders;
   for (const AnsiText& file : record.createdFiles)
-    installed.files.push_back({file, SizeOf(file)});
+    add(installed, file);
   for (const ReplacedFile& file : record.replacedFiles)
-    installed.files.push_back({file.path, SizeOf(file.path)});
+    add(installed, file.path);
+  installed.leftovers = record.leftovers;
   return installed;
 }
 
@@ -58,19 +93,22 @@ bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
   const AnsiText productFolder = InstalledProductFolder(directory);
   if (productFolder.empty())
     return false;
+  const AnsiText recordPath = RecordPath(productFolder);
+  const InstallationRecord earlier = EarlierRecord(record, recordPath);
+  TakeUpLeftovers(earlier, record);
   // Taken before anything is written here, so that neither the uninstaller
   // nor an earlier record is listed as the product's.
-  InstallationRecord installed = InstalledRecordOf(record);
+  InstallationRecord installed = InstalledRecordOf(record, productFolder);
   installed.place = RecordedPlaceOf(productFolder);
-  const AnsiText recordPath = RecordPath(productFolder);
-  const InstallationRecord merged =
-      MergeRecords(ReadRecordFile(recordPath).value_or(InstallationRecord{}), installed);
+  const InstallationRecord merged = MergeRecords(earlier, installed);
   const AnsiText recordText = FormatRecord(merged);
 
   ExtractionRecorder recorder(record);
   if (!WriteRecordedFile(recorder, UninstallerPath(productFolder), StoredBytes(UninstallerBytes),
-                         UninstallerBytes.length) ||
-      !WriteRecordedFile(recorder, recordPath, recordText.data(),
+                         UninstallerBytes.length))
+    return false;
+  PauseIfAskedAt("registration");
+  if (!WriteRecordedFile(recorder, recordPath, recordText.data(),
                          static_cast<std::uint32_t>(recordText.size())))
     return false;
 
@@ -81,4 +119,17 @@ bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
     return false;
   }
   return true;
+}
+
+bool RecordInstallationLeftovers(const AnsiText& directory,
+                                 const std::vector<AnsiText>& leftovers) {
+  const AnsiText productFolder = InstalledProductFolder(directory);
+  if (productFolder.empty())
+    return false;
+  const AnsiText recordPath = RecordPath(productFolder);
+  std::optional<InstallationRecord> written = ReadRecordFile(recordPath);
+  if (!written)
+    return false;
+  written->leftovers = leftovers;
+  return WriteRecordFile(recordPath, *written);
 }

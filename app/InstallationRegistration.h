@@ -4,9 +4,11 @@
 // the Apps entry that names both. Only when all three are written is the
 // installation kept (InstallationOutcome.h).
 
-struct ExtractionRecord;
+#include <vector>
 
 #include "text/ByteBlock.h"
+
+struct ExtractionRecord;
 
 // For the installation into directory that `record` describes:
 // 1. Uninstall.exe written from UninstallerBytes in one write, straight from
@@ -14,8 +16,11 @@ struct ExtractionRecord;
 // 2. Uninstall.dat (installation/RecordFile.h): the folders this
 //    installation created and the files it created or replaced, with their
 //    sizes, merged with the record an earlier installation into the same
-//    product folder left there, so that the uninstaller removes what any of
-//    them put there;
+//    product folder left there (as it was before this run: its moved-aside
+//    original when this run replaced it), so that the uninstaller removes
+//    what any of them put there; an earlier record that cannot be read
+//    whole gives what can be read of it (SalvageRecordFile), never nothing.
+//    Its leftovers join record.leftovers;
 // 3. the Apps entry (installation/AppsEntry.h) for that product folder, with
 //    this installer's product version and the size of everything recorded
 //    and the uninstaller.
@@ -25,3 +30,9 @@ struct ExtractionRecord;
 // fails; an entry that could not be written whole is then put back as it
 // was.
 bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record);
+
+// Rewrites the record of the installation into directory with these
+// leftovers (the moved-aside originals its commit could not delete), whole
+// or not at all (WriteRecordFile). False when it could not be read or
+// written.
+bool RecordInstallationLeftovers(const AnsiText& directory, const std::vector<AnsiText>& leftovers);

@@ -4,6 +4,7 @@
 
 #include "app/InstallPaths.h"
 #include "app/InstallationDirectory.h"
+#include "app/InstallationJournal.h"
 #include "app/InstallationOutcome.h"
 #include "app/InstalledProduct.h"
 #include "app/InstallerIdentifiers.h"
@@ -58,10 +59,11 @@ enum class InstallOutcome {
 
 // Holding the installation lock (installation/InstallationLock.h), and only
 // while the product does not run from the directory: shows the progress
-// page, writes the archive copy and, holding it, unpacks it into directory.
-// A failed unpacking is undone before this returns, and the lock goes with
-// it, before any box shows. From the progress page on the session may not
-// end: a logoff would stop the process half-way, with nothing undone.
+// page, writes the archive copy and, holding it, unpacks it into directory,
+// its journal started first (without one nothing is unpacked). A failed
+// unpacking is undone before this returns, and the lock goes with it, before
+// any box shows. From the progress page on the session may not end: a
+// logoff would stop the process half-way, with nothing undone.
 InstallOutcome Install(const AnsiText& archivePath, const AnsiText& directory) {
   RunLog& log = InstallerLog();
   const InstallationLock lock = InstallationLock::TryAcquire();
@@ -81,8 +83,8 @@ InstallOutcome Install(const AnsiText& archivePath, const AnsiText& directory) {
     return InstallOutcome::kArchiveCopyFailed;
   LogDirectory(log, directory);
   ExtractionRecord record;
-  std::int32_t answer;
-  {
+  std::int32_t answer = 0;
+  if (StartInstallationJournal(directory, record)) {
     const ExtractionRecording recording(record);
     answer = CallComponentOperation(kInstallerWindowId, kZipComponentId, kExtractArchiveOperation,
                                     {archivePath, directory});

@@ -3,8 +3,10 @@
 #include "app/UnattendedInstall.h"
 
 #include "app/InstallPaths.h"
+#include "app/InstallationJournal.h"
 #include "app/InstallationOutcome.h"
 #include "app/InstalledProduct.h"
+#include "app/PausePoints.h"
 #include "archive/ArchiveExtractor.h"
 #include "shell/DesktopShortcut.h"
 
@@ -16,9 +18,14 @@ namespace {
 // walk to stop. Without a window there is no component control and no bar:
 // the extractor runs without a progress handler, and walks, writes, records
 // and answers exactly as under the component.
+// The journal goes first: without it nothing is unpacked.
 std::int32_t ExtractWithoutWindow(const AnsiText& archivePath, const AnsiText& directory,
                                   ExtractionRecord& record) {
+  if (!StartInstallationJournal(directory, record))
+    return 0;
   ArchiveExtractor extractor;
+  if (PausePointsAsked())
+    CountWalkPoints(extractor);
   extractor.record = &record;
   return extractor.Extract(archivePath, directory);
 }

@@ -40,8 +40,10 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
   };
 
   std::optional<ExtractionRecorder> recording;
+  std::wstring wideDestination;
   if (record != nullptr) {
-    recording.emplace(*record);
+    FileSystemPathOf(destination, wideDestination);
+    recording.emplace(*record, wideDestination);
   }
   ExtractionRecorder* const recorder = recording ? &*recording : nullptr;
   ZipReader reader;
@@ -64,7 +66,6 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
       return kBadArguments;
     }
     if (!FileSystemPathExists(destination)) {
-      std::wstring wideDestination;
       if (!FileSystemPathOf(destination, wideDestination) ||
           !madeFolders.Ensure(wideDestination, recorder)) {
         return failAt(destination);
@@ -106,9 +107,9 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
           return failAt(targetPath);
         }
       } else {
-        // The file is created with the archive's attributes, often
-        // read-only; the product is left with normal ones, which the reader
-        // gives through the file's handle with its times.
+        // The file is created writable; the product is left with normal
+        // attributes (not the archive's, often read-only), which the reader
+        // gives through the file's handle with its times once it is whole.
         if (!reader.ExtractEntry(index, wideTargetPath, FILE_ATTRIBUTE_NORMAL, recorder)) {
           return failAt(targetPath);
         }

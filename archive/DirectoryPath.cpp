@@ -18,12 +18,12 @@ std::size_t LastBackslashBefore(const std::wstring& path, std::size_t end) {
   return path.rfind(kBackslash, end - 1);
 }
 
-// CreateDirectoryW, the new folder noted in the recorder when one is given.
+// CreateDirectoryW, through the recorder when one is given.
 bool CreateOneDirectory(const std::wstring& widePath, ExtractionRecorder* recorder) {
-  if (!CreateDirectoryW(widePath.c_str(), nullptr)) {
-    return false;
+  if (recorder != nullptr) {
+    return recorder->CreateFolder(widePath);
   }
-  return recorder == nullptr || recorder->NoteCreatedFolder(widePath);
+  return CreateDirectoryW(widePath.c_str(), nullptr) != FALSE;
 }
 
 }  // namespace

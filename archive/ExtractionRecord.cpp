@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "archive/WideFileCalls.h"
+#include "text/PathCompare.h"
 
 namespace {
 
@@ -14,15 +15,20 @@ bool DeleteRecordedFile(const AnsiText& path) {
   return !wide.empty() && DeleteFileAnyAttributes(wide);
 }
 
+void Step(const UndoStepHook& hook) {
+  if (hook.routine != nullptr)
+    hook.routine(hook.context);
+}
+
 }  // namespace
 
-bool UndoExtraction(const ExtractionRecord& record) {
+bool UndoExtraction(const ExtractionRecord& record, UndoStepHook hook) {
   bool whole = true;
-  // The originals first, newest first: a path recorded twice (two entries
-  // of one path) gets back the original the first write moved aside, and a
-  // replacement is deleted only when its original is there to take its
-  // place. The replacement may be missing already (its writing failed and
-  // it was deleted again).
+  // The originals first, newest first: a path recorded twice gets back the
+  // original the first write moved aside, and a replacement is deleted only
+  // when its original is there to take its place. The replacement may be
+  // missing already (its writing failed and it was deleted again, or a
+  // killed run had not written it).
   const auto& replaced = record.replacedFiles;
   for (auto file = replaced.rbegin(); file != replaced.rend(); ++file) {
     const std::wstring path = RecordPathForm(file->path);
@@ -34,9 +40,11 @@ bool UndoExtraction(const ExtractionRecord& record) {
       continue;
     }
     whole = !path.empty() && DeleteFileAnyAttributes(path) && RenameFile(aside, path) && whole;
+    Step(hook);
   }
   for (auto file = record.createdFiles.rbegin(); file != record.createdFiles.rend(); ++file) {
     whole = DeleteRecordedFile(*file) && whole;
+    Step(hook);
   }
   for (auto folder = record.createdFolders.rbegin(); folder != record.createdFolders.rend();
        ++folder) {
@@ -48,10 +56,33 @@ bool UndoExtraction(const ExtractionRecord& record) {
   return whole;
 }
 
-bool CommitExtraction(const ExtractionRecord& record) {
-  bool whole = true;
+std::vector<AnsiText> CommitExtraction(const ExtractionRecord& record) {
+  // Not looked at: the originals go either way, and a journal that does
+  // not say so leaves them to the next run as originals, which it deletes
+  // once kept.
+  if (record.journal != nullptr)
+    record.journal->Committed();
+  std::vector<AnsiText> left;
   for (const ReplacedFile& file : record.replacedFiles) {
-    whole = DeleteRecordedFile(file.movedAside) && whole;
+    if (!DeleteRecordedFile(file.movedAside))
+      left.push_back(file.movedAside);
   }
-  return whole;
+  for (const AnsiText& leftover : record.leftovers) {
+    if (!DeleteRecordedFile(leftover))
+      left.push_back(leftover);
+  }
+  return left;
+}
+
+AnsiText OriginalPathOf(const ExtractionRecord& record, const AnsiText& path) {
+  const std::wstring key = PathKey(path);
+  for (const ReplacedFile& file : record.replacedFiles) {
+    if (PathKey(file.path) == key)
+      return file.movedAside;
+  }
+  for (const AnsiText& file : record.createdFiles) {
+    if (PathKey(file) == key)
+      return {};
+  }
+  return path;
 }

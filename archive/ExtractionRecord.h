@@ -9,22 +9,26 @@
 // functions. A folder path has no final backslash.
 //
 // A file that existed before the extraction wrote over it was first moved
-// aside: renamed in its own folder to MovedAsidePath(path), with its bytes,
+// aside: renamed in its own folder to its name followed by a suffix of the
+// run's (text/MovedAsideName.h) that no existing file has, with its bytes,
 // attributes and times, and never copied. Until the record is undone or
-// committed that name holds the original; a process killed in between leaves
-// it there, and the next extraction with a record into the same place takes
-// it as the file's original (see ExtractionRecorder.h).
+// committed that name holds the original. With a journal, each change is
+// written there before it is made (ExtractionJournal.h), so a process
+// killed in between leaves a true account; the next run may then start
+// with a record that already holds the killed run's changes, taken over
+// from its journal.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "archive/ExtractionJournal.h"
 #include "text/ByteBlock.h"
-#include "text/MovedAsideName.h"
 
 // A file that existed and was replaced.
 struct ReplacedFile {
   AnsiText path;        // the file's own path, which now holds the replacement
-  AnsiText movedAside;  // MovedAsidePath(path): the original until undone or committed
+  AnsiText movedAside;  // the name its original waits under until undone or committed
 };
 
 struct ExtractionRecord {
@@ -35,6 +39,14 @@ struct ExtractionRecord {
   std::vector<AnsiText> createdFiles;
   // Files that existed, each moved aside before its replacement was written.
   std::vector<ReplacedFile> replacedFiles;
+  // Moved-aside originals of earlier, kept runs that could not be deleted
+  // then (a program ran from one): no originals any more, deleted at commit.
+  std::vector<AnsiText> leftovers;
+  // Where every change is written before it is made; none: nullptr.
+  std::unique_ptr<ExtractionJournal> journal;
+  // The tag of this run's moved-aside suffix (MovedAsideSuffix); 0: one is
+  // drawn when the first file is moved aside and kept here.
+  std::uint32_t asideTag = 0;
   // Where a failed extraction stopped: the destination it could not create,
   // the target path of the entry it could not write (the entry's name when
   // no target could be made of it), or the archive it could not read; empty
@@ -46,19 +58,32 @@ struct ExtractionRecord {
   std::uint32_t failureError = 0;
 };
 
+// Called by UndoExtraction after each file it put back or deleted, with its
+// context.
+struct UndoStepHook {
+  void (*routine)(void* context) = nullptr;  // none: nullptr
+  void* context = nullptr;
+};
+
 // Puts the places back as they were before the extraction: each replaced
 // file's replacement deleted and its original renamed back from its
 // moved-aside name (newest record first; a replacement goes only when its
 // original is there to take its place), the created files deleted
 // (read-only ones too), then the created folders that are empty removed,
 // deepest first. A file or folder that is already gone counts as removed;
-// a folder that something else now holds files in stays. A path may be
-// recorded more than once (two entries of one path): it gets back what it
-// held before the first. True when every created file is gone and every
-// original is back; on false the rest is still done, and an original that
-// could not go back keeps its moved-aside name.
-bool UndoExtraction(const ExtractionRecord& record);
+// a folder that something else now holds files in stays. True when every
+// created file is gone and every original is back; on false the rest is
+// still done, and an original that could not go back keeps its moved-aside
+// name. Leftovers are not touched.
+bool UndoExtraction(const ExtractionRecord& record, UndoStepHook hook = {});
 
-// Keeps the extraction's result: every moved-aside original deleted (one
-// already gone counts as deleted). True when none is left.
-bool CommitExtraction(const ExtractionRecord& record);
+// Keeps the extraction's result: the journal told (Committed), then every
+// moved-aside original and every leftover deleted (one already gone counts
+// as deleted). The answer is what could not be deleted: the leftovers from
+// now on.
+std::vector<AnsiText> CommitExtraction(const ExtractionRecord& record);
+
+// Where the content path held before the extraction is now: its moved-aside
+// name when the record replaced it, nothing (empty) when the record created
+// it, path itself otherwise. Paths compared as the file system does.
+AnsiText OriginalPathOf(const ExtractionRecord& record, const AnsiText& path);

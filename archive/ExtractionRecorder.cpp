@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "archive/ExtractionJournal.h"
 #include "archive/FileSystemPath.h"
+#include "archive/MovedAside.h"
 #include "archive/WideFileCalls.h"
+#include "text/PathCompare.h"
 #include "text/TextConversion.h"
 
 namespace {
@@ -14,33 +17,40 @@ std::wstring FolderOf(const std::wstring& absolute) {
   return separator == std::wstring::npos ? std::wstring() : absolute.substr(0, separator);
 }
 
-std::wstring WideOf(const AnsiText& gbk) {
-  std::wstring wide;
-  GbkToWideExact(gbk, wide);
-  return wide;
-}
-
-bool IsFile(DWORD attributes) {
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-bool IsNotFound(DWORD error) {
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
 DWORD AttributesOf(const std::wstring& absolute) {
   return GetFileAttributesW(LongPathForm(absolute).c_str());
 }
 
-UniqueHandle CreateWithDisposition(const std::wstring& absolute, DWORD access, DWORD sharing,
-                                   DWORD disposition, DWORD attributes) {
+UniqueHandle CreateNew(const std::wstring& absolute, DWORD access, DWORD sharing,
+                       DWORD attributes) {
   return UniqueHandle(CreateFileW(LongPathForm(absolute).c_str(), access, sharing, nullptr,
-                                  disposition, attributes, nullptr));
+                                  CREATE_NEW, attributes, nullptr));
+}
+
+// Tells the journal that the change just tried for path was not made,
+// keeping the failing call's error.
+void JournalNotMade(ExtractionJournal* journal, const AnsiText& path) {
+  if (journal == nullptr)
+    return;
+  const DWORD error = GetLastError();
+  journal->NotMade(path);
+  SetLastError(error);
 }
 
 }  // namespace
 
-ExtractionRecorder::ExtractionRecorder(ExtractionRecord& record) : record(record) {}
+ExtractionRecorder::ExtractionRecorder(ExtractionRecord& record, const std::wstring& destination)
+    : record(record) {
+  if (!destination.empty()) {
+    root = WithoutFinalBackslash(FullFileSystemPathOf(destination));
+    if (!root.empty())
+      root += L'\\';
+  }
+  for (const AnsiText& file : record.createdFiles)
+    ownFiles.insert(PathKey(file));
+  for (const ReplacedFile& file : record.replacedFiles)
+    ownFiles.insert(PathKey(file.path));
+}
 
 bool ExtractionRecorder::AbsoluteOf(const std::wstring& path, Absolute& absolute) {
   absolute.wide = path.empty() ? std::wstring() : FullFileSystemPathOf(path);
@@ -51,11 +61,43 @@ bool ExtractionRecorder::AbsoluteOf(const std::wstring& path, Absolute& absolute
   return true;
 }
 
-bool ExtractionRecorder::NoteCreatedFolder(const std::wstring& path) {
+bool ExtractionRecorder::LinkFree(const std::wstring& folder) {
+  if (root.empty() || folder.compare(0, root.size(), root) != 0 ||
+      linkFreeFolders.count(folder) != 0)
+    return true;
+  // The top folder ends at the first backslash below the destination; each
+  // folder from the one below it down to folder itself is looked at once.
+  const std::size_t top = folder.find(L'\\', root.size());
+  if (top == std::wstring::npos)
+    return true;
+  for (std::size_t end = folder.find(L'\\', top + 1);; end = folder.find(L'\\', end + 1)) {
+    const std::wstring prefix = folder.substr(0, end);
+    if (linkFreeFolders.count(prefix) == 0 &&
+        !std::binary_search(createdFolders.begin(), createdFolders.end(), prefix)) {
+      const DWORD attributes = AttributesOf(prefix);
+      if (attributes != INVALID_FILE_ATTRIBUTES &&
+          (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+      }
+      linkFreeFolders.insert(prefix);
+    }
+    if (end == std::wstring::npos)
+      return true;
+  }
+}
+
+bool ExtractionRecorder::CreateFolder(const std::wstring& path) {
   Absolute folder;
-  if (!AbsoluteOf(WithoutFinalBackslash(path), folder)) {
-    RemoveDirectoryW(path.c_str());
-    SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+  if (!AbsoluteOf(WithoutFinalBackslash(path), folder))
+    return false;
+  if (!LinkFree(FolderOf(folder.wide)))
+    return false;
+  if (record.journal != nullptr && !record.journal->FolderToCreate(folder.gbk))
+    return false;
+  if (!CreateDirectoryW(path.c_str(), nullptr)) {
+    if (GetLastError() == ERROR_ALREADY_EXISTS)
+      JournalNotMade(record.journal.get(), folder.gbk);
     return false;
   }
   record.createdFolders.push_back(folder.gbk);
@@ -64,78 +106,63 @@ bool ExtractionRecorder::NoteCreatedFolder(const std::wstring& path) {
   return true;
 }
 
-UniqueHandle ExtractionRecorder::CreateTargetFile(const std::wstring& path, DWORD access,
-                                                  DWORD sharing, DWORD attributes) {
-  Absolute file;
-  if (!AbsoluteOf(path, file)) {
+UniqueHandle ExtractionRecorder::CreateNewFile(const Absolute& file, DWORD access, DWORD sharing,
+                                               DWORD attributes) {
+  if (record.journal != nullptr && !record.journal->FileToCreate(file.gbk))
     return UniqueHandle();
-  }
-  if (std::binary_search(createdFolders.begin(), createdFolders.end(), FolderOf(file.wide))) {
-    UniqueHandle created =
-        CreateWithDisposition(file.wide, access, sharing, CREATE_NEW, attributes);
-    if (created.Valid()) {
-      record.createdFiles.push_back(file.gbk);
-      return created;
-    }
-    // A file there since the folder was made (another entry of the same
-    // path, or another program's) is handled as any existing file.
-    if (GetLastError() != ERROR_FILE_EXISTS) {
-      return created;
-    }
-  }
-  const Existing existing = MoveAsideExisting(file);
-  if (existing == Existing::kFailed) {
-    return UniqueHandle();
-  }
-  UniqueHandle created = CreateWithDisposition(file.wide, access, sharing, CREATE_NEW, attributes);
-  if (!created.Valid()) {
-    // A replaced file's original stays recorded: the undo renames it back.
-    return created;
-  }
-  if (existing == Existing::kNone) {
+  UniqueHandle created = CreateNew(file.wide, access, sharing, attributes);
+  if (created.Valid()) {
     record.createdFiles.push_back(file.gbk);
+    ownFiles.insert(PathKey(file.gbk));
+  } else if (GetLastError() == ERROR_FILE_EXISTS) {
+    JournalNotMade(record.journal.get(), file.gbk);
   }
   return created;
 }
 
-ExtractionRecorder::Existing ExtractionRecorder::MoveAsideExisting(const Absolute& file) {
-  const AnsiText asideGbk = MovedAsidePath(file.gbk);
-  const std::wstring aside = WideOf(asideGbk);
-  const auto takeAsOriginal = [&] {
-    record.replacedFiles.push_back({file.gbk, asideGbk});
-    return Existing::kMovedAside;
-  };
-  const DWORD attributes = AttributesOf(file.wide);
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    if (!IsNotFound(GetLastError())) {
-      return Existing::kFailed;
+UniqueHandle ExtractionRecorder::CreateTargetFile(const std::wstring& path, DWORD access,
+                                                  DWORD sharing, DWORD attributes) {
+  Absolute file;
+  if (!AbsoluteOf(path, file) || !LinkFree(FolderOf(file.wide))) {
+    return UniqueHandle();
+  }
+  if (!ownFiles.empty() && ownFiles.count(PathKey(file.gbk)) != 0) {
+    // The run's own file: an earlier write of this path, or the killed
+    // run's that the record took over. Its original, if any, is recorded.
+    if (!DeleteFileAnyAttributes(LongPathForm(file.wide))) {
+      return UniqueHandle();
     }
-    // Killed between moving the original aside and creating its
-    // replacement.
-    return IsFile(AttributesOf(aside)) ? takeAsOriginal() : Existing::kNone;
+    return CreateNew(file.wide, access, sharing, attributes);
+  }
+  if (std::binary_search(createdFolders.begin(), createdFolders.end(), FolderOf(file.wide))) {
+    UniqueHandle created = CreateNewFile(file, access, sharing, attributes);
+    // A file there since the folder was made (another program's) is
+    // handled as any existing file.
+    if (created.Valid() || GetLastError() != ERROR_FILE_EXISTS) {
+      return created;
+    }
+  }
+  const DWORD existing = AttributesOf(file.wide);
+  if (existing == INVALID_FILE_ATTRIBUTES) {
+    // A missing folder is no change to journal: the caller makes it and
+    // asks again.
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) {
+      return UniqueHandle();
+    }
+    return CreateNewFile(file, access, sharing, attributes);
   }
   // Writing over a folder or a read-only file fails with access denied.
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  if ((existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
     SetLastError(ERROR_ACCESS_DENIED);
-    return Existing::kFailed;
+    return UniqueHandle();
   }
-  const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-  if (!readOnly) {
-    if (RenameFile(LongPathForm(file.wide), LongPathForm(aside))) {
-      return takeAsOriginal();
-    }
-    if (GetLastError() != ERROR_ALREADY_EXISTS) {
-      return Existing::kFailed;
-    }
+  AnsiText aside;
+  if (!MoveFileAside(file.wide, file.gbk, record, aside)) {
+    return UniqueHandle();
   }
-  // A moved-aside original: the file in its place is another write's and
-  // goes.
-  if (!IsFile(AttributesOf(aside))) {
-    SetLastError(readOnly ? ERROR_ACCESS_DENIED : ERROR_ALREADY_EXISTS);
-    return Existing::kFailed;
-  }
-  if (!DeleteFileAnyAttributes(LongPathForm(file.wide))) {
-    return Existing::kFailed;
-  }
-  return takeAsOriginal();
+  // Recorded before the replacement is created: the undo renames it back.
+  record.replacedFiles.push_back({file.gbk, aside});
+  ownFiles.insert(PathKey(file.gbk));
+  return CreateNew(file.wide, access, sharing, attributes);
 }

@@ -1,30 +1,37 @@
 #pragma once
 // Fills an ExtractionRecord while a walk creates folders and files: the
 // folder and file creation of DirectoryPath.h call it when they are given
-// one.
+// one. With the record's journal, every change is written there before it
+// is made (ExtractionJournal.h).
 //
 // A file the walk writes is one of:
+// - one the record holds already (written earlier in this walk, by an
+//   earlier entry of the same path, or taken over from a killed run's
+//   journal): the file in its place is the run's own, whole or not, and is
+//   deleted (read-only too) and created again; nothing new is recorded;
 // - new in a folder this walk created: created at once (CREATE_NEW), no
 //   other call;
-// - an existing file elsewhere: renamed in its folder to MovedAsidePath (its
-//   bytes, attributes and times go with it), then the replacement created.
-//   A read-only file, a folder in its place, or a file another process
-//   holds open without delete sharing fails, and nothing is moved: the
-//   same answers as writing over it without a record gives;
-// - an existing file with a moved-aside name beside it: a walk with a
-//   record was killed there after moving the original aside (or this walk
-//   moved it aside for an earlier entry of the same path). That copy is
-//   taken as the original: the file in its place (the other write's, whole
-//   or not) is deleted, and the copy is recorded as the original, deleted
-//   by CommitExtraction or renamed back by UndoExtraction. So nothing
-//   accumulates, and an undo returns to the state before the killed walk
-//   for every file it had replaced.
-// A file with a moved-aside name beside it and none in its place (killed
-// between the rename and the new file) is recorded the same way.
+// - an existing file elsewhere: moved aside (MovedAside.h: its bytes,
+//   attributes and times go with it under a name no file has), then the
+//   replacement created. A read-only file, a folder in its place, or a file
+//   another process holds open without delete sharing fails, and nothing is
+//   moved: the same answers as writing over it without a record gives.
+// Any other file is the user's, whatever its name: one that looks like a
+// moved-aside original (X.~replaced-...) is a file like any other and is
+// never deleted, renamed or written over unless the archive names it.
+//
+// Links: given the extraction's destination, the recorder never creates,
+// moves aside or deletes anything through a link (a junction, a symbolic
+// link, any reparse point) below an entry's top folder, the product folder:
+// such a folder in a file's or a new folder's path fails the write with
+// ERROR_ACCESS_DENIED and nothing is changed where it points. The top
+// folder itself and the destination may be links (their owner's choice).
+// Under Wine a Unix link to a folder shows as a reparse point too.
 
 #include <windows.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "archive/ExtractionRecord.h"
@@ -35,15 +42,19 @@ class ExtractionRecorder {
  public:
   // Appends to record, which must outlive the recorder. Folders the record
   // holds already are not looked up: files in them count as existing ones.
-  explicit ExtractionRecorder(ExtractionRecord& record);
+  // destination: the extraction's, as the wide file functions take it
+  // (links below its entries' top folders are refused); none: empty.
+  explicit ExtractionRecorder(ExtractionRecord& record, const std::wstring& destination = {});
   ExtractionRecorder(const ExtractionRecorder&) = delete;
   ExtractionRecorder& operator=(const ExtractionRecorder&) = delete;
 
-  // Notes the folder at path (as the wide file functions take it), which
-  // CreateDirectoryW has just created. When its absolute path cannot be had
-  // in GBK, the folder is removed again and the answer is false
-  // (ERROR_NO_UNICODE_TRANSLATION): the record would miss it.
-  bool NoteCreatedFolder(const std::wstring& path);
+  // CreateDirectoryW on path (as the wide file functions take it), noted in
+  // the journal first and in the record once made. False with
+  // CreateDirectoryW's error (ERROR_ALREADY_EXISTS for a taken name, which
+  // the journal is told), and with ERROR_NO_UNICODE_TRANSLATION, nothing
+  // created, when the folder's absolute path cannot be had in GBK: the
+  // record would miss it.
+  bool CreateFolder(const std::wstring& path);
 
   // Creates the file at path (its folder exists) for writing with the given
   // access, sharing and attributes, as CREATE_ALWAYS would, recording what
@@ -60,11 +71,22 @@ class ExtractionRecorder {
   };
   static bool AbsoluteOf(const std::wstring& path, Absolute& absolute);
 
-  enum class Existing { kNone, kMovedAside, kFailed };
-  Existing MoveAsideExisting(const Absolute& file);
+  // CREATE_NEW for a file where none is, journaled first; recorded as
+  // created on success. A taken name fails with ERROR_FILE_EXISTS.
+  UniqueHandle CreateNewFile(const Absolute& file, DWORD access, DWORD sharing, DWORD attributes);
+
+  // False, with ERROR_ACCESS_DENIED, when a folder of the absolute path
+  // folder below its top folder is a link; the folders found free are kept.
+  bool LinkFree(const std::wstring& folder);
 
   ExtractionRecord& record;
+  // The destination, absolute, with its final backslash; empty when none.
+  std::wstring root;
+  // Folders below a top folder found to be no link, absolute.
+  std::unordered_set<std::wstring> linkFreeFolders;
   // The folders this recorder created, absolute and without a final
   // backslash, sorted: the files in them cannot have existed before.
   std::vector<std::wstring> createdFolders;
+  // The PathKey of every file the record holds: the run's own.
+  std::unordered_set<std::wstring> ownFiles;
 };

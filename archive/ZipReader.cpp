@@ -108,6 +108,14 @@ bool SetTimesAndAttributes(HANDLE file, const ArchiveEntryInfo& info, std::uint3
   return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != FALSE;
 }
 
+// The attributes a file written whole keeps: finishedAttributes when given,
+// else the entry's own. FILE_ATTRIBUTE_NORMAL stands only alone.
+std::uint32_t FinalAttributes(std::uint32_t entryAttributes, std::uint32_t finishedAttributes) {
+  const std::uint32_t attributes = finishedAttributes != 0 ? finishedAttributes : entryAttributes;
+  const std::uint32_t others = attributes & ~static_cast<std::uint32_t>(FILE_ATTRIBUTE_NORMAL);
+  return others != 0 ? others : FILE_ATTRIBUTE_NORMAL;
+}
+
 // An entry's record with the general-purpose flags of its central record.
 struct EntryRecord {
   ArchiveEntryInfo info;
@@ -407,8 +415,13 @@ bool ZipReader::ExtractEntry(std::int32_t index, const std::wstring& targetPath,
     return false;
   }
 
-  UniqueHandle target =
-      CreateFileWithParents(targetPath, GENERIC_WRITE, 0, CREATE_ALWAYS, info.attributes, recorder);
+  // The file is created writable and gets its attributes (often read-only
+  // in an archive) only once its data is whole: a process ended while it
+  // writes leaves a partial file that the next installation can move aside
+  // or delete like any other.
+  const std::uint32_t finalAttributes = FinalAttributes(info.attributes, finishedAttributes);
+  UniqueHandle target = CreateFileWithParents(targetPath, GENERIC_WRITE, 0, CREATE_ALWAYS,
+                                              FILE_ATTRIBUTE_NORMAL, recorder);
   if (!target.Valid()) {
     return false;
   }
@@ -424,8 +437,7 @@ bool ZipReader::ExtractEntry(std::int32_t index, const std::wstring& targetPath,
   }
   bool attributesGiven = false;
   if (!failed && GetFileType(target.Get()) == FILE_TYPE_DISK) {
-    attributesGiven =
-        finishedAttributes != 0 && SetTimesAndAttributes(target.Get(), info, finishedAttributes);
+    attributesGiven = SetTimesAndAttributes(target.Get(), info, finalAttributes);
     if (!attributesGiven) {
       SetFileTime(target.Get(), &info.creationTime, &info.lastAccessTime, &info.lastWriteTime);
     }
@@ -435,8 +447,8 @@ bool ZipReader::ExtractEntry(std::int32_t index, const std::wstring& targetPath,
     DeletePartialFile(targetPath);
     return false;
   }
-  if (finishedAttributes != 0 && !attributesGiven) {
-    SetFileAttributesW(targetPath.c_str(), finishedAttributes);
+  if (!attributesGiven && finalAttributes != FILE_ATTRIBUTE_NORMAL) {
+    SetFileAttributesW(targetPath.c_str(), finalAttributes);
   }
   return true;
 }

@@ -66,7 +66,9 @@ class ZipReader {
   // Writes entry `index` to targetPath, creating missing directories. A
   // target ending in a backslash or "/" (as a character), or a directory
   // entry, becomes a directory and answers true whether or not it could be
-  // made. A file gets the entry's attributes and times. It fails for a
+  // made. A file is created writable and gets the entry's attributes and
+  // times once its data is written whole, so that one cut off half-way is
+  // never left read-only. It fails for a
   // target of 260 bytes or more (nothing is created), an encrypted entry,
   // and data that is not whole and intact: a read or write error, fewer
   // bytes than the declared size, a CRC-32 mismatch. A file that fails after

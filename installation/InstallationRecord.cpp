@@ -49,6 +49,7 @@ InstallationRecord MergeRecords(const InstallationRecord& earlier,
         merged.files[place->second].size = file.size;
     }
   }
+  merged.leftovers = later.leftovers;
   return merged;
 }
 

@@ -31,6 +31,10 @@ struct InstallationRecord {
   std::vector<AnsiText> folders;       // created folders, absolute, without a final backslash
   std::vector<RecordedFile> files;     // created or replaced files
   std::optional<RecordedPlace> place;  // none when unknown
+  // Moved-aside originals an installation kept but could not delete (a
+  // program still ran from one): no file of the product and no original any
+  // more, deleted by the next installation and by the uninstaller.
+  std::vector<AnsiText> leftovers = {};
   bool operator==(const InstallationRecord&) const = default;
 };
 
@@ -40,7 +44,9 @@ struct InstallationRecord {
 // place. An earlier record written for another product folder (the folder
 // was moved or renamed since, and the paths inside it read as here,
 // RecordFile.h) gives no folder outside its own product folder: those were
-// the parents at the old place.
+// the parents at the old place. The leftovers are the later record's: an
+// installation takes up the earlier ones and keeps those it could not
+// delete.
 InstallationRecord MergeRecords(const InstallationRecord& earlier, const InstallationRecord& later);
 
 // The recorded files' sizes and extraBytes together, in KiB rounded up, for

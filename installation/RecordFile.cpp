@@ -16,6 +16,7 @@ constexpr std::string_view kHeader = "NorvaneRecord 2";
 constexpr std::string_view kPlaceTag = "P ";
 constexpr std::string_view kFolderTag = "D ";
 constexpr std::string_view kFileTag = "F ";
+constexpr std::string_view kLeftoverTag = "X ";
 constexpr std::string_view kLineEnd = "\r\n";
 
 // A record larger than this is no record of this installer's: 20,000 files
@@ -23,11 +24,12 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr LONGLONG kLargestRecord = 64LL * 1024 * 1024;
 
 bool ParseLine(std::string_view line, InstallationRecord& record) {
-  if (line.substr(0, kFolderTag.size()) == kFolderTag) {
+  const bool folder = line.substr(0, kFolderTag.size()) == kFolderTag;
+  if (folder || line.substr(0, kLeftoverTag.size()) == kLeftoverTag) {
     const std::string_view path = line.substr(kFolderTag.size());
     if (path.empty())
       return false;
-    record.folders.emplace_back(path);
+    (folder ? record.folders : record.leftovers).emplace_back(path);
     return true;
   }
   if (line.substr(0, kFileTag.size()) != kFileTag)
@@ -116,7 +118,24 @@ bool WriteWholeFile(const std::wstring& path, const AnsiText& bytes) {
     return false;
   DWORD written = 0;
   return WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == bytes.size();
+         written == bytes.size() && FlushFileBuffers(file.Get());
+}
+
+// The whole file at the GBK path; none when it cannot be read or is larger
+// than any record.
+std::optional<std::string> ReadWholeFile(const std::wstring& widePath) {
+  const UniqueHandle file(CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size{};
+  if (!file || !GetFileSizeEx(file.Get(), &size) || size.QuadPart > kLargestRecord)
+    return std::nullopt;
+  std::string text(static_cast<std::size_t>(size.QuadPart), '\0');
+  DWORD read = 0;
+  if (!text.empty() &&
+      (!ReadFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr) ||
+       read != text.size()))
+    return std::nullopt;
+  return text;
 }
 
 }  // namespace
@@ -143,6 +162,11 @@ AnsiText FormatRecord(const InstallationRecord& record) {
     text += std::to_string(file.size);
     text += ' ';
     text += file.path;
+    text += kLineEnd;
+  }
+  for (const AnsiText& leftover : record.leftovers) {
+    text += kLeftoverTag;
+    text += leftover;
     text += kLineEnd;
   }
   return text;
@@ -182,18 +206,10 @@ std::optional<InstallationRecord> ReadRecordFile(const AnsiText& path) {
   std::wstring widePath;
   if (!GbkToWideExact(path, widePath) || widePath.empty())
     return std::nullopt;
-  const UniqueHandle file(CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  LARGE_INTEGER size{};
-  if (!file || !GetFileSizeEx(file.Get(), &size) || size.QuadPart > kLargestRecord)
+  const std::optional<std::string> text = ReadWholeFile(widePath);
+  if (!text)
     return std::nullopt;
-  std::string text(static_cast<std::size_t>(size.QuadPart), '\0');
-  DWORD read = 0;
-  if (!text.empty() &&
-      (!ReadFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr) ||
-       read != text.size()))
-    return std::nullopt;
-  std::optional<InstallationRecord> record = ParseRecord(text);
+  std::optional<InstallationRecord> record = ParseRecord(*text);
   if (!record)
     return std::nullopt;
   if (!record->place)
@@ -208,6 +224,27 @@ std::optional<InstallationRecord> ReadRecordFile(const AnsiText& path) {
     folder = Rebased(folder, recorded, recordFolder);
   for (RecordedFile& file : record->files)
     file.path = Rebased(file.path, recorded, recordFolder);
+  for (AnsiText& leftover : record->leftovers)
+    leftover = Rebased(leftover, recorded, recordFolder);
+  return record;
+}
+
+InstallationRecord SalvageRecordFile(const AnsiText& path) {
+  InstallationRecord record;
+  std::wstring widePath;
+  if (!GbkToWideExact(path, widePath) || widePath.empty())
+    return record;
+  const std::optional<std::string> whole = ReadWholeFile(widePath);
+  if (!whole)
+    return record;
+  std::string_view text = *whole;
+  for (std::size_t end = text.find(kLineEnd); end != std::string_view::npos;
+       end = text.find(kLineEnd)) {
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + kLineEnd.size());
+    if (line.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos)
+      ParseLine(line, record);
+  }
   return record;
 }
 

@@ -12,15 +12,18 @@
 //   D <path>                   a folder an installation created
 //   F <size> <path>            a file it created or replaced, and its size
 //                              in bytes (decimal)
+//   X <path>                   a moved-aside original it could not delete
+//                              (InstallationRecord::leftovers)
 //
 // Paths are absolute and run to the end of their line: a Windows name holds
 // no control character, so neither CR nor LF can be part of one. Folders are
 // listed in the order they were created (parents first), files in the order
-// they were written. A line of any other form makes the whole file unread-
-// able: nothing is removed on the strength of a damaged record.
+// they were written, then the leftovers. A line of any other form makes the
+// whole file unreadable for ReadRecordFile: nothing is removed on the
+// strength of a damaged record.
 //
-// The first form, "NorvaneRecord 1", has no P line; it is still read, its
-// product folder taken from the path of its Norvane.exe.
+// The first form, "NorvaneRecord 1", has no P line and no X lines; it is
+// still read, its product folder taken from the path of its Norvane.exe.
 
 #include <optional>
 #include <string_view>
@@ -45,7 +48,15 @@ std::optional<InstallationRecord> ParseRecord(std::string_view text);
 // identity); whether the record belongs here is RecordPlace.h's to judge.
 std::optional<InstallationRecord> ReadRecordFile(const AnsiText& path);
 
+// What can still be read of a record file that ReadRecordFile refuses, for
+// an installation that merges it into its own record rather than forget
+// the folders it names: every whole line of the form above, whatever its
+// first line; a last line without its CR LF (a cut file) is not taken. The
+// empty record when the file does not exist or cannot be read.
+InstallationRecord SalvageRecordFile(const AnsiText& path);
+
 // Writes the record to path through the wide file functions, whole or not
-// at all: into "<path>.new" first, then renamed over path. False (and
-// nothing at path changed, no "<path>.new" left) when either step fails.
+// at all: into "<path>.new" first, flushed to the disk (FlushFileBuffers),
+// then renamed over path. False (and nothing at path changed, no
+// "<path>.new" left) when a step fails.
 bool WriteRecordFile(const AnsiText& path, const InstallationRecord& record);

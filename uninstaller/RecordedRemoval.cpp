@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "text/MovedAsideName.h"
 #include "text/TextConversion.h"
 #include "win/LinkFreeFolder.h"
 #include "win/OpenedDeletion.h"
@@ -74,13 +73,18 @@ RemovalOutcome RemoveRecordedFiles(const RemovalPlan& plan, const AnsiText& prod
   const std::wstring wideFolder = GbkToWideString(productFolder);
   const LinkFreeFolder folder(wideFolder);
   for (const RecordedFile& file : plan.files) {
-    // An installation killed half-way leaves the original of a file it was
-    // replacing under its moved-aside name: that goes with the file.
-    for (const RecordedFile& each : {file, RecordedFile{MovedAsidePath(file.path), 0}}) {
-      if (RemoveBelow(folder, RelativeWide(each.path, wideFolder), false) != Removal::kGone) {
-        outcome.left.files.push_back(each);
-        outcome.notRemoved.push_back(each.path);
-      }
+    if (RemoveBelow(folder, RelativeWide(file.path, wideFolder), false) != Removal::kGone) {
+      outcome.left.files.push_back(file);
+      outcome.notRemoved.push_back(file.path);
+    }
+  }
+  // The moved-aside originals an installation could not delete go as well;
+  // a file that only looks like one (the user's "X.~replaced") is no
+  // leftover unless the record names it.
+  for (const AnsiText& leftover : plan.leftovers) {
+    if (RemoveBelow(folder, RelativeWide(leftover, wideFolder), false) != Removal::kGone) {
+      outcome.left.leftovers.push_back(leftover);
+      outcome.notRemoved.push_back(leftover);
     }
   }
   for (const AnsiText& inside : plan.inside) {

@@ -26,10 +26,9 @@ struct RemovalOutcome {
                                      // still stand, deepest first: the finishing copy's
 };
 
-// Removes the plan's files, each with its moved-aside original
-// (text/MovedAsideName.h) if a killed installation left one, then its
-// folders inside the product folder that are empty, then its parents that
-// are empty, the deepest first. A path that is already gone counts as
-// removed. The product folder (when recorded) and the parents it keeps
-// from being empty stand in `left` and in `finishing`.
+// Removes the plan's files and leftovers (moved-aside originals an
+// installation could not delete), then its folders inside the product folder that are empty, then
+// its parents that are empty, the deepest first. A path that is already gone counts as removed. The
+// product folder (when recorded) and the parents it keeps from being empty stand in `left` and in
+// `finishing`.
 RemovalOutcome RemoveRecordedFiles(const RemovalPlan& plan, const AnsiText& productFolder);

@@ -52,6 +52,12 @@ RemovalPlan PlanRemoval(const InstallationRecord& record, const AnsiText& produc
     else
       plan.skipped.push_back(file.path);
   }
+  for (const AnsiText& leftover : record.leftovers) {
+    if (believed && IsPlainPath(leftover) && PathStartsWith(leftover, productFolder))
+      plan.leftovers.push_back(leftover);
+    else
+      plan.skipped.push_back(leftover);
+  }
   for (const AnsiText& folder : record.folders) {
     const bool plain = believed && IsPlainPath(folder);
     const bool parent = IsParentOf(folder, productFolder) || IsParentOf(folder, recordedFolder);

@@ -19,6 +19,7 @@
 
 struct RemovalPlan {
   std::vector<RecordedFile> files;  // inside the product folder, in the record's order
+  std::vector<AnsiText> leftovers;  // the record's leftovers inside the product folder
   std::vector<AnsiText> inside;     // recorded folders inside the product folder, deepest first
   bool productFolderRecorded;       // the installation created the product folder itself
   std::vector<AnsiText> parents;    // recorded parents of the product folder, deepest first

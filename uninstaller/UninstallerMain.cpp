@@ -16,6 +16,7 @@
 #include "shell/ShortcutPlan.h"
 #include "shell/ShortcutRemoval.h"
 #include "text/TextConversion.h"
+#include "uninstaller/PendingJournal.h"
 #include "uninstaller/RecordedRemoval.h"
 #include "uninstaller/RemovalPlan.h"
 #include "uninstaller/SelfRemoval.h"
@@ -120,9 +121,14 @@ Removal RemoveInstallation(const AnsiText& productFolder, std::vector<AnsiText>&
   // Asked before the program goes: the link may name it by its short form,
   // which only an existing file has.
   const bool shortcutIsOurs = ShortcutIsOurs(*record, productFolder, place);
+  // A killed installation's journal names what it made here too; what of
+  // that cannot be removed stays in the record written below.
+  const PendingJournal journal(productFolder);
+  const InstallationRecord recorded = journal.AddedTo(*record);
   const RemovalOutcome removal =
-      RemoveRecordedFiles(PlanRemoval(*record, productFolder, place), productFolder);
-  LogRemoval(log, *record, removal);
+      RemoveRecordedFiles(PlanRemoval(recorded, productFolder, place), productFolder);
+  journal.Remove();
+  LogRemoval(log, recorded, removal);
   leftOver = removal.notRemoved;
   const bool shortcutRemoved = shortcutIsOurs && DeleteDesktopShortcut(kProductShortcutName);
   LogShortcutRemoval(log, shortcutIsOurs, shortcutRemoved);

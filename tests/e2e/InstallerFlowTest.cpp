@@ -70,11 +70,17 @@ std::string Summary(const std::string& path) {
          std::to_string(bytes) + " bytes below " + path;
 }
 
-// The suffix of an original moved aside while its replacement is written.
-constexpr char kMovedAsideSuffix[] = ".~replaced";
+// The mark in the name of an original moved aside while its replacement is
+// written: the file's name, this mark and the run's tag.
+constexpr char kMovedAsideMark[] = ".~replaced-";
 
 std::vector<std::string> MovedAsideNames(const std::string& path) {
-  return PathsEndingIn(path, kMovedAsideSuffix);
+  std::vector<std::string> names;
+  for (const auto& [relative, entry] : SnapshotTree(path)) {
+    if (relative.find(kMovedAsideMark) != std::string::npos)
+      names.push_back(relative);
+  }
+  return names;
 }
 
 // Turns an installed product into an older one as a user's machine would
@@ -454,10 +460,18 @@ TEST_F(Installer, TheNextInstallationTakesUpWhatAKilledOneLeft) {
   ASSERT_TRUE(driver->Press(e2e::kInstallText));
   // The nineteenth of the 59 entries, the largest file, moved aside.
   const std::string bigFileAside =
-      destination + "\\Norvane\\bin\\runtime\\NorvaneRuntime.dll" + kMovedAsideSuffix;
+      destination + "\\Norvane\\bin\\runtime\\NorvaneRuntime.dll" + kMovedAsideMark + "*";
+  const auto bigFileMovedAside = [&] {
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA(bigFileAside.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+      return false;
+    FindClose(search);
+    return true;
+  };
   bool caught = false;
   for (DWORD start = GetTickCount(); !caught && GetTickCount() - start < 60000; Sleep(1))
-    caught = PathExists(bigFileAside) && driver->Suspend();
+    caught = bigFileMovedAside() && driver->Suspend();
   ASSERT_TRUE(caught) << "the installation was never caught half-way";
   driver.reset();  // ends the process
   const std::vector<std::string> left = MovedAsideNames(destination);
@@ -467,6 +481,7 @@ TEST_F(Installer, TheNextInstallationTakesUpWhatAKilledOneLeft) {
   StartInstaller();
   InstallInto(destination);
   CloseAndExpectZero();
+  EXPECT_EQ(MovedAsideNames(destination), std::vector<std::string>{});
 }
 
 // The copy cannot be written: another directory would fail the same way,

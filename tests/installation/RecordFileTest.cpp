@@ -94,7 +94,8 @@ TEST(RecordFile, RefusesAnythingElse) {
       "NorvaneRecord 2\r\nP 5800A1F3  0000001 00A74153 D:\\x\r\n",  // a space for a digit
       "NorvaneRecord 2\r\nP 5800A1F3 00000001 00A7415G D:\\x\r\n",  // not hexadecimal
       good.substr(0, good.size() - 1),                              // the last line cut
-      good + "X D:\\x\r\n",                                         // an unknown line
+      good + "Y D:\\x\r\n",                                         // an unknown line
+      good + "X \r\n",                                              // a leftover without a path
       good + "\r\n",                                                // an empty line
       good + "D \r\n",                                              // a folder without a path
       good + "F 12\r\n",                                            // a file without a path
@@ -108,6 +109,33 @@ TEST(RecordFile, RefusesAnythingElse) {
   for (const std::string& text : damaged) {
     EXPECT_EQ(ParseRecord(text), std::nullopt) << testing::PrintToString(text);
   }
+}
+
+// Leftovers come after the files, in either form.
+TEST(RecordFile, FormatsAndReadsLeftovers) {
+  InstallationRecord withLeftovers = SampleRecord();
+  withLeftovers.leftovers = {kProduct + "\\Norvane.exe.~replaced-0badf00d"};
+  const AnsiText text = FormatRecord(withLeftovers);
+  const AnsiText lastLine = "X " + withLeftovers.leftovers[0] + "\r\n";
+  EXPECT_EQ(text.substr(text.size() - lastLine.size()), lastLine);
+  EXPECT_EQ(ParseRecord(text), withLeftovers);
+  withLeftovers.place.reset();
+  EXPECT_EQ(ParseRecord(FormatRecord(withLeftovers)), withLeftovers);
+}
+
+// What a damaged record still says, line by line; a cut last line is not
+// taken (its path may be cut short).
+TEST(RecordFile, SalvagesTheWholeLinesOfADamagedRecord) {
+  const ScratchDirectory scratch("record-salvage-case");
+  const AnsiText path = scratch / "Uninstall.dat";
+  EXPECT_EQ(SalvageRecordFile(path), InstallationRecord{});
+  ASSERT_TRUE(WriteWholeFile(path,
+                             "NorvaneRecor\r\nD D:\\a\r\n??\r\nF 3 D:\\a\\b\r\n"
+                             "X D:\\a\\c.~replaced-1\r\nD D:\\a\\cut"));
+  EXPECT_EQ(ReadRecordFile(path), std::nullopt);
+  InstallationRecord expected = {{"D:\\a"}, {{"D:\\a\\b", 3}}};
+  expected.leftovers = {"D:\\a\\c.~replaced-1"};
+  EXPECT_EQ(SalvageRecordFile(path), expected);
 }
 
 // The record as it reads in the folder it is read from.

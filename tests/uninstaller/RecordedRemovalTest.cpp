@@ -64,12 +64,21 @@ TEST_F(RecordedRemovalTest, RemovesTheRecordedFilesAndTheFoldersThatEmpty) {
   ASSERT_TRUE(SetFileAttributesA((product + "\\bin\\a.dll").c_str(), FILE_ATTRIBUTE_READONLY));
   // Recorded, but already gone.
   record.files.push_back({product + "\\bin\\never.dll", 1});
-  // The original a killed installation had moved aside.
-  ASSERT_TRUE(WriteWholeFile(product + "\\Norvane.exe.~replaced", "an earlier version"));
+  // An original an installation could not delete (a program ran from it),
+  // which the record names, goes; a file of the user's that only looks
+  // like one stays.
+  const std::string leftover = product + "\\Norvane.exe.~replaced-0badf00d";
+  ASSERT_TRUE(WriteWholeFile(leftover, "an earlier version"));
+  record.leftovers.push_back(leftover);
+  ASSERT_TRUE(WriteWholeFile(product + "\\Norvane.exe.~replaced", "the user's"));
   record.folders.push_back(product + "\\gone");
   const RemovalOutcome removal = Remove(record);
   EXPECT_EQ(removal.left.files, std::vector<RecordedFile>{});
+  EXPECT_EQ(removal.left.leftovers, std::vector<AnsiText>{});
   EXPECT_EQ(removal.notRemoved, std::vector<AnsiText>{});
+  const ByteBlock lookAlike = ReadWholeFile(product + "\\Norvane.exe.~replaced");
+  EXPECT_EQ(std::string(lookAlike.begin(), lookAlike.end()), "the user's");
+  ASSERT_TRUE(DeleteFileA((product + "\\Norvane.exe.~replaced").c_str()));
   // The product folder holds the uninstaller and the record, which are the
   // finishing copy's: they and their folders stay for it.
   EXPECT_EQ(removal.finishing, (std::vector<AnsiText>{product, directory}));

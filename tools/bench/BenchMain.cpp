@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/InstallPaths.h"
+#include "app/InstallationJournal.h"
 #include "app/InstallationOutcome.h"
 #include "archive/ExtractionRecord.h"
 #include "payload/UninstallerBytes.h"
@@ -48,6 +49,7 @@ struct Options {
   std::string scratch;
   int runs = 7;
   const char* installerPath = nullptr;
+  bool journalOnly = false;  // --journal-only: the journal's cost alone
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -57,6 +59,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.runs = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--installer") == 0 && i + 1 < argc) {
       options.installerPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--journal-only") == 0) {
+      options.journalOnly = true;
     } else {
       positional.push_back(argv[i]);
     }
@@ -170,12 +174,19 @@ void WatchProgress(std::int32_t percentage, void* context) {
   }
 }
 
-// ExtractArchive as the installer runs it: with a record, then, completed,
-// registered (the uninstaller, the record file and the Apps entry written)
-// and kept (the moved-aside originals deleted), or undone.
+double Ms(const std::vector<double>& times) {
+  return Median(times) * 1000.0;
+}
+
+// ExtractArchive as the installer runs it: its journal started (unless
+// journal is false), with a record, then, completed, registered (the
+// uninstaller, the record file and the Apps entry written) and kept (the
+// moved-aside originals deleted, the journal removed), or undone.
 std::int32_t RecordedExtract(ComponentSession& session, const char* archivePath,
-                             const char* destination) {
+                             const char* destination, bool journal = true) {
   ExtractionRecord record;
+  if (journal && !StartInstallationJournal(destination, record))
+    return 0;
   std::int32_t result;
   {
     const ExtractionRecording recording(record);
@@ -183,6 +194,42 @@ std::int32_t RecordedExtract(ComponentSession& session, const char* archivePath,
   }
   SettleInstallation(result, destination, record);
   return result;
+}
+
+// The journal's cost: a first installation into a new folder and a
+// reinstallation over its tree, each with the journal and without, in
+// alternating order; medians of `runs`. False when a run failed.
+bool MeasureJournal(ComponentSession& session, const std::string& copyPath,
+                    const std::string& scratch, int runs) {
+  std::vector<double> times[2][2];  // [reinstallation][journal]
+  for (int run = 0; run < runs; ++run) {
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool journal = (run + turn) % 2 == 0;
+      const std::string target = scratch + "\\journal" + std::to_string(run);
+      RemoveTree(target);
+      for (int reinstall = 0; reinstall < 2; ++reinstall) {
+        const double start = Seconds();
+        const std::int32_t result =
+            RecordedExtract(session, copyPath.c_str(), target.c_str(), journal);
+        times[reinstall][journal ? 1 : 0].push_back(Seconds() - start);
+        if (result != 1) {
+          std::fprintf(stderr, "bench: the journal run %d failed\n", run);
+          return false;
+        }
+      }
+      RemoveTree(target);
+    }
+  }
+  const char* names[2] = {"first installation into a new folder",
+                          "reinstallation over its tree (every file moved aside)"};
+  for (int reinstall = 0; reinstall < 2; ++reinstall) {
+    std::printf(
+        "journal: %s: with the journal %.2f ms, without %.2f ms (ratio journal on / off %.3f; "
+        "target at most 1.03)\n",
+        names[reinstall], Ms(times[reinstall][1]), Ms(times[reinstall][0]),
+        Median(times[reinstall][1]) / Median(times[reinstall][0]));
+  }
+  return true;
 }
 
 double KiB(SIZE_T bytes) {
@@ -197,16 +244,13 @@ void PrintRuns(const char* name, const std::vector<double>& times) {
   std::printf("\n");
 }
 
-double Ms(const std::vector<double>& times) {
-  return Median(times) * 1000.0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
-    std::fprintf(stderr, "usage: bench ARCHIVE SCRATCH [--runs N] [--installer EXE]\n");
+    std::fprintf(stderr,
+                 "usage: bench ARCHIVE SCRATCH [--runs N] [--installer EXE] [--journal-only]\n");
     return 2;
   }
   ProgressWatch watch;
@@ -231,6 +275,13 @@ int main(int argc, char** argv) {
   if (!WriteBytesToFile(copyPath, image.bytes, image.length)) {
     std::fprintf(stderr, "bench: cannot write %s\n", copyPath.c_str());
     return 2;
+  }
+
+  if (options.journalOnly) {
+    const bool measured = MeasureJournal(session, copyPath, options.scratch, options.runs);
+    DeleteFileA(copyPath.c_str());
+    RemoveDirectoryA(options.scratch.c_str());
+    return measured ? 0 : 1;
   }
 
   // Memory first, before the timed runs and the floor touch anything.
@@ -333,6 +384,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (!MeasureJournal(session, copyPath, options.scratch, options.runs))
+    return 1;
   DeleteFileA(copyPath.c_str());
   RemoveDirectoryA(options.scratch.c_str());
 

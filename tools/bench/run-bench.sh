@@ -5,7 +5,8 @@
 # UnZip for Windows (cross-built here from Debian's source package) and an
 # empty program, whose start-up cost is taken off both. Last, where bsdtar
 # and unzip are installed (the script installs them), both natively as the
-# outer reference. Prints figures only.
+# outer reference. Then the installation journal's cost on 20,000 files.
+# Prints figures only.
 #
 # usage: tools/bench/run-bench.sh [RUNS]
 #   NORVANE_BUILD_DIR      build directory (default: <repo>/build)
@@ -162,6 +163,17 @@ if [ -f "$installer" ]; then
   log_ratio=$(printf '%s\n' "${log_ratios[@]}" | sort -n | awk '{v[NR]=$1} END {
     printf "%.3f", (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2 }')
   echo "ratio installer /S with /LOG / without (median of $log_pairs pairs): $log_ratio (target at most 1.02)"
+fi
+
+# The installation journal's cost at scale: 20,000 small files in 200
+# folders (tools/bench/make-scale-product.py), the same runs with the
+# journal and without (the product archive's own figures are above).
+program=$NORVANE_BUILD_DIR/payload/product/Norvane.exe
+if [ -f "$program" ]; then
+  python3 "$NORVANE_ROOT/tools/bench/make-scale-product.py" files "$program" "$scratch/files" >/dev/null
+  echo "20,000 files:"
+  "$NORVANE_BUILD_DIR/wine-exec.sh" "$bench" "$(windows_path "$scratch/files/product.zip")" \
+    "$(windows_path "$scratch/wine-files")" --runs "$runs" --journal-only | tr -d '\r'
 fi
 
 # Other work on the machine moves every figure; say how busy it was.

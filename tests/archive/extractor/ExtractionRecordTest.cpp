@@ -3,14 +3,20 @@
 // attributes and times) or committed (no moved-aside original left).
 #include <windows.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "archive/ArchiveExtractor.h"
+#include "archive/ExtractionJournal.h"
 #include "archive/ExtractionRecord.h"
 #include "tests/support/FileTree.h"
+#include "tests/support/UnixLink.h"
+#include "text/MovedAsideName.h"
+#include "text/TextConversion.h"
 #include "tests/support/ZipFixture.h"
 
 namespace {
@@ -41,13 +47,23 @@ std::vector<ZipFixtureEntry> Product() {
           File("top/" + kFolderGbk + "/c.txt", "charlie new")};
 }
 
+std::wstring Wide(const std::string& gbk) {
+  return GbkToWideString(gbk);
+}
+
 std::string ContentOf(const std::string& path) {
   const ByteBlock bytes = ReadWholeFile(path);
   return std::string(bytes.begin(), bytes.end());
 }
 
+// Every path below root that bears a moved-aside mark, relative.
 std::vector<std::string> MovedAsideNames(const std::string& root) {
-  return PathsEndingIn(root, kMovedAsideSuffix);
+  std::vector<std::string> names;
+  for (const auto& [path, entry] : SnapshotTree(root)) {
+    if (path.find(kMovedAsideMark) != std::string::npos)
+      names.push_back(path);
+  }
+  return names;
 }
 
 class ExtractionRecordTest : public testing::Test {
@@ -126,13 +142,14 @@ TEST_F(ExtractionRecordTest, ReplacedFilesWaitMovedAsideUntilUndoneOrCommitted) 
     SCOPED_TRACE(kFiles[i]);
     const ReplacedFile& replaced = record.replacedFiles[i];
     EXPECT_EQ(replaced.path, At(kFiles[i]));
-    EXPECT_EQ(replaced.movedAside, At(kFiles[i]) + ".~replaced");
-    EXPECT_EQ(replaced.movedAside, MovedAsidePath(replaced.path));
+    // One suffix for the run, drawn at its first move.
+    ASSERT_NE(record.asideTag, 0u);
+    const std::string suffix = MovedAsideSuffix(record.asideTag);
+    EXPECT_EQ(replaced.movedAside, At(kFiles[i]) + suffix);
     // Renamed, not copied: the original's attributes and times went along.
     EXPECT_EQ(ContentOf(replaced.movedAside), "old " + std::to_string(i));
     EXPECT_EQ(AttributesOf(replaced.movedAside), before.at(kFiles[i]).attributes);
-    EXPECT_EQ(SnapshotFileTimes(destination).at(kFiles[i] + ".~replaced"),
-              timesBefore.at(kFiles[i]));
+    EXPECT_EQ(SnapshotFileTimes(destination).at(kFiles[i] + suffix), timesBefore.at(kFiles[i]));
     // The replacement is a new file: nothing of the original's hidden or
     // system attribute passed to it.
     EXPECT_EQ(AttributesOf(replaced.path) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), 0u);
@@ -144,7 +161,7 @@ TEST_F(ExtractionRecordTest, ReplacedFilesWaitMovedAsideUntilUndoneOrCommitted) 
 
   ExtractionRecord kept;
   ASSERT_EQ(Extract(&kept), 1);
-  EXPECT_TRUE(CommitExtraction(kept));
+  EXPECT_EQ(CommitExtraction(kept), std::vector<std::string>{});
   EXPECT_EQ(MovedAsideNames(destination), std::vector<std::string>{});
   EXPECT_EQ(ContentOf(At("top\\sub\\b.bin")), "bravo new");
   EXPECT_EQ(ContentOf(At("top\\mine.txt")), "the user's");
@@ -208,40 +225,268 @@ TEST_F(ExtractionRecordTest, AReadOnlyFileOrAFolderInAFilesPlaceFailsAndStays) {
   }
 }
 
-// A walk killed after moving an original aside leaves it under its fixed
-// name, beside that walk's file or (killed before writing it) alone. The
-// next walk with a record takes the copy as the file's original.
-TEST_F(ExtractionRecordTest, AKilledWalksMovedAsideOriginalIsTakenAsTheOriginal) {
-  for (const bool killedWalksFileThere : {true, false}) {
-    SCOPED_TRACE(killedWalksFileThere ? "beside the killed walk's file" : "alone");
+// A journal that checks, at each line, that the change it names is not made
+// yet, and keeps the lines; it refuses the line of one path when told.
+class CheckingJournal final : public ExtractionJournal {
+ public:
+  bool FolderToCreate(const AnsiText& path) override {
+    EXPECT_FALSE(PathExists(path)) << path;
+    return Line("D " + path, path);
+  }
+  bool FileToCreate(const AnsiText& path) override {
+    EXPECT_FALSE(PathExists(path)) << path;
+    return Line("F " + path, path);
+  }
+  bool FileToMoveAside(const AnsiText& path, const AnsiText& suffix) override {
+    EXPECT_TRUE(PathExists(path)) << path;
+    return Line("M " + suffix + " " + path, path);
+  }
+  bool NotMade(const AnsiText& path) override { return Line("N " + path, path); }
+  bool Committed() override { return Line("C", {}); }
+  void Ended() override { lines.push_back("E"); }
+
+  std::vector<std::string> lines;
+  std::string refused;  // the path whose lines fail
+
+ private:
+  bool Line(const std::string& line, const std::string& path) {
+    if (!refused.empty() && path == refused)
+      return false;
+    lines.push_back(line);
+    return true;
+  }
+};
+
+CheckingJournal& GiveCheckingJournal(ExtractionRecord& record) {
+  auto journal = std::make_unique<CheckingJournal>();
+  CheckingJournal& kept = *journal;
+  record.journal = std::move(journal);
+  return kept;
+}
+
+// Every change of a walk is in its journal, each line written before its
+// change was made (the journal checks that at each line).
+TEST_F(ExtractionRecordTest, EveryChangeIsJournaledBeforeItIsMade) {
+  const std::string root = scratch / "fresh";
+  ArchiveExtractor extractor;
+  ExtractionRecord record;
+  CheckingJournal& journal = GiveCheckingJournal(record);
+  extractor.record = &record;
+  ASSERT_EQ(extractor.Extract(archive, root), 1);
+  std::vector<std::string> expected;
+  for (const std::string& folder : record.createdFolders)
+    expected.push_back("D " + folder);
+  std::vector<std::string> lines;
+  for (const std::string& line : journal.lines) {
+    if (line[0] == 'D')
+      lines.push_back(line);
+  }
+  EXPECT_EQ(lines, expected);
+  for (const std::string& file : record.createdFiles) {
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "F " + file), 1) << file;
+  }
+
+  // Over that tree: each file moved aside, its line first.
+  ExtractionRecord again;
+  CheckingJournal& second = GiveCheckingJournal(again);
+  extractor.record = &again;
+  ASSERT_EQ(extractor.Extract(archive, root), 1);
+  std::vector<std::string> moves;
+  for (const ReplacedFile& file : again.replacedFiles)
+    moves.push_back("M " + file.movedAside.substr(file.path.size()) + " " + file.path);
+  EXPECT_EQ(second.lines, moves);
+  EXPECT_EQ(CommitExtraction(again), std::vector<std::string>{});
+  EXPECT_EQ(second.lines.back(), "C");
+}
+
+// A line that cannot be written stops the walk before its change.
+TEST_F(ExtractionRecordTest, AJournalLineThatFailsStopsTheWalkBeforeItsChange) {
+  MakeEarlierInstallation();
+  ASSERT_TRUE(RemoveTree(At("top\\new")));
+  const FileTreeSnapshot before = SnapshotTree(destination);
+  for (const std::string& refused : {At("top\\new"), At("top\\sub\\b.bin")}) {
+    SCOPED_TRACE(refused);
+    ExtractionRecord record;
+    GiveCheckingJournal(record).refused = refused;
+    EXPECT_EQ(Extract(&record), 0);
+    EXPECT_FALSE(PathExists(refused) && refused == At("top\\new"));
+    EXPECT_EQ(ContentOf(At("top\\sub\\b.bin")), "old 1");
+    EXPECT_TRUE(UndoExtraction(record));
+    EXPECT_EQ(SnapshotTree(destination), before);
+  }
+}
+
+// Files that look like moved-aside originals but that no record names are
+// the user's: kept or undone, the walk leaves them byte for byte, and never
+// takes one as an original. A name equal to the run's own suffix is passed
+// over for the next. A leftover the record names (an earlier run's copy
+// that a running program kept from being deleted) goes once the run is
+// kept, and only then.
+TEST_F(ExtractionRecordTest, LookAlikesOfMovedAsideNamesStayTheUsersOnSuccessAndFailure) {
+  constexpr std::uint32_t kTag = 0x1234abcd;
+  struct Case {
+    const char* name;
+    bool readOnlyA;        // a.txt read-only: the walk fails at it
+    bool folderInCsPlace;  // a folder where c.txt goes: the walk fails there
+  };
+  const Case cases[] = {
+      {"kept", false, false},
+      {"failed at the last file", false, true},
+      {"failed at a read-only file beside its look-alike", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ASSERT_TRUE(RemoveTree(destination));
-    ASSERT_EQ(Extract(nullptr), 1);
+    MakeEarlierInstallation();
     const std::string a = At("top\\a.txt");
-    ASSERT_TRUE(WriteWholeFile(MovedAsidePath(a), "original"));
-    if (killedWalksFileThere) {
-      // Half written, with the read-only attributes it was created with.
-      ASSERT_TRUE(WriteWholeFile(a, "alp"));
+    const std::string b = At("top\\sub\\b.bin");
+    const std::string cFile = At("top\\" + kFolderGbk + "\\c.txt");
+    ASSERT_TRUE(WriteWholeFile(a + ".~replaced", "the user's own a.txt.~replaced"));
+    ASSERT_TRUE(WriteWholeFile(b + MovedAsideSuffix(kTag), "the user's, by chance the run's name"));
+    const std::string leftover = cFile + MovedAsideSuffix(0x0badf00d);
+    ASSERT_TRUE(WriteWholeFile(leftover, "an earlier run's copy"));
+    if (c.readOnlyA) {
       ASSERT_TRUE(SetFileAttributesA(a.c_str(), FILE_ATTRIBUTE_READONLY));
-    } else {
-      ASSERT_TRUE(DeleteFileA(a.c_str()));
     }
+    if (c.folderInCsPlace) {
+      ASSERT_TRUE(DeleteFileA(cFile.c_str()));
+      ASSERT_TRUE(CreateDirectoryA(cFile.c_str(), nullptr));
+    }
+    const FileTreeSnapshot before = SnapshotTree(destination);
 
     ExtractionRecord record;
-    ASSERT_EQ(Extract(&record), 1);
-    EXPECT_EQ(ContentOf(a), "alpha new");
-    ASSERT_FALSE(record.replacedFiles.empty());
-    EXPECT_EQ(record.replacedFiles[0].path, a);
-    EXPECT_TRUE(UndoExtraction(record));
-    EXPECT_EQ(ContentOf(a), "original");
-    EXPECT_EQ(MovedAsideNames(destination), std::vector<std::string>{});
-
-    ASSERT_TRUE(WriteWholeFile(MovedAsidePath(a), "original"));
-    ExtractionRecord kept;
-    ASSERT_EQ(Extract(&kept), 1);
-    EXPECT_TRUE(CommitExtraction(kept));
-    EXPECT_EQ(ContentOf(a), "alpha new");
-    EXPECT_EQ(MovedAsideNames(destination), std::vector<std::string>{});
+    record.asideTag = kTag;
+    record.leftovers = {leftover};
+    const bool failing = c.readOnlyA || c.folderInCsPlace;
+    ASSERT_EQ(Extract(&record), failing ? 0 : 1);
+    if (failing) {
+      EXPECT_TRUE(UndoExtraction(record));
+      EXPECT_EQ(SnapshotTree(destination), before);
+    } else {
+      EXPECT_EQ(CommitExtraction(record), std::vector<std::string>{});
+      FileTreeSnapshot expected = before;
+      expected.erase(leftover.substr(destination.size() + 1));
+      for (std::size_t i = 0; i < kFiles.size(); ++i)
+        expected.at(kFiles[i]) = SnapshotTree(destination).at(kFiles[i]);
+      EXPECT_EQ(SnapshotTree(destination), expected);
+      EXPECT_EQ(ContentOf(b), "bravo new");
+    }
+    EXPECT_EQ(ContentOf(a + ".~replaced"), "the user's own a.txt.~replaced");
+    EXPECT_EQ(ContentOf(b + MovedAsideSuffix(kTag)), "the user's, by chance the run's name");
+    SetFileAttributesA(a.c_str(), FILE_ATTRIBUTE_NORMAL);
   }
+}
+
+// A walk that was killed half-way (here: stopped by a held file and never
+// settled) leaves its files, a partial one among them, and originals moved
+// aside. The next walk starts with that walk's record, as the installer takes
+// it over from the journal: the killed walk's files are its own (deleted and
+// written again, read-only or not), so its undo goes back to the state
+// before the killed walk, and a kept walk leaves no moved-aside copy.
+TEST_F(ExtractionRecordTest, AWalkThatTakesOverAKilledWalksRecordUndoesItOrKeepsIt) {
+  for (const bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "kept" : "undone");
+    ASSERT_TRUE(RemoveTree(destination));
+    MakeEarlierInstallation();
+    ASSERT_TRUE(RemoveTree(At("top\\new")));
+    const FileTreeSnapshot before = SnapshotTree(destination);
+    ExtractionRecord killed;
+    {
+      HANDLE held = CreateFileA(At("top\\sub\\b.bin").c_str(), GENERIC_READ, 0, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      ASSERT_NE(held, INVALID_HANDLE_VALUE);
+      EXPECT_EQ(Extract(&killed), 0);
+      CloseHandle(held);
+    }
+    ASSERT_EQ(killed.replacedFiles.size(), 1u);
+    // The killed walk's file, cut short and read-only as an earlier
+    // installer created it.
+    ASSERT_TRUE(WriteWholeFile(At("top\\a.txt"), "alp"));
+    ASSERT_TRUE(SetFileAttributesA(At("top\\a.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+
+    ExtractionRecord next;
+    next.createdFolders = killed.createdFolders;
+    next.createdFiles = killed.createdFiles;
+    next.replacedFiles = killed.replacedFiles;
+    ASSERT_EQ(Extract(&next), 1);
+    EXPECT_EQ(ContentOf(At("top\\a.txt")), "alpha new");
+    // Nothing of the killed walk's recorded twice.
+    EXPECT_EQ(next.replacedFiles.size(), kFiles.size());
+    if (kept) {
+      EXPECT_EQ(CommitExtraction(next), std::vector<std::string>{});
+      EXPECT_EQ(MovedAsideNames(destination), std::vector<std::string>{});
+    } else {
+      EXPECT_TRUE(UndoExtraction(next));
+      EXPECT_EQ(SnapshotTree(destination), before);
+    }
+  }
+}
+
+// A link below the top folder (here a Unix link to a folder outside, which
+// Wine shows as a reparse point) is never passed: the walk fails at the
+// first file below it, nothing where it points is moved, deleted or
+// written, and the undo leaves the destination as it was. The top folder
+// itself may be a link.
+TEST_F(ExtractionRecordTest, NothingIsWrittenMovedOrDeletedThroughALinkBelowTheTopFolder) {
+  MakeEarlierInstallation();
+  const std::string outside = scratch / "outside";
+  ASSERT_TRUE(CreateDirectoryA(outside.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(outside + "\\b.bin", "outside's own"));
+  ASSERT_TRUE(RemoveTree(At("top\\sub")));
+  {
+    const ScopedUnixLink link(UnixPathOf(Wide(outside)), UnixPathOf(Wide(At("top"))) + "/sub",
+                              Wide(At("top\\sub")));
+    ASSERT_TRUE(link.Made());
+    ASSERT_NE(AttributesOf(At("top\\sub")) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+    const FileTreeSnapshot outsideBefore = SnapshotTree(outside);
+    ExtractionRecord record;
+    EXPECT_EQ(Extract(&record), 0);
+    EXPECT_EQ(SnapshotTree(outside), outsideBefore);
+    EXPECT_TRUE(UndoExtraction(record));
+    EXPECT_EQ(SnapshotTree(outside), outsideBefore);
+    EXPECT_EQ(ContentOf(At("top\\a.txt")), "old 0");
+  }
+  ASSERT_TRUE(RemoveTree(destination));
+
+  // The destination's top folder "top" a link to a folder elsewhere.
+  const std::string realTop = scratch / "real-top";
+  ASSERT_TRUE(CreateDirectoryA(realTop.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(destination.c_str(), nullptr));
+  const ScopedUnixLink top(UnixPathOf(Wide(realTop)), UnixPathOf(Wide(destination)) + "/top",
+                           Wide(At("top")));
+  ASSERT_TRUE(top.Made());
+  ExtractionRecord record;
+  EXPECT_EQ(Extract(&record), 1);
+  EXPECT_EQ(ContentOf(realTop + "\\sub\\b.bin"), "bravo new");
+  EXPECT_TRUE(UndoExtraction(record));
+  EXPECT_EQ(NamesIn(realTop), std::vector<std::string>{});
+}
+
+// A file is created writable and gets the archive's read-only attribute
+// only once whole, so a walk ended inside it leaves no read-only part.
+TEST_F(ExtractionRecordTest, AFileIsWritableUntilItsDataIsWhole) {
+  const std::string large = scratch / "large.zip";
+  ZipFixtureEntry entry = File("top/large.bin", std::string(200000, 'x'));
+  entry.externalAttributes = 0x21;  // read-only, archive
+  ASSERT_TRUE(WriteFixtureFile(large, BuildZip({entry}).bytes));
+  static std::string target;
+  static int ticks;
+  static int readOnlyTicks;
+  target = At("top\\large.bin");
+  ticks = 0;
+  readOnlyTicks = 0;
+  ArchiveExtractor extractor;
+  extractor.tickHandler = [](ArchiveExtractor&) {
+    ++ticks;
+    if ((AttributesOf(target) & FILE_ATTRIBUTE_READONLY) != 0)
+      ++readOnlyTicks;
+  };
+  ASSERT_EQ(extractor.Extract(large, destination), 1);
+  EXPECT_GT(ticks, 1);
+  EXPECT_EQ(readOnlyTicks, 0);
+  EXPECT_EQ(AttributesOf(target) &
+                (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+            0u);
 }
 
 // Two entries for one path over an existing file: the undo brings back the
@@ -266,7 +511,7 @@ TEST_F(ExtractionRecordTest, ASecondEntryForTheSamePathKeepsTheFirstOriginal) {
 
   ExtractionRecord kept;
   ASSERT_EQ(Extract(&kept, twice), 1);
-  EXPECT_TRUE(CommitExtraction(kept));
+  EXPECT_EQ(CommitExtraction(kept), std::vector<std::string>{});
   EXPECT_EQ(ContentOf(At("top\\a.txt")), "second");
   EXPECT_EQ(MovedAsideNames(destination), std::vector<std::string>{});
 }

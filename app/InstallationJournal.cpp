@@ -1,0 +1,123 @@
+#include "app/InstallationJournal.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/InstalledProduct.h"
+#include "archive/ExtractionRecord.h"
+#include "installation/JournalFile.h"
+#include "shell/ShellFolders.h"
+#include "text/PathCompare.h"
+#include "text/TextConversion.h"
+
+namespace {
+
+// The record's journal: each line handed to the system before its change.
+class InstallationJournal final : public ExtractionJournal {
+ public:
+  JournalWriter writer;
+
+  bool FolderToCreate(const AnsiText& path) override { return writer.FolderToCreate(path); }
+  bool FileToCreate(const AnsiText& path) override { return writer.FileToCreate(path); }
+  bool FileToMoveAside(const AnsiText& path, const AnsiText& suffix) override {
+    return writer.FileToMoveAside(path, suffix);
+  }
+  bool NotMade(const AnsiText& path) override { return writer.NotMade(path); }
+  bool Committed() override { return writer.Committed(); }
+  void Ended() override { writer.Remove(); }
+};
+
+DWORD AttributesOf(const AnsiText& path) {
+  std::wstring wide;
+  if (!GbkToWideExact(path, wide) || wide.empty())
+    return INVALID_FILE_ATTRIBUTES;
+  if (wide.size() >= MAX_PATH && wide[1] == L':')
+    wide = L"\\\\?\\" + wide;
+  return GetFileAttributesW(wide.c_str());
+}
+
+bool IsFolder(const AnsiText& path) {
+  const DWORD attributes = AttributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsFile(const AnsiText& path) {
+  const DWORD attributes = AttributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// What of an earlier run's journal is still so, as this run takes it over;
+// each path once.
+Journal StillStanding(const Journal& earlier) {
+  Journal standing;
+  standing.productFolder = earlier.productFolder;
+  std::set<std::wstring> seen;
+  const auto first = [&](const AnsiText& path) { return seen.insert(PathKey(path)).second; };
+  for (const AnsiText& leftover : earlier.leftovers) {
+    if (IsFile(leftover) && first(leftover))
+      standing.leftovers.push_back(leftover);
+  }
+  if (earlier.committed) {
+    for (const JournalMovedAside& moved : earlier.movedAside) {
+      if (IsFile(moved.aside) && first(moved.aside))
+        standing.leftovers.push_back(moved.aside);
+    }
+    return standing;
+  }
+  for (const AnsiText& folder : earlier.folders) {
+    if (IsFolder(folder) && first(folder))
+      standing.folders.push_back(folder);
+  }
+  for (const JournalMovedAside& moved : earlier.movedAside) {
+    if (IsFile(moved.aside) && first(moved.path))
+      standing.movedAside.push_back(moved);
+  }
+  for (const AnsiText& file : earlier.files) {
+    if (IsFile(file) && first(file))
+      standing.files.push_back(file);
+  }
+  return standing;
+}
+
+}  // namespace
+
+std::wstring InstallationJournalFolder() {
+  const std::wstring localData = WideString(GetSpecialFolder(0, CSIDL_LOCAL_APPDATA));
+  if (localData.empty())
+    return {};
+  return JournalFolderIn(localData);
+}
+
+bool StartInstallationJournal(const AnsiText& directory, ExtractionRecord& record) {
+  const AnsiText productFolder = InstalledProductFolder(directory);
+  const std::wstring folder = InstallationJournalFolder();
+  if (productFolder.empty() || folder.empty())
+    return false;
+  const std::wstring path = JournalPathFor(folder, productFolder);
+  Journal taken;
+  taken.productFolder = productFolder;
+  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    const std::optional<Journal> earlier = ReadJournalFile(path);
+    if (!earlier || !SamePath(earlier->productFolder, productFolder)) {
+      record.failureError = ERROR_FILE_CORRUPT;
+      return false;
+    }
+    taken = StillStanding(*earlier);
+  }
+  auto journal = std::make_unique<InstallationJournal>();
+  if (!journal->writer.Start(path, taken)) {
+    record.failureError = GetLastError();
+    return false;
+  }
+  record.createdFolders = taken.folders;
+  record.createdFiles = taken.files;
+  for (const JournalMovedAside& moved : taken.movedAside)
+    record.replacedFiles.push_back({moved.path, moved.aside});
+  record.leftovers = taken.leftovers;
+  record.journal = std::move(journal);
+  return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The installer's journal (installation/JournalFile.h) as the extraction's
+// record writes it (archive/ExtractionJournal.h), and what a run takes over
+// from the journal an earlier, killed run into the same product folder
+// left.
+//
+// The journals live in the user's local application data, in the folder
+// "NorvaneSetup" (removed again when it holds none): the destination and its
+// parents may not exist yet when the first folder is created, and the
+// journal must be on disk before that.
+
+#include "text/ByteBlock.h"
+
+struct ExtractionRecord;
+
+// The folder "NorvaneSetup" in the user's local application data, as UTF-16;
+// empty when the shell names none.
+std::wstring InstallationJournalFolder();
+
+// Starts this run's journal for the installation into directory and gives
+// it to record (record.journal), which must be empty. When a journal of an
+// earlier run into the same product folder is there, what it says is still
+// so is taken over first, into record and into the new journal (which then
+// replaces the earlier one, written whole and flushed first):
+// - from a run that was not kept, the folders it created that exist, the
+//   files it created that exist, and the files it moved aside whose
+//   moved-aside name still holds the original: this run keeps or undoes
+//   them as its own, so an undo goes back to the state before the killed
+//   run, and nothing of it is forgotten by the record this run writes;
+// - from a run that was kept, the moved-aside originals it could not delete
+//   (leftovers, deleted when this run is kept).
+// False, with record unchanged but for its failureError, when the journal
+// cannot be written, or an earlier one there cannot be read or is another
+// folder's (ERROR_FILE_CORRUPT): nothing may then be unpacked (an earlier
+// account is never replaced by one that forgets it).
+bool StartInstallationJournal(const AnsiText& directory, ExtractionRecord& record);

@@ -1,0 +1,32 @@
+#pragma once
+// Named points at which an installation can be held, so that the end-to-end
+// tests can end the process there (TerminateProcess, as the task manager
+// does) at a chosen moment rather than a timed one. Off unless the
+// environment variable NORVANE_PAUSE_AT names a point; then the run that
+// reaches it creates the file NORVANE_PAUSE_SIGNAL names (to tell the test)
+// and waits there until the process is ended.
+//
+// Points: "entry-N" at the walk's progress report of N entries done (made
+// after the entry of index N, so between two entries), "chunk-N" after
+// the N-th 16 KB of file data the walk has written (inside a file larger
+// than N chunks when the file begins before), "registration" between
+// writing the uninstaller and the record, "undo-N" after the N-th file an
+// undo put back or deleted.
+
+#include <cstdint>
+
+struct UndoStepHook;
+class ArchiveExtractor;
+
+// True when NORVANE_PAUSE_AT names any point.
+bool PausePointsAsked();
+
+// Holds the process when `point` followed by "-" and count (count > 0), or
+// `point` alone (count 0), is the asked point.
+void PauseIfAskedAt(const char* point, std::uint32_t count = 0);
+
+// The hooks that count the walk's entries and chunks and the undo's steps
+// into the points above; on an extractor or undo only when
+// PausePointsAsked().
+void CountWalkPoints(ArchiveExtractor& extractor);
+UndoStepHook UndoPausePoints();

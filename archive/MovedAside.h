@@ -1,0 +1,24 @@
+#pragma once
+// Moving an existing file aside before its replacement is written: the one
+// home of the move, so that its name rule and its journal line stay
+// together (text/MovedAsideName.h, ExtractionJournal.h).
+//
+// The file is renamed in its own folder to its name followed by the run's
+// suffix, a rename that never replaces a file: when the name is taken (a
+// file of the user's that happens to bear it), the journal is told that the
+// move was not made and the next tag is tried. The journal line comes
+// before each rename, so a process killed in between leaves a line whose
+// moved-aside name either does not exist or holds the original.
+
+#include <string>
+
+#include "archive/ExtractionRecord.h"
+#include "text/ByteBlock.h"
+
+// Moves the file at widePath (its absolute wide form; gbkPath the same path
+// as GBK text) aside, drawing record.asideTag first when it is 0. On
+// success `aside` is the GBK path its original waits under. False, with the
+// rename's error (a file another process holds open without delete sharing,
+// for one), when it could not be moved; then it was not.
+bool MoveFileAside(const std::wstring& widePath, const AnsiText& gbkPath, ExtractionRecord& record,
+                   AnsiText& aside);

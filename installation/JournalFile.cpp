@@ -1,0 +1,278 @@
+#include "installation/JournalFile.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "text/PathCompare.h"
+#include "text/TextConversion.h"
+
+namespace {
+
+constexpr std::string_view kHeader = "NorvaneJournal 1";
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr char kProductTag = 'P';
+constexpr char kFolderTag = 'D';
+constexpr char kFileTag = 'F';
+constexpr char kMovedAsideTag = 'M';
+constexpr char kNotMadeTag = 'N';
+constexpr char kLeftoverTag = 'X';
+constexpr char kCommittedTag = 'C';
+
+// A journal larger than this is none of this installer's.
+constexpr LONGLONG kLargestJournal = 128LL * 1024 * 1024;
+
+std::optional<std::string_view> TakeLine(std::string_view& text) {
+  const std::size_t end = text.find(kLineEnd);
+  if (end == std::string_view::npos)
+    return std::nullopt;
+  const std::string_view line = text.substr(0, end);
+  text.remove_prefix(end + kLineEnd.size());
+  return line;
+}
+
+// The path of a "T <path>" line; empty when the line is not of that form.
+std::string_view PathOf(std::string_view line) {
+  if (line.size() < 3 || line[1] != ' ')
+    return {};
+  return line.substr(2);
+}
+
+// The N line of path takes back the latest change of path, whatever kind.
+void TakeBack(Journal& journal, const AnsiText& path) {
+  const std::wstring key = PathKey(path);
+  const auto same = [&](const AnsiText& other) { return PathKey(other) == key; };
+  const auto sameMoved = [&](const JournalMovedAside& other) { return same(other.path); };
+  // The lists keep their order, so the latest of each kind is its last
+  // match; a path has at most one change pending at a time.
+  auto folder = std::find_if(journal.folders.rbegin(), journal.folders.rend(), same);
+  if (folder != journal.folders.rend()) {
+    journal.folders.erase(std::next(folder).base());
+    return;
+  }
+  auto file = std::find_if(journal.files.rbegin(), journal.files.rend(), same);
+  if (file != journal.files.rend()) {
+    journal.files.erase(std::next(file).base());
+    return;
+  }
+  auto moved = std::find_if(journal.movedAside.rbegin(), journal.movedAside.rend(), sameMoved);
+  if (moved != journal.movedAside.rend())
+    journal.movedAside.erase(std::next(moved).base());
+}
+
+void ParseChange(std::string_view line, Journal& journal) {
+  if (line == std::string_view(&kCommittedTag, 1)) {
+    journal.committed = true;
+    return;
+  }
+  const std::string_view rest = PathOf(line);
+  if (rest.empty())
+    return;
+  switch (line[0]) {
+    case kFolderTag:
+      journal.folders.emplace_back(rest);
+      return;
+    case kFileTag:
+      journal.files.emplace_back(rest);
+      return;
+    case kLeftoverTag:
+      journal.leftovers.emplace_back(rest);
+      return;
+    case kNotMadeTag:
+      TakeBack(journal, AnsiText(rest));
+      return;
+    case kMovedAsideTag: {
+      const std::size_t space = rest.find(' ');
+      if (space == std::string_view::npos || space == 0 || space + 1 == rest.size())
+        return;
+      const AnsiText path(rest.substr(space + 1));
+      journal.movedAside.push_back({path, path + AnsiText(rest.substr(0, space))});
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void AppendLine(AnsiText& text, char tag, std::string_view first, std::string_view second = {}) {
+  text += tag;
+  if (!first.empty()) {
+    text += ' ';
+    text += first;
+  }
+  if (!second.empty()) {
+    text += ' ';
+    text += second;
+  }
+  text += kLineEnd;
+}
+
+std::uint64_t Fnv1a64(const std::wstring& key) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const wchar_t unit : key) {
+    for (const std::uint8_t byte :
+         {static_cast<std::uint8_t>(unit & 0xFF), static_cast<std::uint8_t>((unit >> 8) & 0xFF)}) {
+      hash ^= byte;
+      hash *= 1099511628211ULL;
+    }
+  }
+  return hash;
+}
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+  DWORD written = 0;
+  return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size();
+}
+
+}  // namespace
+
+std::wstring JournalFolderIn(const std::wstring& localAppData) {
+  std::wstring folder = localAppData;
+  if (folder.empty() || folder.back() != L'\\')
+    folder += L'\\';
+  return folder + L"NorvaneSetup";
+}
+
+InstallationRecord RecordOfJournal(const Journal& journal) {
+  InstallationRecord record;
+  record.folders = journal.folders;
+  for (const AnsiText& file : journal.files)
+    record.files.push_back({file, 0});
+  for (const JournalMovedAside& moved : journal.movedAside) {
+    record.files.push_back({moved.path, 0});
+    record.leftovers.push_back(moved.aside);
+  }
+  record.leftovers.insert(record.leftovers.end(), journal.leftovers.begin(),
+                          journal.leftovers.end());
+  return record;
+}
+
+std::wstring JournalPathFor(const std::wstring& journalFolder, const AnsiText& productFolder) {
+  static constexpr wchar_t kDigits[] = L"0123456789abcdef";
+  const std::uint64_t hash = Fnv1a64(PathKey(productFolder));
+  std::wstring path = journalFolder;
+  if (path.empty() || path.back() != L'\\')
+    path += L'\\';
+  for (int shift = 60; shift >= 0; shift -= 4)
+    path += kDigits[(hash >> shift) & 0xF];
+  return path + L".journal";
+}
+
+AnsiText FormatJournal(const Journal& journal) {
+  AnsiText text(kHeader);
+  text += kLineEnd;
+  AppendLine(text, kProductTag, journal.productFolder);
+  for (const AnsiText& folder : journal.folders)
+    AppendLine(text, kFolderTag, folder);
+  for (const AnsiText& file : journal.files)
+    AppendLine(text, kFileTag, file);
+  for (const JournalMovedAside& moved : journal.movedAside)
+    AppendLine(
+        text, kMovedAsideTag,
+        std::string_view(moved.aside).substr(std::min(moved.path.size(), moved.aside.size())),
+        moved.path);
+  for (const AnsiText& leftover : journal.leftovers)
+    AppendLine(text, kLeftoverTag, leftover);
+  if (journal.committed)
+    AppendLine(text, kCommittedTag, {});
+  return text;
+}
+
+std::optional<Journal> ParseJournal(std::string_view text) {
+  const std::optional<std::string_view> header = TakeLine(text);
+  const std::optional<std::string_view> product = TakeLine(text);
+  if (!header || *header != kHeader || !product || product->empty() ||
+      (*product)[0] != kProductTag || PathOf(*product).empty())
+    return std::nullopt;
+  Journal journal;
+  journal.productFolder = AnsiText(PathOf(*product));
+  while (const std::optional<std::string_view> line = TakeLine(text)) {
+    if (!line->empty() &&
+        line->find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos)
+      ParseChange(*line, journal);
+  }
+  return journal;
+}
+
+std::optional<Journal> ReadJournalFile(const std::wstring& path) {
+  if (path.empty())
+    return std::nullopt;
+  const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size{};
+  if (!file || !GetFileSizeEx(file.Get(), &size) || size.QuadPart > kLargestJournal)
+    return std::nullopt;
+  std::string text(static_cast<std::size_t>(size.QuadPart), '\0');
+  DWORD read = 0;
+  if (!text.empty() &&
+      (!ReadFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr) ||
+       read != text.size()))
+    return std::nullopt;
+  return ParseJournal(text);
+}
+
+bool JournalWriter::Start(const std::wstring& path, const Journal& journal) {
+  widePath = path;
+  if (widePath.size() < 4)
+    return false;
+  const std::wstring folder = widePath.substr(0, widePath.rfind(L'\\'));
+  if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+    return false;
+  const std::wstring fresh = widePath + L".new";
+  UniqueHandle created(CreateFileW(fresh.c_str(), GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!created)
+    return false;
+  if (!WriteAll(created.Get(), FormatJournal(journal)) || !FlushFileBuffers(created.Get()) ||
+      !MoveFileExW(fresh.c_str(), widePath.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    created.Reset();
+    DeleteFileW(fresh.c_str());
+    return false;
+  }
+  file = std::move(created);
+  return true;
+}
+
+bool JournalWriter::Append(char tag, std::string_view first, std::string_view second) {
+  if (!file)
+    return false;
+  line.clear();
+  AppendLine(line, tag, first, second);
+  return WriteAll(file.Get(), line);
+}
+
+bool JournalWriter::FolderToCreate(const AnsiText& path) {
+  return Append(kFolderTag, path);
+}
+
+bool JournalWriter::FileToCreate(const AnsiText& path) {
+  return Append(kFileTag, path);
+}
+
+bool JournalWriter::FileToMoveAside(const AnsiText& path, const AnsiText& suffix) {
+  return Append(kMovedAsideTag, suffix, path);
+}
+
+bool JournalWriter::NotMade(const AnsiText& path) {
+  return Append(kNotMadeTag, path);
+}
+
+bool JournalWriter::Committed() {
+  return Append(kCommittedTag, {}) && FlushFileBuffers(file.Get());
+}
+
+bool JournalWriter::Remove() {
+  if (!file)
+    return widePath.empty() || GetFileAttributesW(widePath.c_str()) == INVALID_FILE_ATTRIBUTES;
+  file.Reset();
+  const bool gone = DeleteFileW(widePath.c_str()) != FALSE;
+  // The journals' folder goes when it holds no other journal.
+  RemoveDirectoryW(widePath.substr(0, widePath.rfind(L'\\')).c_str());
+  return gone;
+}

@@ -1,0 +1,276 @@
+// An installation ended half-way, as the task manager ends it
+// (TerminateProcess), at chosen points: NorvaneSetup.exe /S is held at a
+// named point (NORVANE_PAUSE_AT, app/PausePoints.h), tells this test through
+// a file and is ended there. The next installation into the same directory
+// ends with 0 and the product's tree, no moved-aside copy left; the
+// uninstaller then leaves nothing, neither the killed run's folders nor its
+// journal. And files that only look like moved-aside originals stay the
+// user's, whether the installation is kept or undone.
+//
+// Each case has a scratch folder and a temporary directory of its own.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "installation/ExitCodes.h"
+#include "installation/JournalFile.h"
+#include "tests/e2e/InstallerDriver.h"
+#include "tests/e2e/ProductTree.h"
+#include "tests/support/AppsEntryValues.h"
+#include "tests/support/FileTree.h"
+#include "tests/support/ShortcutFile.h"
+#include "win/UniqueHandle.h"
+
+namespace {
+
+using e2e::SetupExecutablePath;
+using e2e::Wide;
+
+constexpr char kMovedAsideMark[] = ".~replaced-";
+// The reader's chunk: the installer can be held after every one.
+constexpr std::size_t kChunkSize = 16384;
+// A file the archive marks read-only, large enough to be caught inside.
+constexpr char kLargeReadOnlyFile[] = "Norvane\\bin\\NorvaneCore.dll";
+// An entry near the end: a folder in its place fails the walk there, after
+// every file before it was moved aside.
+constexpr char kLateFile[] = "Norvane\\\xC5\xE4\xD6\xC3\\\xC4\xAC\xC8\xCF\xC5\xE4\xD6\xC3.ini";
+
+std::wstring DesktopShortcut() {
+  return DesktopDirectory() + L"\\Norvane.lnk";
+}
+
+// Where the installer keeps its journals: the user's local application data.
+std::wstring JournalFolder() {
+  wchar_t folder[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, folder)))
+    return {};
+  return JournalFolderIn(folder);
+}
+
+std::vector<std::string> MovedAsideNames(const std::string& root) {
+  std::vector<std::string> names;
+  for (const auto& [relative, entry] : SnapshotTree(root)) {
+    if (relative.find(kMovedAsideMark) != std::string::npos)
+      names.push_back(relative);
+  }
+  return names;
+}
+
+// The pause point inside kLargeReadOnlyFile: half its chunks written, counted
+// over the walk's files in archive order.
+std::string PointInsideTheLargeFile() {
+  std::size_t chunks = 0;
+  for (const ProductEntry& entry : Product()) {
+    if (entry.isDirectory)
+      continue;
+    const std::size_t own = (entry.content.size() + kChunkSize - 1) / kChunkSize;
+    if (entry.path == kLargeReadOnlyFile)
+      return "chunk-" + std::to_string(chunks + own / 2);
+    chunks += own;
+  }
+  return {};
+}
+
+class KilledInstallation : public testing::Test {
+ protected:
+  void SetUp() override {
+    scratch = std::make_unique<ScratchDirectory>("e2e-killed-case");
+    ASSERT_TRUE(CreateDirectoryA(Temporary().c_str(), nullptr));
+    ASSERT_FALSE(JournalFolder().empty());
+    DeleteFileW(DesktopShortcut().c_str());
+    DeleteAppsEntry();
+  }
+  void TearDown() override {
+    e2e::WaitForProcessesNamed(L"Uninstall.exe");
+    DeleteFileW(DesktopShortcut().c_str());
+    DeleteAppsEntry();
+    scratch.reset();
+  }
+
+  std::string Temporary() const { return *scratch / "temp"; }
+  std::string Directory() const { return *scratch / "\xB0\xB2\xD7\xB0 dir"; }  // "安装 dir"
+  std::string At(const std::string& relative) const { return Directory() + "\\" + relative; }
+  // This case's own journal: other cases that end installers half-way may
+  // leave theirs beside it.
+  bool JournalExists() const {
+    const std::wstring path = JournalPathFor(JournalFolder(), Directory() + "\\Norvane\\");
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  std::vector<EnvironmentSetting> Environment(const std::string& point) const {
+    std::vector<EnvironmentSetting> settings = {{L"TEMP", Wide(Temporary())},
+                                                {L"TMP", Wide(Temporary())}};
+    if (!point.empty()) {
+      settings.push_back({L"NORVANE_PAUSE_AT", Wide(point)});
+      settings.push_back({L"NORVANE_PAUSE_SIGNAL", Wide(Signal())});
+    }
+    return settings;
+  }
+  std::string Signal() const { return *scratch / "paused"; }
+
+  // NorvaneSetup.exe /S into Directory(); its exit code.
+  DWORD Install() {
+    const ChildRun child =
+        RunChild(L"\"" + SetupExecutablePath() + L"\" /S /D=" + Wide(Directory()),
+                 Wide(scratch->Path()), {}, 60000, Environment({}));
+    EXPECT_TRUE(child.finished) << "the installer did not end";
+    return child.exitCode;
+  }
+
+  // The same, held at point and ended there; onHeld runs while it is held.
+  // False when the installer never reached the point.
+  bool InstallAndKillAt(const std::string& point, const std::function<void()>& onHeld = {}) {
+    DeleteFileA(Signal().c_str());
+    bool held = false;
+    RunChild(
+        L"\"" + SetupExecutablePath() + L"\" /S /D=" + Wide(Directory()), Wide(scratch->Path()),
+        [&](DWORD processId) {
+          const UniqueHandle process(
+              OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));
+          if (!process)
+            return;
+          while (!PathExists(Signal()) && WaitForSingleObject(process.Get(), 5) == WAIT_TIMEOUT) {
+          }
+          held = PathExists(Signal());
+          if (held && onHeld)
+            onHeld();
+          TerminateProcess(process.Get(), 99);
+          WaitForSingleObject(process.Get(), 30000);
+        },
+        60000, Environment(point));
+    return held;
+  }
+
+  // The uninstaller the Apps entry names, unattended, and its finishing copy.
+  DWORD Uninstall() {
+    const ChildRun child = RunChild(L"\"" + Wide(At("Norvane\\Uninstall.exe")) + L"\" /S",
+                                    Wide(scratch->Path()), {}, 60000, Environment({}));
+    EXPECT_TRUE(child.finished) << "the uninstaller did not end";
+    e2e::WaitForProcessesNamed(L"Uninstall.exe");
+    return child.exitCode;
+  }
+
+  std::unique_ptr<ScratchDirectory> scratch;
+};
+
+// Ended inside a read-only-marked file, between entries, between the
+// uninstaller and the record, and inside the undo of a failed
+// reinstallation: the next installation ends with 0 and the product, and
+// the uninstaller leaves nothing.
+TEST_F(KilledInstallation, TheNextInstallationCompletesAndTheUninstallerLeavesNothing) {
+  struct Case {
+    const char* name;
+    std::string point;
+    bool overEarlierInstallation;
+    bool failing;  // a folder where kLateFile goes: the killed run is undoing
+  };
+  const Case cases[] = {
+      {"inside a large read-only file", PointInsideTheLargeFile(), false, false},
+      {"between entries, over an earlier installation", "entry-30", true, false},
+      {"during the registration", "registration", false, false},
+      {"during the undo of a failed reinstallation", "undo-5", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.point.empty());
+    if (c.overEarlierInstallation) {
+      ASSERT_EQ(Install(), 0u);
+    }
+    if (c.failing) {
+      ASSERT_TRUE(DeleteFileA(At(kLateFile).c_str()));
+      ASSERT_TRUE(CreateDirectoryA(At(kLateFile).c_str(), nullptr));
+    }
+    const bool held = InstallAndKillAt(c.point, [&] {
+      if (c.point.rfind("chunk-", 0) != 0)
+        return;
+      // A part of the file, writable: nothing keeps a later run from it.
+      // (The installer holds it without sharing: only its entry is read.)
+      WIN32_FIND_DATAA part;
+      const HANDLE search = FindFirstFileA(At(kLargeReadOnlyFile).c_str(), &part);
+      ASSERT_NE(search, INVALID_HANDLE_VALUE);
+      FindClose(search);
+      EXPECT_GT(part.nFileSizeLow, 0u);
+      EXPECT_LT(part.nFileSizeLow, 2457600u);
+      EXPECT_EQ(part.dwFileAttributes & FILE_ATTRIBUTE_READONLY, 0u);
+    });
+    ASSERT_TRUE(held) << "never held at " << c.point;
+    EXPECT_TRUE(JournalExists()) << "no journal after the killed run";
+    if (c.failing) {
+      ASSERT_TRUE(RemoveDirectoryA(At(kLateFile).c_str()));
+    }
+
+    ASSERT_EQ(Install(), 0u);
+    ExpectProductIn(Directory());
+    EXPECT_EQ(MovedAsideNames(Directory()), std::vector<std::string>{});
+    EXPECT_FALSE(JournalExists()) << "the journal stayed";
+
+    EXPECT_EQ(Uninstall(), 0u);
+    EXPECT_FALSE(PathExists(Directory())) << SnapshotTree(Directory()).size() << " entries left";
+    ASSERT_TRUE(RemoveTree(Directory()));
+  }
+}
+
+// A reinstallation killed half-way and never run again: the uninstaller
+// of the earlier installation removes what the journal says the killed run
+// made and moved aside as well, and the journal.
+TEST_F(KilledInstallation, TheUninstallerRemovesWhatAKilledReinstallationLeft) {
+  ASSERT_EQ(Install(), 0u);
+  ASSERT_TRUE(InstallAndKillAt("entry-30"));
+  EXPECT_NE(MovedAsideNames(Directory()), std::vector<std::string>{});
+  EXPECT_EQ(Uninstall(), 0u);
+  EXPECT_FALSE(PathExists(Directory())) << SnapshotTree(Directory()).size() << " entries left";
+  EXPECT_FALSE(JournalExists()) << "the journal stayed";
+  ASSERT_TRUE(RemoveTree(Directory()));
+}
+
+// The user's own files that bear the moved-aside mark or the old fixed
+// suffix: a kept reinstallation and a failed one leave them byte for byte,
+// and the uninstaller too.
+TEST_F(KilledInstallation, LookAlikesOfMovedAsideNamesStayTheUsers) {
+  ASSERT_EQ(Install(), 0u);
+  const std::vector<std::string> lookAlikes = {
+      std::string(kLargeReadOnlyFile) + ".~replaced",
+      std::string(kLargeReadOnlyFile) + ".~replaced-00000001",
+      "Norvane\\Norvane.exe.~replaced",
+  };
+  for (const std::string& name : lookAlikes)
+    ASSERT_TRUE(WriteWholeFile(At(name), "the user's own " + name));
+  const auto expectLookAlikes = [&] {
+    for (const std::string& name : lookAlikes) {
+      const ByteBlock bytes = ReadWholeFile(At(name));
+      EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "the user's own " + name) << name;
+    }
+  };
+
+  ASSERT_EQ(Install(), 0u);
+  expectLookAlikes();
+  EXPECT_EQ(MovedAsideNames(Directory()), std::vector<std::string>{lookAlikes[1]});
+
+  ASSERT_TRUE(DeleteFileA(At(kLateFile).c_str()));
+  ASSERT_TRUE(CreateDirectoryA(At(kLateFile).c_str(), nullptr));
+  const FileTreeSnapshot before = SnapshotTree(Directory());
+  // A folder where a file goes: the walk is refused access there.
+  EXPECT_EQ(Install(), static_cast<DWORD>(kSetupAccessDenied));
+  EXPECT_EQ(SnapshotTree(Directory()), before);
+  ASSERT_TRUE(RemoveDirectoryA(At(kLateFile).c_str()));
+
+  EXPECT_EQ(Uninstall(), 0u);
+  expectLookAlikes();
+  std::vector<std::string> left;
+  for (const auto& [relative, entry] : SnapshotTree(Directory()))
+    left.push_back(relative);
+  std::vector<std::string> expected = {"Norvane", "Norvane\\bin"};
+  expected.insert(expected.end(), lookAlikes.begin(), lookAlikes.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  ASSERT_TRUE(RemoveTree(Directory()));
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The journal's form, what a killed run's journal says, and its writer.
+#include "installation/JournalFile.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/FileTree.h"
+#include "text/TextConversion.h"
+
+namespace {
+
+// "D:\诺文\Norvane\": a GBK product folder.
+const AnsiText kProduct = "D:\\\xC5\xB5\xCE\xC4\\Norvane\\";
+
+Journal SampleJournal() {
+  Journal journal;
+  journal.productFolder = kProduct;
+  journal.folders = {"D:\\\xC5\xB5\xCE\xC4", "D:\\\xC5\xB5\xCE\xC4\\Norvane"};
+  journal.files = {kProduct + "a b.txt"};
+  journal.movedAside = {{kProduct + "Norvane.exe", kProduct + "Norvane.exe.~replaced-0000002a"}};
+  journal.leftovers = {kProduct + "old.dll.~replaced-00000001"};
+  return journal;
+}
+
+TEST(JournalFile, FormatsAndParsesBack) {
+  const AnsiText text = FormatJournal(SampleJournal());
+  EXPECT_EQ(text.substr(0, 20 + kProduct.size()), "NorvaneJournal 1\r\nP " + kProduct);
+  EXPECT_NE(text.find("\r\nM .~replaced-0000002a " + kProduct + "Norvane.exe\r\n"),
+            std::string::npos);
+  EXPECT_EQ(ParseJournal(text), SampleJournal());
+  Journal committed = SampleJournal();
+  committed.committed = true;
+  EXPECT_EQ(FormatJournal(committed).substr(FormatJournal(committed).size() - 3), "C\r\n");
+  EXPECT_EQ(ParseJournal(FormatJournal(committed)), committed);
+}
+
+// An N line takes back the latest change of its path, whatever its kind and
+// letter case; a cut last line (the process ended inside the write) and a
+// damaged line name no change.
+TEST(JournalFile, TakesBackChangesNotMadeAndPassesOverCutAndDamagedLines) {
+  const std::string head = "NorvaneJournal 1\r\nP " + kProduct + "\r\n";
+  struct Case {
+    const char* name;
+    std::string changes;
+    Journal expected;
+  };
+  Journal folderOnly;
+  folderOnly.productFolder = kProduct;
+  folderOnly.folders = {"D:\\x"};
+  Journal empty;
+  empty.productFolder = kProduct;
+  Journal secondMove = empty;
+  secondMove.movedAside = {{"D:\\x\\a", "D:\\x\\a.~replaced-00000002"}};
+  const Case cases[] = {
+      {"a folder not made", "D D:\\x\r\nD D:\\x\\y\r\nN D:\\X\\Y\r\n", folderOnly},
+      {"a file not made", "D D:\\x\r\nF D:\\x\\a\r\nN D:\\x\\a\r\n", folderOnly},
+      {"a taken moved-aside name, then the next",
+       "M .~replaced-00000001 D:\\x\\a\r\nN D:\\x\\a\r\nM .~replaced-00000002 D:\\x\\a\r\n",
+       secondMove},
+      {"a cut last line", "D D:\\x\r\nF D:\\x\\a", folderOnly},
+      {"damaged lines", "Q D:\\q\r\nD D:\\x\r\nF\r\nM nospace\r\n\r\n", folderOnly},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseJournal(head + c.changes), c.expected) << c.name;
+  }
+  EXPECT_EQ(ParseJournal(""), std::nullopt);
+  EXPECT_EQ(ParseJournal("NorvaneJournal 1\r\n"), std::nullopt);
+  EXPECT_EQ(ParseJournal("NorvaneJournal 2\r\nP " + kProduct + "\r\n"), std::nullopt);
+  EXPECT_EQ(ParseJournal("NorvaneJournal 1\r\nD D:\\x\r\n"), std::nullopt);
+}
+
+// One name per product folder, the same in another letter case.
+TEST(JournalFile, NamesOneJournalPerProductFolder) {
+  const std::wstring folder = L"C:\\users\\u\\AppData\\Local\\NorvaneSetup";
+  const std::wstring path = JournalPathFor(folder, "D:\\Soft\\Norvane\\");
+  EXPECT_EQ(path.size(), folder.size() + 1 + 16 + 8);
+  EXPECT_EQ(path.substr(path.size() - 8), L".journal");
+  EXPECT_EQ(JournalPathFor(folder + L"\\", "d:\\SOFT\\norvane\\"), path);
+  EXPECT_NE(JournalPathFor(folder, "D:\\Soft2\\Norvane\\"), path);
+}
+
+// Start writes what was taken over whole, replacing an earlier journal only
+// by the rename; each line after it is on the file at once; Remove deletes
+// it and its folder once that is empty.
+TEST(JournalFile, TheWriterStartsWholeAppendsAndRemoves) {
+  const ScratchDirectory scratch("journal-writer-case");
+  std::wstring folder;
+  ASSERT_TRUE(GbkToWideExact(scratch / "journals", folder));
+  const std::wstring path = JournalPathFor(folder, kProduct);
+  {
+    JournalWriter earlier;
+    ASSERT_TRUE(earlier.Start(path, SampleJournal()));
+    EXPECT_EQ(ReadJournalFile(path), SampleJournal());
+  }
+  Journal taken;
+  taken.productFolder = kProduct;
+  taken.folders = {"D:\\x"};
+  JournalWriter writer;
+  ASSERT_TRUE(writer.Start(path, taken));
+  EXPECT_EQ(ReadJournalFile(path), taken);
+  ASSERT_TRUE(writer.FileToCreate("D:\\x\\a"));
+  ASSERT_TRUE(writer.FileToMoveAside("D:\\x\\b", ".~replaced-00000003"));
+  ASSERT_TRUE(writer.FolderToCreate("D:\\x\\y"));
+  ASSERT_TRUE(writer.NotMade("D:\\x\\y"));
+  ASSERT_TRUE(writer.Committed());
+  Journal expected = taken;
+  expected.files = {"D:\\x\\a"};
+  expected.movedAside = {{"D:\\x\\b", "D:\\x\\b.~replaced-00000003"}};
+  expected.committed = true;
+  EXPECT_EQ(ReadJournalFile(path), expected);
+  EXPECT_EQ(NamesIn(scratch / "journals").size(), 1u);
+  EXPECT_TRUE(writer.Remove());
+  EXPECT_FALSE(PathExists(scratch / "journals"));
+}
+
+}  // namespace

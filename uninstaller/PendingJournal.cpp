@@ -1,0 +1,60 @@
+#include "uninstaller/PendingJournal.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <algorithm>
+
+#include "shell/ShellFolders.h"
+#include "text/PathCompare.h"
+#include "text/TextConversion.h"
+#include "win/UniqueHandle.h"
+
+namespace {
+
+// An installation writes its journal through a handle it keeps open for
+// writing: an open that shares no writing fails while it runs.
+bool HeldByARunningInstallation(const std::wstring& path) {
+  const UniqueHandle probe(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return !probe && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+}  // namespace
+
+PendingJournal::PendingJournal(const AnsiText& productFolder) {
+  const std::wstring localData = WideString(GetSpecialFolder(0, CSIDL_LOCAL_APPDATA));
+  if (localData.empty())
+    return;
+  const std::wstring journalPath = JournalPathFor(JournalFolderIn(localData), productFolder);
+  if (GetFileAttributesW(journalPath.c_str()) == INVALID_FILE_ATTRIBUTES ||
+      HeldByARunningInstallation(journalPath))
+    return;
+  std::optional<Journal> journal = ReadJournalFile(journalPath);
+  if (!journal || !SamePath(journal->productFolder, productFolder))
+    return;
+  path = journalPath;
+  found = std::move(journal);
+}
+
+InstallationRecord PendingJournal::AddedTo(const InstallationRecord& record) const {
+  if (!found)
+    return record;
+  InstallationRecord journaled = RecordOfJournal(*found);
+  journaled.place = record.place;
+  InstallationRecord all = MergeRecords(record, journaled);
+  all.leftovers = record.leftovers;
+  for (const AnsiText& leftover : journaled.leftovers) {
+    const auto same = [&](const AnsiText& other) { return SamePath(other, leftover); };
+    if (std::none_of(all.leftovers.begin(), all.leftovers.end(), same))
+      all.leftovers.push_back(leftover);
+  }
+  return all;
+}
+
+void PendingJournal::Remove() const {
+  if (path.empty())
+    return;
+  DeleteFileW(path.c_str());
+  RemoveDirectoryW(path.substr(0, path.rfind(L'\\')).c_str());
+}
