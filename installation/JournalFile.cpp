@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "installation/WholeFile.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
 
@@ -200,19 +201,12 @@ std::optional<Journal> ParseJournal(std::string_view text) {
 std::optional<Journal> ReadJournalFile(const std::wstring& path) {
   if (path.empty())
     return std::nullopt;
-  const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-  LARGE_INTEGER size{};
-  if (!file || !GetFileSizeEx(file.Get(), &size) || size.QuadPart > kLargestJournal)
+  // A running installation holds its journal open for writing.
+  const std::optional<std::string> text =
+      ReadWholeFile(path, FILE_SHARE_READ | FILE_SHARE_WRITE, kLargestJournal);
+  if (!text)
     return std::nullopt;
-  std::string text(static_cast<std::size_t>(size.QuadPart), '\0');
-  DWORD read = 0;
-  if (!text.empty() &&
-      (!ReadFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr) ||
-       read != text.size()))
-    return std::nullopt;
-  return ParseJournal(text);
+  return ParseJournal(*text);
 }
 
 bool JournalWriter::Start(const std::wstring& path, const Journal& journal) {

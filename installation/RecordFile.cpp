@@ -6,6 +6,7 @@
 #include <string>
 
 #include "installation/ProductFiles.h"
+#include "installation/WholeFile.h"
 #include "text/TextConversion.h"
 #include "win/UniqueHandle.h"
 
@@ -121,21 +122,10 @@ bool WriteWholeFile(const std::wstring& path, const AnsiText& bytes) {
          written == bytes.size() && FlushFileBuffers(file.Get());
 }
 
-// The whole file at the GBK path; none when it cannot be read or is larger
-// than any record.
-std::optional<std::string> ReadWholeFile(const std::wstring& widePath) {
-  const UniqueHandle file(CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  LARGE_INTEGER size{};
-  if (!file || !GetFileSizeEx(file.Get(), &size) || size.QuadPart > kLargestRecord)
-    return std::nullopt;
-  std::string text(static_cast<std::size_t>(size.QuadPart), '\0');
-  DWORD read = 0;
-  if (!text.empty() &&
-      (!ReadFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr) ||
-       read != text.size()))
-    return std::nullopt;
-  return text;
+// The whole record file; none when it cannot be read or is larger than any
+// record.
+std::optional<std::string> ReadRecordBytes(const std::wstring& widePath) {
+  return ReadWholeFile(widePath, FILE_SHARE_READ, kLargestRecord);
 }
 
 }  // namespace
@@ -206,7 +196,7 @@ std::optional<InstallationRecord> ReadRecordFile(const AnsiText& path) {
   std::wstring widePath;
   if (!GbkToWideExact(path, widePath) || widePath.empty())
     return std::nullopt;
-  const std::optional<std::string> text = ReadWholeFile(widePath);
+  const std::optional<std::string> text = ReadRecordBytes(widePath);
   if (!text)
     return std::nullopt;
   std::optional<InstallationRecord> record = ParseRecord(*text);
@@ -234,7 +224,7 @@ InstallationRecord SalvageRecordFile(const AnsiText& path) {
   std::wstring widePath;
   if (!GbkToWideExact(path, widePath) || widePath.empty())
     return record;
-  const std::optional<std::string> whole = ReadWholeFile(widePath);
+  const std::optional<std::string> whole = ReadRecordBytes(widePath);
   if (!whole)
     return record;
   std::string_view text = *whole;
