@@ -43,14 +43,17 @@ std::int32_t InstallerMain() {
   WriteRunStart(log, "Norvane Setup");
   // An earlier uninstallation's finishing copy could not remove itself.
   RemoveStaleUninstallerCopies();
-  StartInstallerRuntime();
   if (options.silent) {
+    // The run shows no window of its own: the runtime starts without its
+    // window machinery (OLE, the common controls, its classes and hidden
+    // window), none of which the run uses.
     // A directory GBK cannot hold would be installed into a look-alike (or
     // fail half-way): nothing at all is done. The lock is held for the
     // whole run. Without /D= the run follows this user's earlier
     // installation, or takes the per-user default. No window looks at this
     // thread's queue while it installs: the session's end is refused from a
     // thread of its own.
+    InitializeWindowlessRuntime();
     std::int32_t exitCode = kSetupBadCommandLine;
     if (!options.directoryInGbk) {
       log.Line("directory: " + Utf8OfGbk(options.directory) + ": not a GBK path");
@@ -67,6 +70,7 @@ std::int32_t InstallerMain() {
     WriteRunEnd(log, exitCode);
     return exitCode;
   }
+  StartInstallerRuntime();
   const HWND window = LoadWindow(kInstallerWindowId, kInstallerWindowComponentId);
   if (window != nullptr && options.hasDirectory)
     WriteTextProperty(kInstallerWindowId, kPathEditId, kEditTextProperty, options.directory);

@@ -71,19 +71,26 @@ void SetCurrentDirectoryToModuleFolder() {
 
 }  // namespace
 
+void InitializeWindowlessRuntime() {
+  RuntimeState& state = Runtime();
+  if (state.servicesStarted)
+    return;
+  state.servicesStarted = true;
+  state.heap = GetProcessHeap();
+  SetFatalErrorShutDown(&ShutDownRuntime);
+  std::set_new_handler(OnOutOfMemory);
+  SetCurrentDirectoryToModuleFolder();
+}
+
 void InitializeRuntime(const RuntimeSetup& setup) {
   RuntimeState& state = Runtime();
   if (state.initialized)
     return;
   state.initialized = true;
-  state.heap = GetProcessHeap();
-  SetFatalErrorShutDown(&ShutDownRuntime);
-  std::set_new_handler(OnOutOfMemory);
-
+  InitializeWindowlessRuntime();
   if (!state.ole) {
     state.ole.emplace();
   }
-  SetCurrentDirectoryToModuleFolder();
 
   if (setup.windows == nullptr || setup.windowCount <= 0)
     FatalRuntimeError(kNoDefinitions);

@@ -18,12 +18,19 @@ struct RuntimeSetup {
   std::int32_t componentCount;
 };
 
-// Start-up: takes the process heap, initialises OLE on this thread (once per
-// process), sets the current directory to the folder of the executable,
-// reads the definitions (none is a fatal error), readies the component kinds
-// (each kind's libraryNotify gets code 1 with the host routine), registers
-// the window classes and creates the runtime's hidden window. A second call
-// does nothing.
+// Start-up for a run that shows no window: takes the process heap, makes
+// running out of memory and the other fatal errors end the program through
+// the runtime's box (internal/FatalError.h) and its shut-down, and sets the
+// current directory to the folder of the executable. Nothing else: no OLE,
+// no common controls, no window class, no window, no component kind; such a
+// run loads no window. A second call does nothing.
+void InitializeWindowlessRuntime();
+
+// Start-up: InitializeWindowlessRuntime's work, then initialises OLE on
+// this thread (once per process), reads the definitions (none is a fatal
+// error), readies the component kinds (each kind's libraryNotify gets code 1
+// with the host routine), registers the window classes and creates the
+// runtime's hidden window. A second call does nothing.
 void InitializeRuntime(const RuntimeSetup& setup);
 
 // Builds the window (windowId, componentId) from its definition, without

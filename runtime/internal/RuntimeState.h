@@ -40,8 +40,9 @@ struct LoadedWindow {
 };
 
 struct RuntimeState {
-  HANDLE heap = nullptr;  // the process heap: the runtime's own records live there
-  bool initialized = false;
+  HANDLE heap = nullptr;         // the process heap: the runtime's own records live there
+  bool servicesStarted = false;  // InitializeWindowlessRuntime ran (InitializeRuntime runs it)
+  bool initialized = false;      // InitializeRuntime ran
   // oleacc from the system folder, loaded at the first question of an
   // accessibility program (AccessibleName.h), for the process's life. Ahead
   // of ole: the objects it made are released when OLE is uninitialised,

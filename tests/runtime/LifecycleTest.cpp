@@ -23,6 +23,7 @@ constexpr DWORD kClosedByEscape = 50;  // added when Esc ended the loop
 constexpr DWORD kNoWindowLoop = 20;
 constexpr DWORD kDirectoryIsModuleFolder = 30;
 constexpr DWORD kDirectoryElsewhere = 31;
+constexpr DWORD kWindowMade = 32;      // the windowless start made a window on the thread
 constexpr DWORD kFailedLoadBase = 40;  // + 1 answered a window, 2 quit posted, 4 not refused,
                                        //   8 a window left loaded
 
@@ -97,6 +98,11 @@ void EscapeOnFirstIdle() {
     PostMessageW(target, WM_CHAR, VK_ESCAPE, 0x00010001);
     PostMessageW(target, WM_KEYUP, VK_ESCAPE, 0xC0010001);
   }
+}
+
+BOOL CALLBACK NoteWindow(HWND, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return FALSE;
 }
 
 int RunChildRoleIfRequested() {
@@ -174,8 +180,24 @@ int RunChildRoleIfRequested() {
     EnsureTestRuntime();
     ExitProcess(kNoWindowLoop + static_cast<DWORD>(RunMessageLoop()));
   }
-  if (ChildRoleRequested(L"directory")) {
-    EnsureTestRuntime();
+  if (ChildRoleRequested(L"windowless-out-of-memory")) {
+    InitializeWindowlessRuntime();
+    RefuseAllAllocations();
+    volatile char* memory = new char[64];
+    memory[0] = 1;
+    ExitProcess(0);
+  }
+  const bool windowless = ChildRoleRequested(L"windowless-directory");
+  if (windowless || ChildRoleRequested(L"directory")) {
+    if (windowless) {
+      InitializeWindowlessRuntime();
+      bool madeWindow = false;
+      EnumThreadWindows(GetCurrentThreadId(), NoteWindow, reinterpret_cast<LPARAM>(&madeWindow));
+      if (madeWindow)
+        ExitProcess(kWindowMade);
+    } else {
+      EnsureTestRuntime();
+    }
     wchar_t current[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, current);
     std::wstring expected = FolderOf(ThisExecutablePath());
@@ -225,13 +247,17 @@ TEST(Lifecycle, EndProgramFromAHandlerEndsWithItsCode) {
   EXPECT_EQ(run.exitCode, 3u);
 }
 
+// Both start-ups; the one without windows makes none.
 TEST(Lifecycle, CurrentDirectoryIsTheExecutablesFolder) {
   char root[MAX_PATH] = {};
   GetWindowsDirectoryA(root, MAX_PATH);
   std::wstring elsewhere(root, root + 3);  // the drive's root
-  ChildRun run = RunChild(ChildCommand(L"directory"), elsewhere);
-  ASSERT_TRUE(run.finished);
-  EXPECT_EQ(run.exitCode, kDirectoryIsModuleFolder);
+  for (const wchar_t* role : {L"directory", L"windowless-directory"}) {
+    SCOPED_TRACE(testing::Message() << role);
+    ChildRun run = RunChild(ChildCommand(role), elsewhere);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, kDirectoryIsModuleFolder);
+  }
 }
 
 TEST(Lifecycle, FatalErrorsShowTheRuntimesBoxAndEndWithMinusOne) {
@@ -253,6 +279,8 @@ TEST(Lifecycle, FatalErrorsShowTheRuntimesBoxAndEndWithMinusOne) {
       // Memory exhausted: the box is shown although nothing can be allocated
       // any more.
       {L"fatal-out-of-memory", L"\x5185\x5B58\x4E0D\x8DB3"},  // 内存不足
+      // Also when the runtime started without windows (an unattended run).
+      {L"windowless-out-of-memory", L"\x5185\x5B58\x4E0D\x8DB3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.role);
