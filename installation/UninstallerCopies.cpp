@@ -77,10 +77,14 @@ void RemoveStaleUninstallerCopies() {
   const std::wstring temporary = TemporaryDirectory();
   if (temporary.empty())
     return;
-  const LinkFreeFolder below(temporary);
+  // Every run of both programs comes here, and almost always finds nothing:
+  // the folder is opened only for a name that may be a copy folder.
   WIN32_FIND_DATAW found;
   const FindHandle search(FindFirstFileW((temporary + kCopyFolderPrefix + L"*").c_str(), &found));
-  if (!search || !below.Valid())
+  if (!search)
+    return;
+  const LinkFreeFolder below(temporary);
+  if (!below.Valid())
     return;
   do {
     // The pattern also matches longer names (and short 8.3 forms): only the
