@@ -33,11 +33,12 @@ bool PausePointsAsked() {
 void PauseIfAskedAt(const char* point, std::uint32_t count) {
   if (!PausePointsAsked())
     return;
-  std::wstring name;
-  for (const char* c = point; *c != '\0'; ++c)
-    name += static_cast<wchar_t>(*c);
+  // The point's ASCII name widened as it is, the count in decimal digits
+  // (std::to_wstring would bring in the C library's wide printf).
+  std::string narrow = point;
   if (count != 0)
-    name += L"-" + std::to_wstring(count);
+    narrow += "-" + std::to_string(count);
+  const std::wstring name(narrow.begin(), narrow.end());
   if (name != AskedPoint())
     return;
   const std::wstring signal = Variable(L"NORVANE_PAUSE_SIGNAL");
