@@ -13,5 +13,5 @@
 std::int32_t InstallerMain();
 
 // The runtime's start-up with the installer's window definition and the ZIP
-// component's kind (InstallerMain's first step).
+// component's kind (InstallerMain's, on the window's road).
 void StartInstallerRuntime();
