@@ -73,8 +73,8 @@ bool CoveredFolders::Survey(const std::wstring& path, const std::wstring& key, b
       treeHoldsFile = treeHoldsFile || childHoldsFile;
     } else {
       treeHoldsFile = true;
-      covered = covered && (data.dwFileAttributes & kNotPlain) == 0 &&
-                files.count(childKey) != 0 && own.count(childKey) == 0;
+      covered = covered && (data.dwFileAttributes & kNotPlain) == 0 && files.count(childKey) != 0 &&
+                own.count(childKey) == 0;
     }
   } while (FindNextFileW(search.Get(), &data));
   holdsFile = treeHoldsFile;

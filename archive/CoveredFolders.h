@@ -58,10 +58,10 @@ class CoveredFolders {
   bool Survey(const std::wstring& path, const std::wstring& key, bool& holdsFile);
 
   std::wstring root;
-  std::vector<ArchiveName> names;  // until LearnArchive has used them
-  std::unordered_set<std::wstring> files;    // keys of the archive's files, absolute
-  std::unordered_set<std::wstring> folders;  // keys of the archive's folders, absolute
-  std::unordered_set<std::wstring> own;      // keys of what the record held
+  std::vector<ArchiveName> names;                  // until LearnArchive has used them
+  std::unordered_set<std::wstring> files;          // keys of the archive's files, absolute
+  std::unordered_set<std::wstring> folders;        // keys of the archive's folders, absolute
+  std::unordered_set<std::wstring> own;            // keys of what the record held
   std::unordered_map<std::wstring, bool> answers;  // by folder key, from the surveys
   bool learnt = false;
 };

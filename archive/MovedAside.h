@@ -1,8 +1,8 @@
 #pragma once
 // Moving an existing file aside before its replacement is written, or a
 // folder whose whole tree is the archive's before a new one is made in its
-// place (CoveredFolders.h): the one home of the move, so that its name rule and its journal line stay
-// together (text/MovedAsideName.h, ExtractionJournal.h).
+// place (CoveredFolders.h): the one home of the move, so that its name rule and its journal line
+// stay together (text/MovedAsideName.h, ExtractionJournal.h).
 //
 // The file is renamed in its own folder to its name followed by the run's
 // suffix, a rename that never replaces a file: when the name is taken (a

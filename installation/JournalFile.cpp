@@ -210,8 +210,8 @@ AnsiText FormatJournal(const Journal& journal) {
 std::optional<Journal> ParseJournal(std::string_view text) {
   const std::optional<std::string_view> header = TakeLine(text);
   const std::optional<std::string_view> product = TakeLine(text);
-  if (!header || (*header != kHeader && *header != kFirstFormHeader) || !product || product->empty() ||
-      (*product)[0] != kProductTag || PathOf(*product).empty())
+  if (!header || (*header != kHeader && *header != kFirstFormHeader) || !product ||
+      product->empty() || (*product)[0] != kProductTag || PathOf(*product).empty())
     return std::nullopt;
   Journal journal;
   journal.productFolder = AnsiText(PathOf(*product));

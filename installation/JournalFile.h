@@ -56,13 +56,13 @@ struct JournalMovedAside {
 
 // What a journal says, its N lines applied.
 struct Journal {
-  AnsiText productFolder;                     // the P line
-  std::vector<AnsiText> folders;              // D lines, in order
-  std::vector<AnsiText> files;                // F lines, in order
-  std::vector<JournalMovedAside> movedAside;  // M lines, in order
-  std::vector<JournalMovedAside> foldersMovedAside = {};  // R lines, in order
-  std::vector<AnsiText> leftovers;            // X lines, in order
-  bool committed = false;                     // a C line was written
+  AnsiText productFolder;                            // the P line
+  std::vector<AnsiText> folders;                     // D lines, in order
+  std::vector<AnsiText> files;                       // F lines, in order
+  std::vector<JournalMovedAside> movedAside;         // M lines, in order
+  std::vector<JournalMovedAside> foldersMovedAside;  // R lines, in order
+  std::vector<AnsiText> leftovers;                   // X lines, in order
+  bool committed = false;                            // a C line was written
   bool operator==(const Journal&) const = default;
 };
 

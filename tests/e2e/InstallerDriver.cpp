@@ -547,6 +547,40 @@ void WaitForProcessesNamed(const wchar_t* name, DWORD waitMilliseconds) {
   }
 }
 
+namespace {
+
+// True when a folder below folder bears the moved-aside mark.
+bool HoldsMovedAsideFolder(const std::wstring& folder) {
+  WIN32_FIND_DATAW data;
+  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE)
+    return false;
+  bool found = false;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..")
+      continue;
+    found = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+            (name.find(L".~replaced-") != std::wstring::npos ||
+             HoldsMovedAsideFolder(folder + L"\\" + name));
+  } while (!found && FindNextFileW(search, &data));
+  FindClose(search);
+  return found;
+}
+
+}  // namespace
+
+bool WaitForLeftoverFinisher(const std::wstring& folder, DWORD waitMilliseconds) {
+  const ULONGLONG end = GetTickCount64() + waitMilliseconds;
+  while (HoldsMovedAsideFolder(folder)) {
+    if (GetTickCount64() > end)
+      return false;
+    Sleep(50);
+  }
+  WaitForProcessesNamed(L"Uninstall.exe", waitMilliseconds);
+  return true;
+}
+
 bool SaveWindowImage(HWND window, const std::wstring& bmpPath) {
   RECT area{};
   if (!GetWindowRect(window, &area))

@@ -39,10 +39,9 @@ TEST(JournalFile, FormatsAndParsesBack) {
   EXPECT_EQ(ParseJournal(FormatJournal(committed)), committed);
   // An uninstaller removes the moved-aside trees as leftovers.
   const InstallationRecord record = RecordOfJournal(SampleJournal());
-  EXPECT_EQ(record.leftovers,
-            (std::vector<AnsiText>{kProduct + "Norvane.exe.~replaced-0000002a",
-                                   kProduct + "bin.~replaced-0000002a",
-                                   kProduct + "old.dll.~replaced-00000001"}));
+  EXPECT_EQ(record.leftovers, (std::vector<AnsiText>{kProduct + "Norvane.exe.~replaced-0000002a",
+                                                     kProduct + "bin.~replaced-0000002a",
+                                                     kProduct + "old.dll.~replaced-00000001"}));
 }
 
 // An N line takes back the latest change of its path, whatever its kind and

@@ -309,7 +309,8 @@ TEST_F(ExtractionRecordTest, EveryChangeIsJournaledBeforeItIsMade) {
   for (const ReplacedFile& file : again.replacedFiles)
     moves.push_back("M " + file.movedAside.substr(file.path.size()) + " " + file.path);
   for (const ReplacedFolder& folder : again.replacedFolders) {
-    const std::string line = "R " + folder.movedAside.substr(folder.path.size()) + " " + folder.path;
+    const std::string line =
+        "R " + folder.movedAside.substr(folder.path.size()) + " " + folder.path;
     const auto moved = std::find(second.lines.begin(), second.lines.end(), line);
     EXPECT_NE(std::find(moved, second.lines.end(), "D " + folder.path), second.lines.end()) << line;
     moves.push_back(line);
@@ -590,7 +591,10 @@ TEST_F(ExtractionRecordTest, AFolderWhoseTreeIsTheArchivesOwnIsMovedAsideWhole) 
        },
        0,
        {}},
-      {"a link to a folder elsewhere", [](const std::string&, const std::string&) {}, 1, {gbk},
+      {"a link to a folder elsewhere",
+       [](const std::string&, const std::string&) {},
+       1,
+       {gbk},
        true},
   };
   const std::string outside = scratch / "outside";
