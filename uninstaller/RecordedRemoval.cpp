@@ -8,11 +8,8 @@
 #include "text/MovedAsideName.h"
 #include "text/TextConversion.h"
 #include "win/LinkFreeFolder.h"
-#include "win/OpenedDeletion.h"
 
 namespace {
-
-constexpr DWORD kRemovalAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
 
 // The path below the product folder, in UTF-16; empty when it is not below
 // it or has no exact UTF-16 form.
@@ -24,33 +21,6 @@ std::wstring RelativeWide(const AnsiText& path, const std::wstring& productFolde
                            TRUE) != CSTR_EQUAL)
     return {};
   return wide.substr(productFolder.size());
-}
-
-bool IsPlainFolder(HANDLE object) {
-  FILE_BASIC_INFO basic{};
-  return GetFileInformationByHandleEx(object, FileBasicInfo, &basic, sizeof(basic)) &&
-         (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-         !IsLinkAttributes(basic.FileAttributes);
-}
-
-// A recorded file: a folder now in its place is not removed as one.
-TreeRemoval RemoveBelow(const LinkFreeFolder& folder, const std::wstring& relative, bool isFolder) {
-  if (relative.empty())
-    return TreeRemoval::kStands;
-  const OpenedBelow opened = folder.Open(relative, kRemovalAccess);
-  switch (opened.outcome) {
-    case BelowFolder::kMissing:
-      return TreeRemoval::kGone;
-    case BelowFolder::kThroughLink:
-      return TreeRemoval::kThroughLink;
-    case BelowFolder::kRefused:
-      return TreeRemoval::kStands;
-    case BelowFolder::kOpened:
-      break;
-  }
-  if (!isFolder && IsPlainFolder(opened.handle.Get()))
-    return TreeRemoval::kStands;
-  return DeleteOpenedObject(opened.handle.Get()) ? TreeRemoval::kGone : TreeRemoval::kStands;
 }
 
 bool StillStands(const std::wstring& path) {
@@ -71,7 +41,7 @@ TreeRemoval RemoveLeftover(const LinkFreeFolder& folder, const AnsiText& leftove
   const std::wstring_view name = std::wstring_view(relative).substr(relative.rfind(L'\\') + 1);
   if (IsMovedAsideName(name))
     return RemoveTreeBelow(folder, relative);
-  return RemoveBelow(folder, relative, false);
+  return RemoveObjectBelow(folder, relative, false);
 }
 
 RemovalOutcome RemoveRecordedFiles(const RemovalPlan& plan, const AnsiText& productFolder) {
@@ -81,7 +51,9 @@ RemovalOutcome RemoveRecordedFiles(const RemovalPlan& plan, const AnsiText& prod
   const std::wstring wideFolder = GbkToWideString(productFolder);
   const LinkFreeFolder folder(wideFolder);
   for (const RecordedFile& file : plan.files) {
-    if (RemoveBelow(folder, RelativeWide(file.path, wideFolder), false) != TreeRemoval::kGone) {
+    // A folder now in a recorded file's place is not removed as one.
+    if (RemoveObjectBelow(folder, RelativeWide(file.path, wideFolder), false) !=
+        TreeRemoval::kGone) {
       outcome.left.files.push_back(file);
       outcome.notRemoved.push_back(file.path);
     }
@@ -96,7 +68,7 @@ RemovalOutcome RemoveRecordedFiles(const RemovalPlan& plan, const AnsiText& prod
     }
   }
   for (const AnsiText& inside : plan.inside) {
-    const TreeRemoval removal = RemoveBelow(folder, RelativeWide(inside, wideFolder), true);
+    const TreeRemoval removal = RemoveObjectBelow(folder, RelativeWide(inside, wideFolder), true);
     if (removal != TreeRemoval::kGone)
       outcome.left.folders.push_back(inside);
     // A folder that keeps the user's files stays without a word; a link

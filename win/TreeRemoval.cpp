@@ -42,40 +42,60 @@ TreeRemoval Worse(TreeRemoval a, TreeRemoval b) {
   return static_cast<int>(a) > static_cast<int>(b) ? a : b;
 }
 
-// The object at relative opened for its removal; kGone with no handle when
-// nothing is there.
-TreeRemoval OpenForRemoval(const LinkFreeFolder& folder, const std::wstring& relative,
-                           OpenedBelow& opened, DWORD& attributes) {
-  opened = folder.Open(relative, kRemovalAccess);
+// The object at relative, opened as itself for its removal.
+struct Reached {
+  bool opened = false;                         // handle and attributes are the object's
+  TreeRemoval otherwise = TreeRemoval::kGone;  // when not: missing, through a link, refused
+  UniqueHandle handle;
+  DWORD attributes = 0;
+};
+
+Reached Reach(const LinkFreeFolder& folder, const std::wstring& relative) {
+  Reached reached;
+  OpenedBelow opened = folder.Open(relative, kRemovalAccess);
   switch (opened.outcome) {
     case BelowFolder::kMissing:
-      return TreeRemoval::kGone;
+      return reached;
     case BelowFolder::kThroughLink:
-      return TreeRemoval::kThroughLink;
+      reached.otherwise = TreeRemoval::kThroughLink;
+      return reached;
     case BelowFolder::kRefused:
-      return TreeRemoval::kStands;
+      reached.otherwise = TreeRemoval::kStands;
+      return reached;
     case BelowFolder::kOpened:
       break;
   }
   FILE_BASIC_INFO basic{};
-  if (!GetFileInformationByHandleEx(opened.handle.Get(), FileBasicInfo, &basic, sizeof basic))
-    return TreeRemoval::kStands;
-  attributes = basic.FileAttributes;
-  return IsLinkAttributes(attributes) ? TreeRemoval::kThroughLink : TreeRemoval::kStands;
+  if (!GetFileInformationByHandleEx(opened.handle.Get(), FileBasicInfo, &basic, sizeof basic)) {
+    reached.otherwise = TreeRemoval::kStands;
+    return reached;
+  }
+  reached.opened = true;
+  reached.handle = std::move(opened.handle);
+  reached.attributes = basic.FileAttributes;
+  return reached;
 }
 
-TreeRemoval RemoveObject(const LinkFreeFolder& folder, const std::wstring& relative) {
-  OpenedBelow opened{BelowFolder::kMissing, UniqueHandle()};
-  DWORD attributes = 0;
-  TreeRemoval found = OpenForRemoval(folder, relative, opened, attributes);
-  if (opened.outcome != BelowFolder::kOpened || found == TreeRemoval::kThroughLink)
-    return found;
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-    return DeleteOpenedObject(opened.handle.Get()) ? TreeRemoval::kGone : TreeRemoval::kStands;
+bool IsPlainFolder(DWORD attributes) {
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !IsLinkAttributes(attributes);
+}
+
+TreeRemoval DeleteReached(const Reached& reached) {
+  return DeleteOpenedObject(reached.handle.Get()) ? TreeRemoval::kGone : TreeRemoval::kStands;
+}
+
+TreeRemoval RemoveTree(const LinkFreeFolder& folder, const std::wstring& relative) {
+  Reached reached = Reach(folder, relative);
+  if (!reached.opened)
+    return reached.otherwise;
+  if (IsLinkAttributes(reached.attributes))
+    return TreeRemoval::kThroughLink;
+  if (!IsPlainFolder(reached.attributes))
+    return DeleteReached(reached);
   // A folder is listed while no handle with delete access is open on it (a
-  // listing shares no deletion under Wine), and opened again, as itself,
+  // listing shares no deletion under Wine), and reached again, as itself,
   // once what was in it is gone.
-  opened.handle.Reset();
+  reached.handle.Reset();
   std::vector<Child> children;
   for (int attempt = 0; attempt < kFolderAttempts; ++attempt) {
     if (attempt > 0)
@@ -89,20 +109,21 @@ TreeRemoval RemoveObject(const LinkFreeFolder& folder, const std::wstring& relat
       // link to a file) is caught by the final path when it is opened.
       below = Worse(below, IsLinkAttributes(child.attributes)
                                ? TreeRemoval::kThroughLink
-                               : RemoveObject(folder, relative + L"\\" + child.name));
+                               : RemoveTree(folder, relative + L"\\" + child.name));
     }
     if (below != TreeRemoval::kGone)
       return below;
-    found = OpenForRemoval(folder, relative, opened, attributes);
-    if (opened.outcome != BelowFolder::kOpened || found == TreeRemoval::kThroughLink)
-      return found;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-      return TreeRemoval::kStands;
-    if (DeleteOpenedObject(opened.handle.Get()))
+    reached = Reach(folder, relative);
+    if (!reached.opened)
+      return reached.otherwise;
+    if (!IsPlainFolder(reached.attributes))
+      return IsLinkAttributes(reached.attributes) ? TreeRemoval::kThroughLink
+                                                  : TreeRemoval::kStands;
+    if (DeleteOpenedObject(reached.handle.Get()))
       return TreeRemoval::kGone;
     if (GetLastError() != ERROR_DIR_NOT_EMPTY)
       return TreeRemoval::kStands;
-    opened.handle.Reset();
+    reached.handle.Reset();
   }
   return TreeRemoval::kStands;
 }
@@ -112,5 +133,17 @@ TreeRemoval RemoveObject(const LinkFreeFolder& folder, const std::wstring& relat
 TreeRemoval RemoveTreeBelow(const LinkFreeFolder& folder, const std::wstring& relative) {
   if (relative.empty())
     return TreeRemoval::kStands;
-  return RemoveObject(folder, relative);
+  return RemoveTree(folder, relative);
+}
+
+TreeRemoval RemoveObjectBelow(const LinkFreeFolder& folder, const std::wstring& relative,
+                              bool folders) {
+  if (relative.empty())
+    return TreeRemoval::kStands;
+  const Reached reached = Reach(folder, relative);
+  if (!reached.opened)
+    return reached.otherwise;
+  if (!folders && IsPlainFolder(reached.attributes))
+    return TreeRemoval::kStands;
+  return DeleteReached(reached);
 }

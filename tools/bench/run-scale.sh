@@ -171,7 +171,7 @@ reinstall_ms() {
   start=$(date +%s%N)
   process=$(process_ms "$@") || return 1
   for i in $(seq 1 3000); do
-    if [ -z "$(find "$dir/Norvane" -name '*.~replaced-*' -print -quit)" ]; then
+    if [ -z "$(find "$dir/Norvane" -name '*.~replaced-*' -print -quit 2>/dev/null)" ]; then
       awk -v p="$process" -v t=$(( ($(date +%s%N) - start) / 1000 )) \
         'BEGIN { printf "%s %.1f", p, t / 1000 }'
       return 0
