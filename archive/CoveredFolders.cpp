@@ -7,7 +7,7 @@
 #include "archive/WideFileCalls.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
-#include "win/FindHandle.h"
+#include "win/FolderListing.h"
 
 namespace {
 
@@ -52,31 +52,27 @@ void CoveredFolders::LearnArchive() {
 
 bool CoveredFolders::Survey(const std::wstring& path, const std::wstring& key, bool& holdsFile) {
   bool covered = folders.count(key) != 0 && own.count(key) == 0;
-  WIN32_FIND_DATAW data;
-  FindHandle search(FindFirstFileExW(LongPathForm(path + L"\\*").c_str(), FindExInfoBasic, &data,
-                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
-  if (!search) {
+  std::vector<FolderChild> children;
+  DWORD error = ERROR_SUCCESS;
+  if (!ListFolder(LongPathForm(path), children, error)) {
     answers[key] = false;
     return false;
   }
   bool treeHoldsFile = false;
-  do {
-    const std::wstring name = data.cFileName;
-    if (name == L"." || name == L"..")
-      continue;
-    const std::wstring childKey = key + L'\\' + WidePathKey(name);
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+  for (const FolderChild& child : children) {
+    const std::wstring childKey = key + L'\\' + WidePathKey(child.name);
+    if ((child.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
       covered = false;
-    } else if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    } else if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       bool childHoldsFile = false;
-      covered = Survey(path + L'\\' + name, childKey, childHoldsFile) && covered;
+      covered = Survey(path + L'\\' + child.name, childKey, childHoldsFile) && covered;
       treeHoldsFile = treeHoldsFile || childHoldsFile;
     } else {
       treeHoldsFile = true;
-      covered = covered && (data.dwFileAttributes & kNotPlain) == 0 && files.count(childKey) != 0 &&
+      covered = covered && (child.attributes & kNotPlain) == 0 && files.count(childKey) != 0 &&
                 own.count(childKey) == 0;
     }
-  } while (FindNextFileW(search.Get(), &data));
+  }
   holdsFile = treeHoldsFile;
   answers[key] = covered && treeHoldsFile;
   return covered;

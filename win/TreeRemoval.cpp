@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "win/FindHandle.h"
+#include "win/FolderListing.h"
 #include "win/OpenedDeletion.h"
 
 namespace {
@@ -12,31 +12,6 @@ constexpr DWORD kRemovalAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTR
 // many milliseconds apart.
 constexpr int kFolderAttempts = 5;
 constexpr DWORD kFolderRetryMilliseconds = 20;
-
-struct Child {
-  std::wstring name;
-  DWORD attributes;
-};
-
-// The names in the folder at path, "." and ".." passed over; false when it
-// cannot be listed (gone meanwhile: missing).
-bool ListChildren(const std::wstring& path, std::vector<Child>& children, bool& missing) {
-  children.clear();
-  WIN32_FIND_DATAW data;
-  FindHandle search(FindFirstFileExW((path + L"\\*").c_str(), FindExInfoBasic, &data,
-                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
-  if (!search) {
-    const DWORD error = GetLastError();
-    missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    return false;
-  }
-  do {
-    const std::wstring name = data.cFileName;
-    if (name != L"." && name != L"..")
-      children.push_back({name, data.dwFileAttributes});
-  } while (FindNextFileW(search.Get(), &data));
-  return true;
-}
 
 TreeRemoval Worse(TreeRemoval a, TreeRemoval b) {
   return static_cast<int>(a) > static_cast<int>(b) ? a : b;
@@ -96,15 +71,16 @@ TreeRemoval RemoveTree(const LinkFreeFolder& folder, const std::wstring& relativ
   // listing shares no deletion under Wine), and reached again, as itself,
   // once what was in it is gone.
   reached.handle.Reset();
-  std::vector<Child> children;
+  std::vector<FolderChild> children;
   for (int attempt = 0; attempt < kFolderAttempts; ++attempt) {
     if (attempt > 0)
       Sleep(kFolderRetryMilliseconds);
-    bool missing = false;
-    if (!ListChildren(folder.Path() + relative, children, missing))
-      return missing ? TreeRemoval::kGone : TreeRemoval::kStands;
+    DWORD error = ERROR_SUCCESS;
+    if (!ListFolder(folder.Path() + relative, children, error))
+      return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? TreeRemoval::kGone
+                                                                            : TreeRemoval::kStands;
     TreeRemoval below = TreeRemoval::kGone;
-    for (const Child& child : children) {
+    for (const FolderChild& child : children) {
       // A link is left as it is listed; one that shows as none here (Wine's
       // link to a file) is caught by the final path when it is opened.
       below = Worse(below, IsLinkAttributes(child.attributes)

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "win/FolderListing.h"
 #include "win/GdiScopes.h"
 
 namespace e2e {
@@ -551,21 +552,16 @@ namespace {
 
 // True when a folder below folder bears the moved-aside mark.
 bool HoldsMovedAsideFolder(const std::wstring& folder) {
-  WIN32_FIND_DATAW data;
-  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
-  if (search == INVALID_HANDLE_VALUE)
-    return false;
-  bool found = false;
-  do {
-    const std::wstring name = data.cFileName;
-    if (name == L"." || name == L"..")
-      continue;
-    found = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-            (name.find(L".~replaced-") != std::wstring::npos ||
-             HoldsMovedAsideFolder(folder + L"\\" + name));
-  } while (!found && FindNextFileW(search, &data));
-  FindClose(search);
-  return found;
+  std::vector<FolderChild> children;
+  DWORD error = ERROR_SUCCESS;
+  ListFolder(folder, children, error);
+  for (const FolderChild& child : children) {
+    if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+        (child.name.find(L".~replaced-") != std::wstring::npos ||
+         HoldsMovedAsideFolder(folder + L"\\" + child.name)))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
