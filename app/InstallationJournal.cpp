@@ -26,6 +26,9 @@ class InstallationJournal final : public ExtractionJournal {
   bool FileToMoveAside(const AnsiText& path, const AnsiText& suffix) override {
     return writer.FileToMoveAside(path, suffix);
   }
+  bool FolderToMoveAside(const AnsiText& path, const AnsiText& suffix) override {
+    return writer.FolderToMoveAside(path, suffix);
+  }
   bool NotMade(const AnsiText& path) override { return writer.NotMade(path); }
   bool Committed() override { return writer.Committed(); }
   void Ended() override { writer.Remove(); }
@@ -50,6 +53,12 @@ bool IsFile(const AnsiText& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// A leftover is a file or a folder's tree; one that is gone counts as
+// deleted.
+bool Exists(const AnsiText& path) {
+  return AttributesOf(path) != INVALID_FILE_ATTRIBUTES;
+}
+
 // What of an earlier run's journal is still so, as this run takes it over;
 // each path once.
 Journal StillStanding(const Journal& earlier) {
@@ -58,12 +67,16 @@ Journal StillStanding(const Journal& earlier) {
   std::set<std::wstring> seen;
   const auto first = [&](const AnsiText& path) { return seen.insert(PathKey(path)).second; };
   for (const AnsiText& leftover : earlier.leftovers) {
-    if (IsFile(leftover) && first(leftover))
+    if (Exists(leftover) && first(leftover))
       standing.leftovers.push_back(leftover);
   }
   if (earlier.committed) {
     for (const JournalMovedAside& moved : earlier.movedAside) {
       if (IsFile(moved.aside) && first(moved.aside))
+        standing.leftovers.push_back(moved.aside);
+    }
+    for (const JournalMovedAside& moved : earlier.foldersMovedAside) {
+      if (IsFolder(moved.aside) && first(moved.aside))
         standing.leftovers.push_back(moved.aside);
     }
     return standing;
@@ -75,6 +88,12 @@ Journal StillStanding(const Journal& earlier) {
   for (const JournalMovedAside& moved : earlier.movedAside) {
     if (IsFile(moved.aside) && first(moved.path))
       standing.movedAside.push_back(moved);
+  }
+  // A folder moved aside whose moved-aside name holds its tree: an original
+  // to put back (its path is the new folder's, a D line, seen already).
+  for (const JournalMovedAside& moved : earlier.foldersMovedAside) {
+    if (IsFolder(moved.aside) && first(moved.aside))
+      standing.foldersMovedAside.push_back(moved);
   }
   for (const AnsiText& file : earlier.files) {
     if (IsFile(file) && first(file))
@@ -117,6 +136,8 @@ bool StartInstallationJournal(const AnsiText& directory, ExtractionRecord& recor
   record.createdFiles = taken.files;
   for (const JournalMovedAside& moved : taken.movedAside)
     record.replacedFiles.push_back({moved.path, moved.aside});
+  for (const JournalMovedAside& moved : taken.foldersMovedAside)
+    record.replacedFolders.push_back({moved.path, moved.aside});
   record.leftovers = taken.leftovers;
   record.journal = std::move(journal);
   return true;

@@ -23,12 +23,13 @@ std::wstring InstallationJournalFolder();
 // so is taken over first, into record and into the new journal (which then
 // replaces the earlier one, written whole and flushed first):
 // - from a run that was not kept, the folders it created that exist, the
-//   files it created that exist, and the files it moved aside whose
-//   moved-aside name still holds the original: this run keeps or undoes
+//   files it created that exist, and the files and folders it moved aside
+//   whose moved-aside name still holds the original: this run keeps or undoes
 //   them as its own, so an undo goes back to the state before the killed
 //   run, and nothing of it is forgotten by the record this run writes;
 // - from a run that was kept, the moved-aside originals it could not delete
-//   (leftovers, deleted when this run is kept).
+//   or left to be deleted after it (leftovers, files or folders' trees,
+//   deleted when this run is kept); one that is gone counts as deleted.
 // False, with record unchanged but for its failureError, when the journal
 // cannot be written, or an earlier one there cannot be read or is another
 // folder's (ERROR_FILE_CORRUPT): nothing may then be unpacked (an earlier

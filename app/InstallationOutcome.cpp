@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "app/InstallationRegistration.h"
+#include "app/InstalledProduct.h"
+#include "app/LeftoverFinisher.h"
 #include "app/PausePoints.h"
 #include "archive/ArchiveExtractor.h"
 #include "archive/ExtractionRecord.h"
@@ -28,5 +30,10 @@ bool SettleInstallation(std::int32_t extractionAnswer, const AnsiText& directory
   const bool written = left == record.leftovers || RecordInstallationLeftovers(directory, left);
   if (written && record.journal != nullptr)
     record.journal->Ended();
+  // The folders moved aside whole are deleted after the run, by the
+  // uninstaller just written; only once the record names them, so that
+  // whatever it does not finish stays a leftover there.
+  if (written && !record.replacedFolders.empty())
+    StartLeftoverFinisher(InstalledProductFolder(directory));
   return true;
 }

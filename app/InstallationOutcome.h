@@ -21,6 +21,9 @@ struct ExtractionRecord;
 // first, as the walk notes its own. The record's journal
 // (InstallationJournal.h) goes once nothing of the run is pending: after a
 // whole undo, or once the originals that could not be deleted are written
-// into the installation's record as leftovers. True when kept.
+// into the installation's record as leftovers. The folders the extraction
+// moved aside whole are such leftovers from the start: once the record
+// names them, the product folder's uninstaller is started to delete them
+// (LeftoverFinisher.h). True when kept.
 bool SettleInstallation(std::int32_t extractionAnswer, const AnsiText& directory,
                         ExtractionRecord& record);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "archive/ExtractionRecorder.h"
 #include "archive/FileSystemPath.h"
@@ -65,7 +66,8 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
     if (archivePath.empty() || destination.empty() || !FileSystemPathExists(archivePath)) {
       return kBadArguments;
     }
-    if (!FileSystemPathExists(destination)) {
+    const bool destinationExisted = FileSystemPathExists(destination);
+    if (!destinationExisted) {
       if (!FileSystemPathOf(destination, wideDestination) ||
           !madeFolders.Ensure(wideDestination, recorder)) {
         return failAt(destination);
@@ -73,6 +75,13 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
     }
     if (!LooksLikeZipArchive(archivePath) || !reader.Open(archivePath)) {
       return failAt(archivePath);
+    }
+    // Over an existing destination the recorder may move folders of the
+    // archive's own aside whole; a new one holds none. A list that cannot
+    // be read moves nothing.
+    std::vector<ArchiveName> names;
+    if (recorder != nullptr && destinationExisted && reader.ListEntryNames(names)) {
+      recorder->KnowArchive(std::move(names));
     }
     // The data is inflated on a second core while this thread counts,
     // creates and writes; without a worker it is inflated here.

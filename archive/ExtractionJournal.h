@@ -21,6 +21,10 @@ class ExtractionJournal {
   virtual bool FileToCreate(const AnsiText& path) = 0;
   // A file about to be renamed to path followed by suffix.
   virtual bool FileToMoveAside(const AnsiText& path, const AnsiText& suffix) = 0;
+  // A folder about to be renamed whole to path followed by suffix (every
+  // file and folder of its tree the archive's own, CoveredFolders.h), so
+  // that a new, empty folder takes its place.
+  virtual bool FolderToMoveAside(const AnsiText& path, const AnsiText& suffix) = 0;
   // The change of the latest call for path was not made: the name was
   // taken already (by a folder or file that existed, or a moved-aside name
   // in use).

@@ -5,7 +5,10 @@
 #include <algorithm>
 
 #include "archive/WideFileCalls.h"
+#include "text/MovedAsideName.h"
 #include "text/PathCompare.h"
+#include "win/LinkFreeFolder.h"
+#include "win/TreeRemoval.h"
 
 namespace {
 
@@ -13,6 +16,22 @@ namespace {
 bool DeleteRecordedFile(const AnsiText& path) {
   const std::wstring wide = RecordPathForm(path);
   return !wide.empty() && DeleteFileAnyAttributes(wide);
+}
+
+// A leftover removed: a file, or a folder of a moved-aside name with its
+// whole tree (win/TreeRemoval.h: never through a link, below the folder it
+// lies in); true when it is gone, also when it was gone already.
+bool RemoveLeftover(const AnsiText& path) {
+  const std::wstring wide = RecordPathForm(path);
+  const std::size_t separator = wide.rfind(L'\\');
+  if (wide.empty() || separator == std::wstring::npos)
+    return false;
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+      !IsMovedAsideName(std::wstring_view(wide).substr(separator + 1)))
+    return DeleteRecordedFile(path);
+  const LinkFreeFolder folder(wide.substr(0, separator));
+  return RemoveTreeBelow(folder, wide.substr(separator + 1)) == TreeRemoval::kGone;
 }
 
 void Step(const UndoStepHook& hook) {
@@ -53,6 +72,15 @@ bool UndoExtraction(const ExtractionRecord& record, UndoStepHook hook) {
       RemoveDirectoryW(wide.c_str());
     }
   }
+  // The new folder of each name is gone by now, unless something else put
+  // a file into it: then its original cannot go back.
+  const auto& folders = record.replacedFolders;
+  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+    const std::wstring path = RecordPathForm(folder->path);
+    const std::wstring aside = RecordPathForm(folder->movedAside);
+    whole = !path.empty() && !aside.empty() && RenameFile(aside, path) && whole;
+    Step(hook);
+  }
   return whole;
 }
 
@@ -68,8 +96,13 @@ std::vector<AnsiText> CommitExtraction(const ExtractionRecord& record) {
       left.push_back(file.movedAside);
   }
   for (const AnsiText& leftover : record.leftovers) {
-    if (!DeleteRecordedFile(leftover))
+    if (!RemoveLeftover(leftover))
       left.push_back(leftover);
+  }
+  for (const ReplacedFolder& folder : record.replacedFolders) {
+    const auto same = [&](const AnsiText& other) { return SamePath(other, folder.movedAside); };
+    if (std::none_of(left.begin(), left.end(), same))
+      left.push_back(folder.movedAside);
   }
   return left;
 }

@@ -31,6 +31,14 @@ struct ReplacedFile {
   AnsiText movedAside;  // the name its original waits under until undone or committed
 };
 
+// A folder below the product folder that existed and was moved aside whole
+// (CoveredFolders.h: its whole tree the archive's own), a new folder created
+// in its place (and listed in createdFolders).
+struct ReplacedFolder {
+  AnsiText path;        // the folder's own path, which now holds the new tree
+  AnsiText movedAside;  // the name its original tree waits under
+};
+
 struct ExtractionRecord {
   // Folders the extraction created (the destination and its missing
   // ancestors among them), in creation order: every folder after its parent.
@@ -39,6 +47,9 @@ struct ExtractionRecord {
   std::vector<AnsiText> createdFiles;
   // Files that existed, each moved aside before its replacement was written.
   std::vector<ReplacedFile> replacedFiles;
+  // Folders that existed, each moved aside whole before the new folder of
+  // that name was created, in the order they were moved.
+  std::vector<ReplacedFolder> replacedFolders;
   // Moved-aside originals of earlier, kept runs that could not be deleted
   // then (a program ran from one): no originals any more, deleted at commit.
   std::vector<AnsiText> leftovers;
@@ -78,9 +89,12 @@ struct UndoStepHook {
 bool UndoExtraction(const ExtractionRecord& record, UndoStepHook hook = {});
 
 // Keeps the extraction's result: the journal told (Committed), then every
-// moved-aside original and every leftover deleted (one already gone counts
-// as deleted). The answer is what could not be deleted: the leftovers from
-// now on.
+// moved-aside original file and every leftover deleted (one already gone
+// counts as deleted; a leftover folder as a whole tree, never through a
+// link inside it: win/TreeRemoval.h). The moved-aside folders are not
+// deleted here, where a user waits: their trees join the answer, to be
+// deleted after the run (the uninstaller's leftover finisher). The answer is
+// what was not deleted: the leftovers from now on, each once.
 std::vector<AnsiText> CommitExtraction(const ExtractionRecord& record);
 
 // Where the content path held before the extraction is now: its moved-aside

@@ -61,7 +61,44 @@ bool ExtractionRecorder::AbsoluteOf(const std::wstring& path, Absolute& absolute
   return true;
 }
 
-bool ExtractionRecorder::LinkFree(const std::wstring& folder) {
+void ExtractionRecorder::KnowArchive(std::vector<ArchiveName> names) {
+  if (!root.empty())
+    covered.emplace(root, std::move(names), record);
+}
+
+bool ExtractionRecorder::ReplaceIfCovered(const std::wstring& folder, DWORD attributes) {
+  if (!covered || attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || !covered->Covers(folder))
+    return true;
+  Absolute absolute;
+  if (!AbsoluteOf(folder, absolute))
+    return true;
+  AnsiText aside;
+  switch (MoveFolderAside(folder, absolute.gbk, record, aside)) {
+    case FolderMove::kJournalFailed:
+      return false;
+    case FolderMove::kNotMoved:
+      return true;
+    case FolderMove::kMoved:
+      break;
+  }
+  // Recorded before the new folder is made: the undo renames it back.
+  record.replacedFolders.push_back({absolute.gbk, aside});
+  return CreateFolder(folder);
+}
+
+bool ExtractionRecorder::EnterFolder(const std::wstring& path, bool& made) {
+  made = false;
+  Absolute folder;
+  if (!covered || !AbsoluteOf(WithoutFinalBackslash(path), folder))
+    return true;
+  if (!LinkFree(folder.wide, false))
+    return false;
+  made = std::binary_search(createdFolders.begin(), createdFolders.end(), folder.wide);
+  return true;
+}
+
+bool ExtractionRecorder::LinkFree(const std::wstring& folder, bool refuseLinks) {
   if (root.empty() || folder.compare(0, root.size(), root) != 0 ||
       linkFreeFolders.count(folder) != 0)
     return true;
@@ -77,9 +114,13 @@ bool ExtractionRecorder::LinkFree(const std::wstring& folder) {
       const DWORD attributes = AttributesOf(prefix);
       if (attributes != INVALID_FILE_ATTRIBUTES &&
           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        if (!refuseLinks)
+          return true;
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
       }
+      if (!ReplaceIfCovered(prefix, attributes))
+        return false;
       linkFreeFolders.insert(prefix);
     }
     if (end == std::wstring::npos)

@@ -27,13 +27,23 @@
 // ERROR_ACCESS_DENIED and nothing is changed where it points. The top
 // folder itself and the destination may be links (their owner's choice).
 // Under Wine a Unix link to a folder shows as a reparse point too.
+//
+// Told the archive's entries (KnowArchive), the recorder moves an existing
+// folder below a top folder aside whole when it first meets it and its
+// whole tree is the archive's (CoveredFolders.h), and creates it anew
+// (recorded and journaled as any created folder, its original in
+// replacedFolders): every file below it is then new. Any other folder, and
+// one whose rename is refused (on Windows while a file inside is open), is
+// gone into file by file as above, with the same answers.
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "archive/CoveredFolders.h"
 #include "archive/ExtractionRecord.h"
 #include "text/ByteBlock.h"
 #include "win/UniqueHandle.h"
@@ -47,6 +57,17 @@ class ExtractionRecorder {
   explicit ExtractionRecorder(ExtractionRecord& record, const std::wstring& destination = {});
   ExtractionRecorder(const ExtractionRecorder&) = delete;
   ExtractionRecorder& operator=(const ExtractionRecorder&) = delete;
+
+  // The archive's entries, from its central directory, before the walk; a
+  // recorder without a destination ignores them.
+  void KnowArchive(std::vector<ArchiveName> names);
+
+  // A directory entry's folder at path is about to be ensured: each folder
+  // from below the top folder down to it that the recorder meets for the
+  // first time may be moved aside whole and made anew (above). made: path
+  // itself was so made. False (the entry fails) only when a journal line or
+  // the new folder could not be written; a link is left to the walk.
+  bool EnterFolder(const std::wstring& path, bool& made);
 
   // CreateDirectoryW on path (as the wide file functions take it), noted in
   // the journal first and in the record once made. False with
@@ -76,8 +97,15 @@ class ExtractionRecorder {
   UniqueHandle CreateNewFile(const Absolute& file, DWORD access, DWORD sharing, DWORD attributes);
 
   // False, with ERROR_ACCESS_DENIED, when a folder of the absolute path
-  // folder below its top folder is a link; the folders found free are kept.
-  bool LinkFree(const std::wstring& folder);
+  // folder below its top folder is a link (refuseLinks; otherwise true
+  // there, and the folders below it not looked at); the folders found free
+  // are kept. Each folder met for the first time is moved aside whole when
+  // it is covered (ReplaceIfCovered).
+  bool LinkFree(const std::wstring& folder, bool refuseLinks = true);
+  // The folder at the absolute path folder, with those attributes, moved
+  // aside and created anew when covered. False when the move's journal line
+  // or the new folder failed.
+  bool ReplaceIfCovered(const std::wstring& folder, DWORD attributes);
 
   ExtractionRecord& record;
   // The destination, absolute, with its final backslash; empty when none.
@@ -89,4 +117,6 @@ class ExtractionRecorder {
   std::vector<std::wstring> createdFolders;
   // The PathKey of every file the record holds: the run's own.
   std::unordered_set<std::wstring> ownFiles;
+  // Which folders may be moved aside whole; none until KnowArchive.
+  std::optional<CoveredFolders> covered;
 };

@@ -1,6 +1,7 @@
 #include "archive/MadeFolders.h"
 
 #include "archive/DirectoryPath.h"
+#include "archive/ExtractionRecorder.h"
 #include "archive/FileSystemPath.h"
 
 void MadeFolders::Remember(const std::wstring& path) {
@@ -17,6 +18,14 @@ bool MadeFolders::Ensure(const std::wstring& path, ExtractionRecorder* recorder)
 
 bool MadeFolders::EnsureEntryFolder(const std::wstring& path, ExtractionRecorder* recorder) {
   const std::wstring folder = WithoutFinalBackslash(path);
+  bool made = false;
+  if (recorder != nullptr && !recorder->EnterFolder(folder, made)) {
+    return false;
+  }
+  if (made) {
+    Remember(folder);
+    return true;
+  }
   const std::size_t separator = folder.rfind(L'\\');
   if (separator != std::wstring::npos && folders.count(folder.substr(0, separator)) != 0) {
     if (!CreateDirectoryRecursive(folder, recorder)) {

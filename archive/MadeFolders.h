@@ -29,8 +29,10 @@ class MadeFolders {
   bool Ensure(const std::wstring& path, ExtractionRecorder* recorder);
   // A directory entry's folder at path: made with CreateDirectoryRecursive
   // when its parent is remembered, else the existence test and
-  // EnsureDirectoryPath of the walk. True when it exists afterwards as the
-  // walk's rule counts it.
+  // EnsureDirectoryPath of the walk. With a recorder, the recorder meets
+  // the folder first (ExtractionRecorder::EnterFolder), which may move an
+  // existing one aside whole and make it anew: then it is remembered at
+  // once. True when it exists afterwards as the walk's rule counts it.
   bool EnsureEntryFolder(const std::wstring& path, ExtractionRecorder* recorder);
 
  private:

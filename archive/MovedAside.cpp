@@ -24,10 +24,11 @@ std::uint32_t DrawTag() {
   return tag != 0 ? tag : 1;
 }
 
-}  // namespace
+// The journal line that comes before each rename.
+using JournalLine = bool (ExtractionJournal::*)(const AnsiText& path, const AnsiText& suffix);
 
-bool MoveFileAside(const std::wstring& widePath, const AnsiText& gbkPath, ExtractionRecord& record,
-                   AnsiText& aside) {
+FolderMove MoveAside(const std::wstring& widePath, const AnsiText& gbkPath,
+                     ExtractionRecord& record, JournalLine line, AnsiText& aside) {
   if (record.asideTag == 0)
     record.asideTag = DrawTag();
   const std::wstring from = LongPathForm(widePath);
@@ -35,21 +36,34 @@ bool MoveFileAside(const std::wstring& widePath, const AnsiText& gbkPath, Extrac
     const AnsiText suffix = MovedAsideSuffix(record.asideTag + attempt);
     std::wstring wideSuffix;
     if (!GbkToWideExact(suffix, wideSuffix))
-      return false;
-    if (record.journal != nullptr && !record.journal->FileToMoveAside(gbkPath, suffix))
-      return false;
+      return FolderMove::kNotMoved;
+    if (record.journal != nullptr && !((*record.journal).*line)(gbkPath, suffix))
+      return FolderMove::kJournalFailed;
     if (RenameFile(from, LongPathForm(widePath + wideSuffix))) {
       aside = gbkPath + suffix;
-      return true;
+      return FolderMove::kMoved;
     }
     const DWORD error = GetLastError();
     if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
       SetLastError(error);
-      return false;
+      return FolderMove::kNotMoved;
     }
     if (record.journal != nullptr && !record.journal->NotMade(gbkPath))
-      return false;
+      return FolderMove::kJournalFailed;
   }
   SetLastError(ERROR_ALREADY_EXISTS);
-  return false;
+  return FolderMove::kNotMoved;
+}
+
+}  // namespace
+
+bool MoveFileAside(const std::wstring& widePath, const AnsiText& gbkPath, ExtractionRecord& record,
+                   AnsiText& aside) {
+  return MoveAside(widePath, gbkPath, record, &ExtractionJournal::FileToMoveAside, aside) ==
+         FolderMove::kMoved;
+}
+
+FolderMove MoveFolderAside(const std::wstring& widePath, const AnsiText& gbkPath,
+                           ExtractionRecord& record, AnsiText& aside) {
+  return MoveAside(widePath, gbkPath, record, &ExtractionJournal::FolderToMoveAside, aside);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Moving an existing file aside before its replacement is written: the one
-// home of the move, so that its name rule and its journal line stay
-// together (text/MovedAsideName.h, ExtractionJournal.h).
+// Moving an existing file aside before its replacement is written, or a
+// folder whose whole tree is the archive's before a new one is made in its
+// place (CoveredFolders.h): the one home of the move, so that its name rule and its journal line
+// stay together (text/MovedAsideName.h, ExtractionJournal.h).
 //
 // The file is renamed in its own folder to its name followed by the run's
 // suffix, a rename that never replaces a file: when the name is taken (a
@@ -22,3 +23,16 @@
 // for one), when it could not be moved; then it was not.
 bool MoveFileAside(const std::wstring& widePath, const AnsiText& gbkPath, ExtractionRecord& record,
                    AnsiText& aside);
+
+enum class FolderMove {
+  kMoved,         // renamed; `aside` names it
+  kNotMoved,      // the rename was refused, or every name tried is taken: nothing changed
+  kJournalFailed  // a journal line could not be written: the extraction fails there
+};
+
+// The same for the folder at widePath, renamed whole with everything in it
+// (the journal's FolderToMoveAside line first). On Windows the rename fails
+// while a file inside is open; the caller then goes into the folder file by
+// file.
+FolderMove MoveFolderAside(const std::wstring& widePath, const AnsiText& gbkPath,
+                           ExtractionRecord& record, AnsiText& aside);

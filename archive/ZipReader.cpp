@@ -360,6 +360,36 @@ bool ZipReader::GetEntryInfo(std::int32_t index, ArchiveEntryInfo& info) {
   return true;
 }
 
+bool ZipReader::ListEntryNames(std::vector<ArchiveName>& names) {
+  names.clear();
+  if (state == nullptr) {
+    return false;
+  }
+  state->CloseEntry();
+  // minizip's place moves here: the next Seek starts again from the first.
+  state->position = -1;
+  names.reserve(static_cast<std::size_t>(state->entryCount));
+  char name[sizeof ArchiveEntryInfo{}.entryName];
+  for (int status = unzGoToFirstFile(state->archive); status != UNZ_END_OF_LIST_OF_FILE;
+       status = unzGoToNextFile(state->archive)) {
+    unz_file_info central{};
+    if (status != UNZ_OK ||
+        unzGetCurrentFileInfo(state->archive, &central, name, sizeof name, nullptr, 0, nullptr,
+                              0) != UNZ_OK ||
+        central.size_filename >= sizeof name) {
+      names.clear();
+      return false;
+    }
+    const AnsiText stored(name, central.size_filename);
+    const bool directory =
+        (AttributesFromExternal(static_cast<std::uint32_t>(central.external_fa)) &
+         FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+        (!stored.empty() && stored.back() == '/');
+    names.push_back({stored, directory});
+  }
+  return true;
+}
+
 std::int32_t ZipReader::CountEntries() {
   if (state == nullptr) {
     return -1;

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "archive/CoveredFolders.h"
 #include "archive/DirectoryPath.h"
 #include "text/ByteBlock.h"
 
@@ -61,6 +63,12 @@ class ZipReader {
   // records read on the way answer the GetEntryInfo calls that follow
   // without reading the archive again.
   std::int32_t CountEntries();
+  // Every entry's stored name and kind, in order, from the central
+  // directory alone (no local header is read): what an extraction with a
+  // record compares an existing tree with (CoveredFolders.h). False, with
+  // names cleared, when a record cannot be read or a name does not fit 260
+  // bytes; the walk's GetEntryInfo calls that follow are not changed.
+  bool ListEntryNames(std::vector<ArchiveName>& names);
   // The number of entries the central directory declares; -1 when closed.
   std::int32_t DirectoryEntryCount() const;
   // Writes entry `index` to targetPath, creating missing directories. A

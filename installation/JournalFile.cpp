@@ -12,12 +12,14 @@
 
 namespace {
 
-constexpr std::string_view kHeader = "NorvaneJournal 1";
+constexpr std::string_view kHeader = "NorvaneJournal 2";
+constexpr std::string_view kFirstFormHeader = "NorvaneJournal 1";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kProductTag = 'P';
 constexpr char kFolderTag = 'D';
 constexpr char kFileTag = 'F';
 constexpr char kMovedAsideTag = 'M';
+constexpr char kFolderMovedAsideTag = 'R';
 constexpr char kNotMadeTag = 'N';
 constexpr char kLeftoverTag = 'X';
 constexpr char kCommittedTag = 'C';
@@ -59,8 +61,24 @@ void TakeBack(Journal& journal, const AnsiText& path) {
     return;
   }
   auto moved = std::find_if(journal.movedAside.rbegin(), journal.movedAside.rend(), sameMoved);
-  if (moved != journal.movedAside.rend())
+  if (moved != journal.movedAside.rend()) {
     journal.movedAside.erase(std::next(moved).base());
+    return;
+  }
+  auto& folders = journal.foldersMovedAside;
+  auto folderMoved = std::find_if(folders.rbegin(), folders.rend(), sameMoved);
+  if (folderMoved != folders.rend())
+    folders.erase(std::next(folderMoved).base());
+}
+
+// The "<suffix> <path>" of an M or R line as the path and its moved-aside
+// name; none when the line is not of that form.
+std::optional<JournalMovedAside> MovedAsideOf(std::string_view rest) {
+  const std::size_t space = rest.find(' ');
+  if (space == std::string_view::npos || space == 0 || space + 1 == rest.size())
+    return std::nullopt;
+  const AnsiText path(rest.substr(space + 1));
+  return JournalMovedAside{path, path + AnsiText(rest.substr(0, space))};
 }
 
 void ParseChange(std::string_view line, Journal& journal) {
@@ -84,14 +102,14 @@ void ParseChange(std::string_view line, Journal& journal) {
     case kNotMadeTag:
       TakeBack(journal, AnsiText(rest));
       return;
-    case kMovedAsideTag: {
-      const std::size_t space = rest.find(' ');
-      if (space == std::string_view::npos || space == 0 || space + 1 == rest.size())
-        return;
-      const AnsiText path(rest.substr(space + 1));
-      journal.movedAside.push_back({path, path + AnsiText(rest.substr(0, space))});
+    case kMovedAsideTag:
+      if (std::optional<JournalMovedAside> moved = MovedAsideOf(rest))
+        journal.movedAside.push_back(std::move(*moved));
       return;
-    }
+    case kFolderMovedAsideTag:
+      if (std::optional<JournalMovedAside> moved = MovedAsideOf(rest))
+        journal.foldersMovedAside.push_back(std::move(*moved));
+      return;
     default:
       return;
   }
@@ -146,6 +164,8 @@ InstallationRecord RecordOfJournal(const Journal& journal) {
     record.files.push_back({moved.path, 0});
     record.leftovers.push_back(moved.aside);
   }
+  for (const JournalMovedAside& moved : journal.foldersMovedAside)
+    record.leftovers.push_back(moved.aside);
   record.leftovers.insert(record.leftovers.end(), journal.leftovers.begin(),
                           journal.leftovers.end());
   return record;
@@ -170,11 +190,16 @@ AnsiText FormatJournal(const Journal& journal) {
     AppendLine(text, kFolderTag, folder);
   for (const AnsiText& file : journal.files)
     AppendLine(text, kFileTag, file);
-  for (const JournalMovedAside& moved : journal.movedAside)
+  const auto appendMoved = [&](char tag, const JournalMovedAside& moved) {
     AppendLine(
-        text, kMovedAsideTag,
+        text, tag,
         std::string_view(moved.aside).substr(std::min(moved.path.size(), moved.aside.size())),
         moved.path);
+  };
+  for (const JournalMovedAside& moved : journal.movedAside)
+    appendMoved(kMovedAsideTag, moved);
+  for (const JournalMovedAside& moved : journal.foldersMovedAside)
+    appendMoved(kFolderMovedAsideTag, moved);
   for (const AnsiText& leftover : journal.leftovers)
     AppendLine(text, kLeftoverTag, leftover);
   if (journal.committed)
@@ -185,8 +210,8 @@ AnsiText FormatJournal(const Journal& journal) {
 std::optional<Journal> ParseJournal(std::string_view text) {
   const std::optional<std::string_view> header = TakeLine(text);
   const std::optional<std::string_view> product = TakeLine(text);
-  if (!header || *header != kHeader || !product || product->empty() ||
-      (*product)[0] != kProductTag || PathOf(*product).empty())
+  if (!header || (*header != kHeader && *header != kFirstFormHeader) || !product ||
+      product->empty() || (*product)[0] != kProductTag || PathOf(*product).empty())
     return std::nullopt;
   Journal journal;
   journal.productFolder = AnsiText(PathOf(*product));
@@ -251,6 +276,10 @@ bool JournalWriter::FileToCreate(const AnsiText& path) {
 
 bool JournalWriter::FileToMoveAside(const AnsiText& path, const AnsiText& suffix) {
   return Append(kMovedAsideTag, suffix, path);
+}
+
+bool JournalWriter::FolderToMoveAside(const AnsiText& path, const AnsiText& suffix) {
+  return Append(kFolderMovedAsideTag, suffix, path);
 }
 
 bool JournalWriter::NotMade(const AnsiText& path) {

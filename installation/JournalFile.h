@@ -11,19 +11,28 @@
 // appended (and handed to the system with WriteFile) before its change is
 // made:
 //
-//   NorvaneJournal 1             the first line
+//   NorvaneJournal 2             the first line
 //   P <product folder>           the second: the folder it is for, with its
 //                                final backslash
 //   D <path>                     a folder about to be created
 //   F <path>                     a file about to be created where none was
 //   M <suffix> <path>            a file about to be renamed to <path><suffix>,
 //                                its original kept so (text/MovedAsideName.h)
-//   N <path>                     the change of the latest D, F or M line of
-//                                that path was not made: the name was taken
+//   R <suffix> <path>            a folder about to be renamed whole to
+//                                <path><suffix> (every file and folder in it
+//                                the archive's own), a new folder of its
+//                                name to follow (a D line)
+//   N <path>                     the change of the latest D, F, M or R line
+//                                of that path was not made: the name was
+//                                taken
 //   X <path>                     a moved-aside original of an earlier run,
 //                                to be deleted (a leftover)
 //   C                            the run is kept: its moved-aside files are
 //                                no originals any more, only leftovers
+//
+// The first form, "NorvaneJournal 1", has no R lines; it is still read. An
+// installer that knows only that form refuses this one (and so never
+// forgets a folder moved aside).
 //
 // A line names a change that may or may not have been made when the process
 // ended (it may have ended between the line and the change): the reader
@@ -47,12 +56,13 @@ struct JournalMovedAside {
 
 // What a journal says, its N lines applied.
 struct Journal {
-  AnsiText productFolder;                     // the P line
-  std::vector<AnsiText> folders;              // D lines, in order
-  std::vector<AnsiText> files;                // F lines, in order
-  std::vector<JournalMovedAside> movedAside;  // M lines, in order
-  std::vector<AnsiText> leftovers;            // X lines, in order
-  bool committed = false;                     // a C line was written
+  AnsiText productFolder;                            // the P line
+  std::vector<AnsiText> folders;                     // D lines, in order
+  std::vector<AnsiText> files;                       // F lines, in order
+  std::vector<JournalMovedAside> movedAside;         // M lines, in order
+  std::vector<JournalMovedAside> foldersMovedAside;  // R lines, in order
+  std::vector<AnsiText> leftovers;                   // X lines, in order
+  bool committed = false;                            // a C line was written
   bool operator==(const Journal&) const = default;
 };
 
@@ -70,8 +80,8 @@ std::wstring JournalPathFor(const std::wstring& journalFolder, const AnsiText& p
 // What a journal says its run made, in a record's terms, for an uninstaller
 // that removes it: the D lines' folders; the F lines' files and the files
 // of the M lines (the run's replacements), size 0; the moved-aside names of
-// the M lines (an earlier installation's files) and the X lines as
-// leftovers.
+// the M and R lines (an earlier installation's files and trees) and the X
+// lines as leftovers.
 InstallationRecord RecordOfJournal(const Journal& journal);
 
 // The whole text of a journal, as Start writes its beginning.
@@ -103,6 +113,7 @@ class JournalWriter {
   bool FolderToCreate(const AnsiText& path);
   bool FileToCreate(const AnsiText& path);
   bool FileToMoveAside(const AnsiText& path, const AnsiText& suffix);
+  bool FolderToMoveAside(const AnsiText& path, const AnsiText& suffix);
   bool NotMade(const AnsiText& path);
   bool Committed();
 

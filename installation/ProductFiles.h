@@ -18,6 +18,11 @@ inline constexpr char kProductShortcutName[] = "Norvane";
 inline constexpr char kUninstallerName[] = "Uninstall.exe";
 inline constexpr char kRecordName[] = "Uninstall.dat";
 
+// The uninstaller's switch that makes it the leftover finisher: started by
+// a kept installation that left moved-aside trees, it deletes the
+// leftovers its folder's record names, shows nothing and ends.
+inline constexpr wchar_t kLeftoversSwitch[] = L"/LEFTOVERS";
+
 AnsiText ProductProgramPath(const AnsiText& productFolder);
 AnsiText UninstallerPath(const AnsiText& productFolder);
 AnsiText RecordPath(const AnsiText& productFolder);

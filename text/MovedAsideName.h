@@ -12,6 +12,7 @@
 // run that made them says; no name is ever taken as one by its form.
 
 #include <cstdint>
+#include <string_view>
 
 #include "text/ByteBlock.h"
 
@@ -25,4 +26,30 @@ inline AnsiText MovedAsideSuffix(std::uint32_t tag) {
   for (int shift = 28; shift >= 0; shift -= 4)
     suffix += kDigits[(tag >> shift) & 0xF];
   return suffix;
+}
+
+// True when name (one path component, GBK or UTF-16) ends in a suffix of
+// that form: the mark and eight lower-case hexadecimal digits after a name
+// of at least one character. The suffix is ASCII and its first byte, the
+// dot, is never a GBK trail byte, so the test on bytes is the test on
+// characters. Only a name that a record or a journal lists is
+// ever taken for a moved-aside original; this is the second condition of
+// every deletion of a leftover folder's tree, and of the uninstaller's
+// leftover finisher, which deletes nothing of another form.
+template <typename Char>
+bool IsMovedAsideName(std::basic_string_view<Char> name) {
+  constexpr std::size_t kMark = sizeof kMovedAsideMark - 1;
+  constexpr std::size_t kDigitCount = 8;
+  if (name.size() <= kMark + kDigitCount)
+    return false;
+  const std::basic_string_view<Char> suffix = name.substr(name.size() - kMark - kDigitCount);
+  for (std::size_t i = 0; i < kMark; ++i) {
+    if (suffix[i] != static_cast<Char>(kMovedAsideMark[i]))
+      return false;
+  }
+  for (const Char digit : suffix.substr(kMark)) {
+    if (!((digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f')))
+      return false;
+  }
+  return true;
 }

@@ -5,7 +5,10 @@
 #include "text/TextConversion.h"
 
 std::wstring PathKey(const AnsiText& path) {
-  const std::wstring wide = GbkToWideString(path);
+  return WidePathKey(GbkToWideString(path));
+}
+
+std::wstring WidePathKey(const std::wstring& wide) {
   if (wide.empty())
     return wide;
   // Upper-casing maps each unit to one unit, so the key has the length of

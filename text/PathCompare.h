@@ -13,6 +13,9 @@
 // mapping (LCMapStringW, LOCALE_INVARIANT), the form in which two paths that
 // name the same file are equal. For sets and sorting.
 std::wstring PathKey(const AnsiText& path);
+// The same key of a path that is UTF-16 already, as the file functions give
+// names (FindFirstFileExW): PathKey(p) is WidePathKey of p's UTF-16 form.
+std::wstring WidePathKey(const std::wstring& path);
 
 // True when a and b name the same path, letter case aside.
 bool SamePath(const AnsiText& a, const AnsiText& b);

@@ -3,20 +3,13 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
+#include "text/MovedAsideName.h"
 #include "text/TextConversion.h"
 #include "win/LinkFreeFolder.h"
-#include "win/OpenedDeletion.h"
 
 namespace {
-
-constexpr DWORD kRemovalAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
-
-enum class Removal {
-  kGone,        // removed now, or not there
-  kStands,      // still there: in use, or a folder that is not empty
-  kThroughLink  // not reached without passing through a link
-};
 
 // The path below the product folder, in UTF-16; empty when it is not below
 // it or has no exact UTF-16 form.
@@ -30,33 +23,6 @@ std::wstring RelativeWide(const AnsiText& path, const std::wstring& productFolde
   return wide.substr(productFolder.size());
 }
 
-bool IsPlainFolder(HANDLE object) {
-  FILE_BASIC_INFO basic{};
-  return GetFileInformationByHandleEx(object, FileBasicInfo, &basic, sizeof(basic)) &&
-         (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-         !IsLinkAttributes(basic.FileAttributes);
-}
-
-// A recorded file: a folder now in its place is not removed as one.
-Removal RemoveBelow(const LinkFreeFolder& folder, const std::wstring& relative, bool isFolder) {
-  if (relative.empty())
-    return Removal::kStands;
-  const OpenedBelow opened = folder.Open(relative, kRemovalAccess);
-  switch (opened.outcome) {
-    case BelowFolder::kMissing:
-      return Removal::kGone;
-    case BelowFolder::kThroughLink:
-      return Removal::kThroughLink;
-    case BelowFolder::kRefused:
-      return Removal::kStands;
-    case BelowFolder::kOpened:
-      break;
-  }
-  if (!isFolder && IsPlainFolder(opened.handle.Get()))
-    return Removal::kStands;
-  return DeleteOpenedObject(opened.handle.Get()) ? Removal::kGone : Removal::kStands;
-}
-
 bool StillStands(const std::wstring& path) {
   if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
     return true;
@@ -66,6 +32,18 @@ bool StillStands(const std::wstring& path) {
 
 }  // namespace
 
+TreeRemoval RemoveLeftover(const LinkFreeFolder& folder, const AnsiText& leftover) {
+  const std::wstring relative = RelativeWide(leftover, folder.Path());
+  if (relative.empty())
+    return TreeRemoval::kStands;
+  // Only a moved-aside name is removed as a tree; any other leftover is a
+  // file, and a folder in its place stays.
+  const std::wstring_view name = std::wstring_view(relative).substr(relative.rfind(L'\\') + 1);
+  if (IsMovedAsideName(name))
+    return RemoveTreeBelow(folder, relative);
+  return RemoveObjectBelow(folder, relative, false);
+}
+
 RemovalOutcome RemoveRecordedFiles(const RemovalPlan& plan, const AnsiText& productFolder) {
   RemovalOutcome outcome;
   for (const AnsiText& path : plan.skipped)
@@ -73,7 +51,9 @@ RemovalOutcome RemoveRecordedFiles(const RemovalPlan& plan, const AnsiText& prod
   const std::wstring wideFolder = GbkToWideString(productFolder);
   const LinkFreeFolder folder(wideFolder);
   for (const RecordedFile& file : plan.files) {
-    if (RemoveBelow(folder, RelativeWide(file.path, wideFolder), false) != Removal::kGone) {
+    // A folder now in a recorded file's place is not removed as one.
+    if (RemoveObjectBelow(folder, RelativeWide(file.path, wideFolder), false) !=
+        TreeRemoval::kGone) {
       outcome.left.files.push_back(file);
       outcome.notRemoved.push_back(file.path);
     }
@@ -82,18 +62,18 @@ RemovalOutcome RemoveRecordedFiles(const RemovalPlan& plan, const AnsiText& prod
   // a file that only looks like one (the user's "X.~replaced") is no
   // leftover unless the record names it.
   for (const AnsiText& leftover : plan.leftovers) {
-    if (RemoveBelow(folder, RelativeWide(leftover, wideFolder), false) != Removal::kGone) {
+    if (RemoveLeftover(folder, leftover) != TreeRemoval::kGone) {
       outcome.left.leftovers.push_back(leftover);
       outcome.notRemoved.push_back(leftover);
     }
   }
   for (const AnsiText& inside : plan.inside) {
-    const Removal removal = RemoveBelow(folder, RelativeWide(inside, wideFolder), true);
-    if (removal != Removal::kGone)
+    const TreeRemoval removal = RemoveObjectBelow(folder, RelativeWide(inside, wideFolder), true);
+    if (removal != TreeRemoval::kGone)
       outcome.left.folders.push_back(inside);
     // A folder that keeps the user's files stays without a word; a link
     // that could not be removed as itself is named.
-    if (removal == Removal::kThroughLink)
+    if (removal == TreeRemoval::kThroughLink)
       outcome.notRemoved.push_back(inside);
   }
   if (plan.productFolderRecorded)

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "uninstaller/RemovalPlan.h"
+#include "win/LinkFreeFolder.h"
+#include "win/TreeRemoval.h"
 
 struct RemovalOutcome {
   InstallationRecord left;           // what a second run would still remove: the files not
@@ -26,8 +28,15 @@ struct RemovalOutcome {
                                      // still stand, deepest first: the finishing copy's
 };
 
+// Removes one leftover of a plan below the product folder (folder: the
+// product folder's LinkFreeFolder): a moved-aside file, or a moved-aside
+// folder with its whole tree, never through a link (win/TreeRemoval.h).
+// kStands for a path that is not below the folder.
+TreeRemoval RemoveLeftover(const LinkFreeFolder& folder, const AnsiText& leftover);
+
 // Removes the plan's files and leftovers (moved-aside originals an
-// installation could not delete), then its folders inside the product folder that are empty, then
+// installation could not delete or left to be deleted after it, files or
+// folders' trees; RemoveLeftover), then its folders inside the product folder that are empty, then
 // its parents that are empty, the deepest first. A path that is already gone counts as removed. The
 // product folder (when recorded) and the parents it keeps from being empty stand in `left` and in
 // `finishing`.

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "installation/ProductFiles.h"
 #include "text/SwitchLine.h"
 
 namespace {
@@ -50,6 +51,8 @@ UninstallerOptions ParseUninstallerCommandLine(const wchar_t* commandLine) {
   for (const std::wstring& word : line.words) {
     if (word == kSilentSwitch)
       options.silent = true;
+    else if (word == kLeftoversSwitch)
+      options.finishLeftovers = true;
     else if (word.starts_with(kFinishSwitch))
       options.finishHandles = HandleList(std::wstring_view(word).substr(kFinishSwitch.size()));
     else if (std::optional<std::wstring> log = SwitchValue(word, kLogSwitch))

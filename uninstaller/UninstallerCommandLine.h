@@ -5,6 +5,8 @@
 //                    numbers of the handles it inherited, the uninstaller's
 //                    process first, then its file, then the folders to
 //                    remove
+//   /LEFTOVERS       run as the leftover finisher (LeftoverFinishing.h),
+//                    which the installer starts after a kept installation
 //   /LOG=file        the run's log (installation/RunLog.h), as the
 //                    installer's /LOG=: one pair of quotes around the path
 //                    taken off
@@ -19,6 +21,7 @@
 struct UninstallerOptions {
   bool silent = false;
   std::vector<std::uintptr_t> finishHandles;  // /FINISH= (empty when none)
+  bool finishLeftovers = false;               // /LEFTOVERS
   std::optional<std::wstring> logPath;        // the last /LOG=, as given
 };
 

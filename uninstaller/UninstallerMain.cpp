@@ -16,6 +16,7 @@
 #include "shell/ShortcutPlan.h"
 #include "shell/ShortcutRemoval.h"
 #include "text/TextConversion.h"
+#include "uninstaller/LeftoverFinishing.h"
 #include "uninstaller/PendingJournal.h"
 #include "uninstaller/RecordedRemoval.h"
 #include "uninstaller/RemovalPlan.h"
@@ -203,6 +204,8 @@ std::int32_t UninstallerMain() {
     FinishAfterOriginal(options.finishHandles);
     return kUninstallDone;
   }
+  if (options.finishLeftovers)
+    return FinishLeftovers(OwnFolder());
   WriteRunStart(log, "Norvane Uninstall");
   const AnsiText productFolder = OwnFolder();
   if (productFolder.empty()) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "win/FolderListing.h"
 #include "win/GdiScopes.h"
 
 namespace e2e {
@@ -545,6 +546,35 @@ void WaitForProcessesNamed(const wchar_t* name, DWORD waitMilliseconds) {
     if (process)
       WaitForSingleObject(process.Get(), waitMilliseconds);
   }
+}
+
+namespace {
+
+// True when a folder below folder bears the moved-aside mark.
+bool HoldsMovedAsideFolder(const std::wstring& folder) {
+  std::vector<FolderChild> children;
+  DWORD error = ERROR_SUCCESS;
+  ListFolder(folder, children, error);
+  for (const FolderChild& child : children) {
+    if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+        (child.name.find(L".~replaced-") != std::wstring::npos ||
+         HoldsMovedAsideFolder(folder + L"\\" + child.name)))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool WaitForLeftoverFinisher(const std::wstring& folder, DWORD waitMilliseconds) {
+  const ULONGLONG end = GetTickCount64() + waitMilliseconds;
+  while (HoldsMovedAsideFolder(folder)) {
+    if (GetTickCount64() > end)
+      return false;
+    Sleep(50);
+  }
+  WaitForProcessesNamed(L"Uninstall.exe", waitMilliseconds);
+  return true;
 }
 
 bool SaveWindowImage(HWND window, const std::wstring& bmpPath) {

@@ -208,6 +208,15 @@ std::wstring ExecutableStartedByShortcut(const std::wstring& shortcutPath,
 // uninstaller and its finishing copy, for example) has ended.
 void WaitForProcessesNamed(const wchar_t* name, DWORD waitMilliseconds = 30000);
 
+// Waits until a reinstallation's leftover finisher (Uninstall.exe
+// /LEFTOVERS) is done: no folder with a moved-aside suffix (".~replaced-")
+// is left anywhere below folder (files are not looked at: a user's file may
+// bear the mark), and then every process named Uninstall.exe has ended (one
+// that still runs would keep the next installation from deleting the
+// uninstaller it moves aside). False when such a folder is still there after
+// waitMilliseconds.
+bool WaitForLeftoverFinisher(const std::wstring& folder, DWORD waitMilliseconds = 30000);
+
 // What the screen shows inside the window's rectangle, as a 24-bit BMP file.
 bool SaveWindowImage(HWND window, const std::wstring& bmpPath);
 

@@ -189,6 +189,8 @@ class Installer : public testing::Test {
     ASSERT_FALSE(outcome.timedOut);
     ASSERT_FALSE(outcome.box.has_value()) << "box: " << testing::PrintToString(outcome.box->text);
     ASSERT_TRUE(outcome.finishedPage);
+    // A reinstallation's leftover finisher deletes the trees it moved aside.
+    EXPECT_TRUE(e2e::WaitForLeftoverFinisher(Wide(destination)));
     ExpectProductIn(destination);
   }
 
@@ -424,12 +426,17 @@ TEST_F(InstallerFault, AProductFileIsHeldOpenByAnotherProcess) {
   InstallInto(destination);
   CloseAndExpectZero();
   AgeInstallation(destination);
-  const FileTreeSnapshot before = SnapshotTree(destination);
-  const auto timesBefore = SnapshotFileTimes(destination);
   // The driver is another process than the installer: its handle without
   // sharing stops the installer's moving that one file aside. The walk goes
-  // in archive order, so the files before it were replaced by then.
-  const std::string heldEntry = "Norvane\\bin\\NorvaneCore.dll";
+  // in archive order, so the files before it were replaced and the folders
+  // before it (bin to 数据) moved aside whole by then. A file of the user's
+  // beside the held one keeps its folder (配置) from being moved whole,
+  // which Windows would refuse while the file is open and Wine allows.
+  const std::string heldFolder = "Norvane\\\xC5\xE4\xD6\xC3";
+  const std::string heldEntry = heldFolder + "\\\xC4\xAC\xC8\xCF\xC5\xE4\xD6\xC3.ini";
+  ASSERT_TRUE(WriteWholeFile(destination + "\\" + heldFolder + "\\mine.txt", "the user's"));
+  const FileTreeSnapshot before = SnapshotTree(destination);
+  const auto timesBefore = SnapshotFileTimes(destination);
   HANDLE file = CreateFileA((destination + "\\" + heldEntry).c_str(), GENERIC_READ, 0, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -458,12 +465,12 @@ TEST_F(Installer, TheNextInstallationTakesUpWhatAKilledOneLeft) {
   StartInstaller();
   ASSERT_TRUE(driver->TypePath(Wide(destination)));
   ASSERT_TRUE(driver->Press(e2e::kInstallText));
-  // The nineteenth of the 59 entries, the largest file, moved aside.
-  const std::string bigFileAside =
-      destination + "\\Norvane\\bin\\runtime\\NorvaneRuntime.dll" + kMovedAsideMark + "*";
-  const auto bigFileMovedAside = [&] {
+  // The folder 文档, after the top folder's files and bin, moved aside whole.
+  const std::string folderAside =
+      destination + "\\Norvane\\\xCE\xC4\xB5\xB5" + kMovedAsideMark + "*";
+  const auto folderMovedAside = [&] {
     WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA(bigFileAside.c_str(), &found);
+    const HANDLE search = FindFirstFileA(folderAside.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
       return false;
     FindClose(search);
@@ -471,7 +478,7 @@ TEST_F(Installer, TheNextInstallationTakesUpWhatAKilledOneLeft) {
   };
   bool caught = false;
   for (DWORD start = GetTickCount(); !caught && GetTickCount() - start < 60000; Sleep(1))
-    caught = bigFileMovedAside() && driver->Suspend();
+    caught = folderMovedAside() && driver->Suspend();
   ASSERT_TRUE(caught) << "the installation was never caught half-way";
   driver.reset();  // ends the process
   const std::vector<std::string> left = MovedAsideNames(destination);

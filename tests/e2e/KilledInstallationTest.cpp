@@ -115,12 +115,15 @@ class KilledInstallation : public testing::Test {
   }
   std::string Signal() const { return *scratch / "paused"; }
 
-  // NorvaneSetup.exe /S into Directory(); its exit code.
+  // NorvaneSetup.exe /S into Directory(); its exit code, once the leftover
+  // finisher of a kept reinstallation has deleted the trees it moved aside.
   DWORD Install() {
     const ChildRun child =
         RunChild(L"\"" + SetupExecutablePath() + L"\" /S /D=" + Wide(Directory()),
                  Wide(scratch->Path()), {}, 60000, Environment({}));
     EXPECT_TRUE(child.finished) << "the installer did not end";
+    if (child.exitCode == 0)
+      EXPECT_TRUE(e2e::WaitForLeftoverFinisher(Wide(Directory())));
     return child.exitCode;
   }
 

@@ -193,15 +193,48 @@ TEST_F(UnattendedRoad, AReinstallationThatStopsIsUndone) {
     if (!entry.isDirectory)
       ASSERT_TRUE(WriteWholeFile(destination + "\\" + relative, "stale"));
   }
+  // The folders before 配置 are moved aside whole by then. A file of the
+  // user's beside the held one keeps 配置 from being moved whole, which
+  // Windows would refuse while the file is open and Wine allows.
+  const std::string held = destination + "\\Norvane\\\xC5\xE4\xD6\xC3";
+  ASSERT_TRUE(WriteWholeFile(held + "\\mine.txt", "the user's"));
   const FileTreeSnapshot before = SnapshotTree(destination);
   {
-    const UniqueHandle held(CreateFileA((destination + "\\Norvane\\bin\\NorvaneCore.dll").c_str(),
+    const UniqueHandle file(CreateFileA((held + "\\\xC4\xAC\xC8\xCF\xC5\xE4\xD6\xC3.ini").c_str(),
                                         GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(held.Valid());
+    ASSERT_TRUE(file.Valid());
     ExpectFailure(L"/S /D=" + Wide(destination), kSetupFileInUse);
   }
   EXPECT_EQ(SnapshotTree(destination), before);
+}
+
+// A reinstallation over an earlier installation ends with 0 at once; the
+// folders it moved aside whole are deleted by its leftover finisher after
+// it, and the tree is then exactly the first installation's (the
+// uninstaller and the record aside, which each installation writes anew).
+TEST_F(UnattendedRoad, AReinstallationLeavesTheProductsTreeOnceItsFinisherIsDone) {
+  const std::string destination = *scratch / "again";
+  ASSERT_EQ(RunInstaller(L"/S /D=" + Wide(destination)).exitCode, 0u);
+  FileTreeSnapshot first = SnapshotTree(destination);
+  ASSERT_EQ(RunInstaller(L"/S /D=" + Wide(destination)).exitCode, 0u);
+  EXPECT_TRUE(e2e::WaitForLeftoverFinisher(Wide(destination)));
+  FileTreeSnapshot after = SnapshotTree(destination);
+  for (const std::string& written : kInstallationFiles) {
+    first.erase(written);
+    after.erase(written);
+  }
+  std::vector<std::string> differing;
+  for (const auto& [path, entry] : after) {
+    const auto found = first.find(path);
+    if (found == first.end() || !(found->second == entry))
+      differing.push_back(path);
+  }
+  for (const auto& [path, entry] : first) {
+    if (after.find(path) == after.end())
+      differing.push_back(path);
+  }
+  EXPECT_EQ(differing, std::vector<std::string>{});
 }
 
 // A file stands where the product folder goes: the walk cannot create the
@@ -333,6 +366,9 @@ TEST_F(UnattendedRoad, WithoutADirectoryInstallsUnderLocalProgramsOrWhereTheEarl
     ExpectInstalledUnder(programs);
   }
   EXPECT_FALSE(PathExists("C:\\Norvane"));
+  // The second run was a reinstallation: its finisher deletes the old
+  // trees meanwhile.
+  EXPECT_TRUE(e2e::WaitForLeftoverFinisher(Wide(programs + "\\Norvane")));
   ASSERT_TRUE(RemoveTree(programs + "\\Norvane"));
 
   const std::string elsewhere = *scratch / "elsewhere";
@@ -346,6 +382,9 @@ TEST_F(UnattendedRoad, WithoutADirectoryInstallsUnderLocalProgramsOrWhereTheEarl
   EXPECT_FALSE(PathExists(programs + "\\Norvane"));
 
   // An earlier installation whose uninstaller is gone is no longer followed.
+  // That was a reinstallation: its leftover finisher runs from the
+  // uninstaller until it is done.
+  EXPECT_TRUE(e2e::WaitForLeftoverFinisher(Wide(elsewhere)));
   ASSERT_TRUE(DeleteFileA((elsewhere + "\\Norvane\\Uninstall.exe").c_str()));
   ASSERT_TRUE(DeleteFileA((elsewhere + "\\Norvane\\Norvane.exe").c_str()));
   EXPECT_EQ(RunInstaller(L"/S").exitCode, 0u);

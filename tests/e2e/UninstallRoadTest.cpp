@@ -662,6 +662,17 @@ TEST_F(UninstallRoad, AFreshInstallationThatCannotWriteItsUninstallerIsUndone) {
 // open by another program): it fails after the new uninstaller was written,
 // and the undo puts everything back, the earlier uninstaller and record
 // among them, with the earlier entry.
+// The uninstaller run right after a reinstallation, while its leftover
+// finisher may still delete the old trees, leaves nothing either.
+TEST_F(UninstallRoad, AnUninstallRightAfterAReinstallationLeavesNothing) {
+  InstallSilently();
+  InstallSilently();
+  const Run run = RunCommand(L"\"" + Wide(Product()) + L"\\Uninstall.exe\" /S");
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 0u);
+  ExpectRemoved({});
+}
+
 TEST_F(UninstallRoad, AFailedReinstallationPutsTheEarlierInstallationBack) {
   InstallSilently();
   HKEY key = nullptr;

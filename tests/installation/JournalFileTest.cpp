@@ -21,27 +21,34 @@ Journal SampleJournal() {
   journal.folders = {"D:\\\xC5\xB5\xCE\xC4", "D:\\\xC5\xB5\xCE\xC4\\Norvane"};
   journal.files = {kProduct + "a b.txt"};
   journal.movedAside = {{kProduct + "Norvane.exe", kProduct + "Norvane.exe.~replaced-0000002a"}};
+  journal.foldersMovedAside = {{kProduct + "bin", kProduct + "bin.~replaced-0000002a"}};
   journal.leftovers = {kProduct + "old.dll.~replaced-00000001"};
   return journal;
 }
 
 TEST(JournalFile, FormatsAndParsesBack) {
   const AnsiText text = FormatJournal(SampleJournal());
-  EXPECT_EQ(text.substr(0, 20 + kProduct.size()), "NorvaneJournal 1\r\nP " + kProduct);
+  EXPECT_EQ(text.substr(0, 20 + kProduct.size()), "NorvaneJournal 2\r\nP " + kProduct);
   EXPECT_NE(text.find("\r\nM .~replaced-0000002a " + kProduct + "Norvane.exe\r\n"),
             std::string::npos);
+  EXPECT_NE(text.find("\r\nR .~replaced-0000002a " + kProduct + "bin\r\n"), std::string::npos);
   EXPECT_EQ(ParseJournal(text), SampleJournal());
   Journal committed = SampleJournal();
   committed.committed = true;
   EXPECT_EQ(FormatJournal(committed).substr(FormatJournal(committed).size() - 3), "C\r\n");
   EXPECT_EQ(ParseJournal(FormatJournal(committed)), committed);
+  // An uninstaller removes the moved-aside trees as leftovers.
+  const InstallationRecord record = RecordOfJournal(SampleJournal());
+  EXPECT_EQ(record.leftovers, (std::vector<AnsiText>{kProduct + "Norvane.exe.~replaced-0000002a",
+                                                     kProduct + "bin.~replaced-0000002a",
+                                                     kProduct + "old.dll.~replaced-00000001"}));
 }
 
 // An N line takes back the latest change of its path, whatever its kind and
 // letter case; a cut last line (the process ended inside the write) and a
 // damaged line name no change.
 TEST(JournalFile, TakesBackChangesNotMadeAndPassesOverCutAndDamagedLines) {
-  const std::string head = "NorvaneJournal 1\r\nP " + kProduct + "\r\n";
+  const std::string head = "NorvaneJournal 2\r\nP " + kProduct + "\r\n";
   struct Case {
     const char* name;
     std::string changes;
@@ -54,12 +61,18 @@ TEST(JournalFile, TakesBackChangesNotMadeAndPassesOverCutAndDamagedLines) {
   empty.productFolder = kProduct;
   Journal secondMove = empty;
   secondMove.movedAside = {{"D:\\x\\a", "D:\\x\\a.~replaced-00000002"}};
+  Journal folderMoved = empty;
+  folderMoved.foldersMovedAside = {{"D:\\x", "D:\\x.~replaced-00000002"}};
+  folderMoved.folders = {"D:\\x"};
   const Case cases[] = {
       {"a folder not made", "D D:\\x\r\nD D:\\x\\y\r\nN D:\\X\\Y\r\n", folderOnly},
       {"a file not made", "D D:\\x\r\nF D:\\x\\a\r\nN D:\\x\\a\r\n", folderOnly},
       {"a taken moved-aside name, then the next",
        "M .~replaced-00000001 D:\\x\\a\r\nN D:\\x\\a\r\nM .~replaced-00000002 D:\\x\\a\r\n",
        secondMove},
+      {"a taken name for a folder moved whole, then the next and its new folder",
+       "R .~replaced-00000001 D:\\x\r\nN D:\\x\r\nR .~replaced-00000002 D:\\x\r\nD D:\\x\r\n",
+       folderMoved},
       {"a cut last line", "D D:\\x\r\nF D:\\x\\a", folderOnly},
       {"damaged lines", "Q D:\\q\r\nD D:\\x\r\nF\r\nM nospace\r\n\r\n", folderOnly},
   };
@@ -68,7 +81,9 @@ TEST(JournalFile, TakesBackChangesNotMadeAndPassesOverCutAndDamagedLines) {
   }
   EXPECT_EQ(ParseJournal(""), std::nullopt);
   EXPECT_EQ(ParseJournal("NorvaneJournal 1\r\n"), std::nullopt);
-  EXPECT_EQ(ParseJournal("NorvaneJournal 2\r\nP " + kProduct + "\r\n"), std::nullopt);
+  EXPECT_EQ(ParseJournal("NorvaneJournal 3\r\nP " + kProduct + "\r\n"), std::nullopt);
+  // The first form is still read.
+  EXPECT_EQ(ParseJournal("NorvaneJournal 1\r\nP " + kProduct + "\r\nD D:\\x\r\n"), folderOnly);
   EXPECT_EQ(ParseJournal("NorvaneJournal 1\r\nD D:\\x\r\n"), std::nullopt);
 }
 

@@ -12,8 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include "installation/ExitCodes.h"
+#include "installation/ProductFiles.h"
+#include "installation/RecordFile.h"
+#include "installation/RecordPlace.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/UnixLink.h"
+#include "uninstaller/LeftoverFinishing.h"
 
 namespace {
 
@@ -208,6 +213,70 @@ TEST_F(RecordedRemovalTest, NeverPassesThroughALink) {
         << path;
   }
   EXPECT_FALSE(PathExists(product + "\\Norvane.exe"));
+}
+
+// A folder an installation moved aside whole is a leftover of the record,
+// removed with its whole tree; one already gone counts as removed; a
+// leftover of any other name is a file, and a folder there stays, named.
+TEST_F(RecordedRemovalTest, AMovedAsideFolderGoesWithItsWholeTree) {
+  const std::string tree = product + "\\bin.~replaced-0badf00d";
+  for (const std::string& folder : {tree, tree + "\\deep"})
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(tree + "\\a.dll", "old"));
+  ASSERT_TRUE(WriteWholeFile(tree + "\\deep\\b.dat", "old"));
+  ASSERT_TRUE(SetFileAttributesA((tree + "\\deep\\b.dat").c_str(), FILE_ATTRIBUTE_READONLY));
+  const std::string usersFolder = product + "\\mine";
+  ASSERT_TRUE(CreateDirectoryA(usersFolder.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(usersFolder + "\\notes.txt", "the user's"));
+  record.leftovers = {tree, product + "\\gone.~replaced-00000001", usersFolder};
+  const RemovalOutcome removal = Remove(record);
+  EXPECT_FALSE(PathExists(tree));
+  EXPECT_EQ(removal.left.leftovers, std::vector<AnsiText>{usersFolder});
+  EXPECT_EQ(removal.notRemoved, std::vector<AnsiText>{usersFolder});
+  EXPECT_EQ(NamesIn(usersFolder), std::vector<std::string>{"notes.txt"});
+}
+
+// The leftover finisher (Uninstall.exe /LEFTOVERS) deletes what the record
+// beside it names as leftovers, but only inside its own folder and only
+// under a moved-aside name, files and whole trees, and never through a
+// link: a link inside a tree is left with the tree, and where it points
+// stays as it was.
+TEST_F(RecordedRemovalTest, TheLeftoverFinisherTakesOnlyMovedAsideNamesInsideItsFolder) {
+  const std::string tree = product + "\\bin.~replaced-0badf00d";
+  const std::string linked = product + "\\data.~replaced-0badf00d";
+  const std::string outside = scratch / "other.~replaced-0badf00d";
+  for (const std::string& folder : {tree, tree + "\\deep", linked, outside})
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(tree + "\\deep\\b.dat", "old"));
+  ASSERT_TRUE(WriteWholeFile(linked + "\\c.dat", "old"));
+  ASSERT_TRUE(WriteWholeFile(outside + "\\d.dat", "not the finisher's"));
+  const std::string file = product + "\\Norvane.exe.~replaced-0badf00d";
+  ASSERT_TRUE(WriteWholeFile(file, "old"));
+  const std::string notes = product + "\\notes.txt";
+  ASSERT_TRUE(WriteWholeFile(notes, "the user's"));
+  const std::string elsewhere = scratch / "elsewhere";
+  ASSERT_TRUE(CreateDirectoryA(elsewhere.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(elsewhere + "\\e.dat", "the user's, elsewhere"));
+  const FileTreeSnapshot elsewhereBefore = SnapshotTree(elsewhere);
+  record.leftovers = {tree, linked, outside, file, notes};
+  record.place = RecordedPlaceOf(ProductFolder());
+  ASSERT_TRUE(WriteRecordFile(RecordPath(ProductFolder()), record));
+  {
+    const ScopedUnixLink link(UnixPathOf(Wide(elsewhere)), UnixPathOf(Wide(linked)) + "/link",
+                              Wide(linked + "\\link"));
+    ASSERT_TRUE(link.Made());
+    EXPECT_EQ(FinishLeftovers(ProductFolder()), kUninstallFailed);
+    EXPECT_TRUE(PathExists(linked + "\\link"));
+  }
+  EXPECT_FALSE(PathExists(tree));
+  EXPECT_FALSE(PathExists(file));
+  EXPECT_FALSE(PathExists(linked + "\\c.dat"));
+  EXPECT_TRUE(PathExists(outside + "\\d.dat"));
+  EXPECT_TRUE(PathExists(notes));
+  EXPECT_EQ(SnapshotTree(elsewhere), elsewhereBefore);
+  // With the link gone, a second run finishes.
+  EXPECT_EQ(FinishLeftovers(ProductFolder()), kUninstallDone);
+  EXPECT_FALSE(PathExists(linked));
 }
 
 }  // namespace

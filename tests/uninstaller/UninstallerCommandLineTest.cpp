@@ -43,6 +43,23 @@ TEST(UninstallerCommandLine, Table) {
   }
 }
 
+// /LEFTOVERS, as the installer starts the finisher, in upper case only.
+TEST(UninstallerCommandLine, LeftoversSwitch) {
+  const struct {
+    const wchar_t* line;
+    bool finishLeftovers;
+  } cases[] = {
+      {L"\"D:\\诺文 软件\\Norvane\\Uninstall.exe\" /LEFTOVERS", true},
+      {L"Uninstall.exe /leftovers", false},
+      {L"Uninstall.exe /LEFTOVERS=1", false},
+      {L"\"D:\\ /LEFTOVERS\\Uninstall.exe\"", false},
+      {L"Uninstall.exe /S", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ParseUninstallerCommandLine(c.line).finishLeftovers, c.finishLeftovers)
+        << testing::PrintToString(std::wstring(c.line));
+}
+
 // /LOG= as the installer reads it: quoted, with spaces; before /D=, which
 // takes the rest of the line.
 TEST(UninstallerCommandLine, LogSwitch) {

@@ -328,8 +328,10 @@ int main(int argc, char** argv) {
     checkTimes.push_back(extractStart - checkStart);
     extractTimes.push_back(extractEnd - extractStart);
     installTimes.push_back(extractEnd - writeStart);
-    // Over the tree just made: every file written over in place, then every
-    // file moved aside and replaced, the copies deleted at the end.
+    // Over the tree just made: every file written over in place, then the
+    // reinstallation settled as an installation is (the folders moved aside
+    // whole, the files beside them moved aside and their copies deleted,
+    // the trees left to the leftover finisher it starts).
     const double inPlaceStart = Seconds();
     result = result == 1 ? session.Extract(copyPath.c_str(), target.c_str()) : result;
     const double reinstallStart = Seconds();

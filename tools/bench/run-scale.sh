@@ -19,9 +19,16 @@
 # process on one thread. Both installations are checked against the
 # product's tree and for the desktop shortcut after the first fresh
 # installation and again after its reinstallation, and the installer's
-# uninstall must leave nothing. Prints, per product, the times and one ratio
-# per line with its target; exits non-zero when a tree, a shortcut or an
-# uninstall is wrong. Figures only, not a test.
+# uninstall must leave nothing. A reinstallation moves folders of the
+# earlier installation aside whole and leaves their trees to its leftover
+# finisher (Uninstall.exe /LEFTOVERS, which it starts and does not wait
+# for): after each of its reinstallations the script waits until no
+# *.~replaced-* is left below the installation's Norvane (not timed as the
+# process) before the next timed process and the tree check, and reports
+# that time too, from the start of the reinstallation's process until the
+# last old tree is gone. Prints, per product, the times and one ratio
+# per line with its target; exits non-zero when a tree, a shortcut, the
+# finisher or an uninstall is wrong. Figures only, not a test.
 #
 # The large product needs about 7 GiB of disk while it runs (its tree, its
 # archive, its installer, the peer, one installation of each, the floor's
@@ -155,6 +162,26 @@ process_ms() {
   fi
 }
 
+# The installer's reinstallation into DIR (the rest: its command): the
+# process's milliseconds, then those from its start until its leftover
+# finisher has deleted every old tree (no *.~replaced-* below DIR/Norvane).
+reinstall_ms() {
+  local dir=$1 start process i
+  shift
+  start=$(date +%s%N)
+  process=$(process_ms "$@") || return 1
+  for i in $(seq 1 3000); do
+    if [ -z "$(find "$dir/Norvane" -name '*.~replaced-*' -print -quit 2>/dev/null)" ]; then
+      awk -v p="$process" -v t=$(( ($(date +%s%N) - start) / 1000 )) \
+        'BEGIN { printf "%s %.1f", p, t / 1000 }'
+      return 0
+    fi
+    sleep 0.05
+  done
+  echo "run-scale: the reinstallation's old trees are still below $dir/Norvane" >&2
+  return 1
+}
+
 # The installer's uninstall ends its own process once the files are gone;
 # the copy it starts in the temporary directory then removes the
 # uninstaller, the record and the emptied folders. That is waited for (not
@@ -221,8 +248,15 @@ target() {
 # arrays).
 report() {
   local what=$1 name=$2 goal=$3
-  local -n first=$4 second=$5 quotients=$6
+  local -n first=$4 second=$5
   echo "  $what ms: ${first[*]} against ${second[*]}; medians $(printf '%s\n' "${first[@]}" | median) and $(printf '%s\n' "${second[@]}" | median)"
+  ratio_line "$what" "$name" "$goal" "$6"
+}
+
+# ratio_line WHAT NAME TARGET RATIOS: the ratio line of a comparison alone.
+ratio_line() {
+  local what=$1 name=$2 goal=$3
+  local -n quotients=$4
   echo "  ratio $what, $name (median of ${#quotients[@]} pairs): $(printf '%s\n' "${quotients[@]}" | median)${goal:+ (target at most $goal)}; pairs ${quotients[*]}"
 }
 
@@ -252,7 +286,7 @@ for product in $products; do
   norvane_start_xvfb
   norvane_start_wine
   fresh_ours=() fresh_theirs=() fresh_ratios=()
-  again_ours=() again_theirs=() again_ratios=()
+  again_ours=() again_theirs=() again_ratios=() gone_ratios=()
   remove_ours=() remove_theirs=() remove_ratios=()
   floors=() floor_ratios=()
   for i in $(seq 0 "$pairs"); do
@@ -275,10 +309,11 @@ for product in $products; do
       tree_check "NSIS peer, fresh" "$dir/tree" "$run/peer" peer
     fi
     if (( i % 2 )); then
-      c=$(process_ms "${ours_cmd[@]}"); d=$(process_ms "${peer_cmd[@]}")
+      r=$(reinstall_ms "$run/ours" "${ours_cmd[@]}"); d=$(process_ms "${peer_cmd[@]}")
     else
-      d=$(process_ms "${peer_cmd[@]}"); c=$(process_ms "${ours_cmd[@]}")
+      d=$(process_ms "${peer_cmd[@]}"); r=$(reinstall_ms "$run/ours" "${ours_cmd[@]}")
     fi
+    c=${r% *} c_gone=${r#* }
     if [ "$i" -eq 0 ]; then
       tree_check "installer, reinstalled" "$dir/tree" "$run/ours" own
       tree_check "NSIS peer, reinstalled" "$dir/tree" "$run/peer" peer
@@ -303,6 +338,7 @@ for product in $products; do
     fi
     fresh_ours+=("$a") fresh_theirs+=("$b") fresh_ratios+=("$(ratio "$a" "$b")")
     again_ours+=("$c") again_theirs+=("$d") again_ratios+=("$(ratio "$c" "$d")")
+    gone_ratios+=("$(ratio "$c_gone" "$d")")
     remove_ours+=("$e") remove_theirs+=("$f") remove_ratios+=("$(ratio "$e" "$f")")
     floors+=("$g") floor_ratios+=("$(ratio "$a" "$g")")
   done
@@ -311,6 +347,7 @@ for product in $products; do
     fresh_ours fresh_theirs fresh_ratios
   report "reinstallation over the fresh trees" "installer / NSIS zlib" \
     "$(target "$product" again)" again_ours again_theirs again_ratios
+  ratio_line "reinstallation until its old trees are gone" "installer / NSIS zlib" "" gone_ratios
   report "quiet uninstall" "installer / NSIS" "" remove_ours remove_theirs remove_ratios
   report "floor at scale (bench-floor, one process, one thread)" "fresh installer / floor" "" \
     fresh_ours floors floor_ratios

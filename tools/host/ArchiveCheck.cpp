@@ -190,7 +190,7 @@ std::string FindEntryFault(const ArchiveData& archive, const CentralEntry& entry
 }
 
 // What the entries before have made of the tree: the key of every entry
-// (PathKey) with its index, and the folders their paths pass through.
+// (EntryNameKey) with its index, and the folders their paths pass through.
 struct TreeSoFar {
   std::map<std::string, std::size_t> entries;
   std::map<std::string, std::size_t> folders;  // folder key -> index of the first entry below it
@@ -204,7 +204,7 @@ std::string FindTreeFault(const std::vector<CentralEntry>& entries, std::size_t 
                           TreeSoFar& tree) {
   const CentralEntry& entry = entries[index];
   const bool directory = IsDirectoryEntry(entry.header.externalAttributes, entry.name);
-  const std::string key = PathKey(entry.name);
+  const std::string key = EntryNameKey(entry.name);
   const std::string label = EntryLabel(index, entry.name) + ": tree: ";
   const auto isDirectoryAt = [&](std::size_t other) {
     return IsDirectoryEntry(entries[other].header.externalAttributes, entries[other].name);

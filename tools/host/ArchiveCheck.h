@@ -36,7 +36,7 @@ bool IsDirectoryEntry(std::uint32_t externalAttributes, const std::string& name)
 // stored or deflate; every name kept to the rules of FindNameFault (bit 11
 // passed on); a directory entry lists no data; every file's data unpacks to
 // its listed size and CRC-32 (FindEntryDataFault); no two entries name one
-// path (PathKey) unless both are directories, and no file stands where
+// path (EntryNameKey) unless both are directories, and no file stands where
 // another entry needs a folder; a file entry "Norvane/Norvane.exe".
 std::string FindArchiveFault(const ArchiveData& archive);
 

@@ -115,7 +115,7 @@ bool EndsWithSeparator(const std::string& name) {
   return separator;
 }
 
-std::string PathKey(const std::string& name) {
+std::string EntryNameKey(const std::string& name) {
   std::string key;
   for (const std::string& component : SplitNameComponents(name)) {
     if (!key.empty()) {

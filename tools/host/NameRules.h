@@ -25,7 +25,7 @@ bool EndsWithSeparator(const std::string& name);
 // The name as Windows compares paths: its components joined by "/", every
 // single-byte ASCII letter in upper case (the second byte of a two-byte
 // character is left alone). Two names with one key name one file.
-std::string PathKey(const std::string& name);
+std::string EntryNameKey(const std::string& name);
 
 // True when `text` is well-formed UTF-8 and holds a character beyond ASCII.
 bool IsUtf8BeyondAscii(const std::string& text);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,8 +80,9 @@ class ExtractionRecordTest : public testing::Test {
 
   // The product unpacked once, then each file given older content, its own
   // attributes and fixed times, as a user's earlier installation would be;
-  // and a file of the user's own beside them.
-  void MakeEarlierInstallation() {
+  // and a file of the user's own beside them, and (usersFolders) in each of
+  // the folders below "top", which then go file by file.
+  void MakeEarlierInstallation(bool usersFolders = true) {
     ASSERT_EQ(Extract(nullptr), 1);
     const DWORD attributes[] = {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE,
                                 FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_NORMAL};
@@ -91,6 +93,10 @@ class ExtractionRecordTest : public testing::Test {
       ASSERT_TRUE(SetTimesOf(path, DistinctFileTimes()));
     }
     ASSERT_TRUE(WriteWholeFile(destination + "\\top\\mine.txt", "the user's"));
+    if (usersFolders) {
+      ASSERT_TRUE(WriteWholeFile(At("top\\sub\\mine.txt"), "the user's"));
+      ASSERT_TRUE(WriteWholeFile(At("top\\" + kFolderGbk + "\\mine.txt"), "the user's"));
+    }
   }
 
   std::string At(const std::string& relative) const { return destination + "\\" + relative; }
@@ -241,6 +247,10 @@ class CheckingJournal final : public ExtractionJournal {
     EXPECT_TRUE(PathExists(path)) << path;
     return Line("M " + suffix + " " + path, path);
   }
+  bool FolderToMoveAside(const AnsiText& path, const AnsiText& suffix) override {
+    EXPECT_TRUE(PathExists(path)) << path;
+    return Line("R " + suffix + " " + path, path);
+  }
   bool NotMade(const AnsiText& path) override { return Line("N " + path, path); }
   bool Committed() override { return Line("C", {}); }
   void Ended() override { lines.push_back("E"); }
@@ -286,16 +296,34 @@ TEST_F(ExtractionRecordTest, EveryChangeIsJournaledBeforeItIsMade) {
     EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "F " + file), 1) << file;
   }
 
-  // Over that tree: each file moved aside, its line first.
+  // Over that tree: the file in the top folder moved aside and the folders
+  // below it moved aside whole, each line first, each moved folder made
+  // anew after its line.
   ExtractionRecord again;
   CheckingJournal& second = GiveCheckingJournal(again);
   extractor.record = &again;
   ASSERT_EQ(extractor.Extract(archive, root), 1);
+  ASSERT_EQ(again.replacedFiles.size(), 1u);
+  ASSERT_EQ(again.replacedFolders.size(), 2u);
   std::vector<std::string> moves;
   for (const ReplacedFile& file : again.replacedFiles)
     moves.push_back("M " + file.movedAside.substr(file.path.size()) + " " + file.path);
-  EXPECT_EQ(second.lines, moves);
-  EXPECT_EQ(CommitExtraction(again), std::vector<std::string>{});
+  for (const ReplacedFolder& folder : again.replacedFolders) {
+    const std::string line =
+        "R " + folder.movedAside.substr(folder.path.size()) + " " + folder.path;
+    const auto moved = std::find(second.lines.begin(), second.lines.end(), line);
+    EXPECT_NE(std::find(moved, second.lines.end(), "D " + folder.path), second.lines.end()) << line;
+    moves.push_back(line);
+  }
+  std::vector<std::string> moveLines;
+  for (const std::string& line : second.lines) {
+    if (line[0] == 'M' || line[0] == 'R')
+      moveLines.push_back(line);
+  }
+  EXPECT_EQ(moveLines, moves);
+  const std::vector<std::string> trees = {again.replacedFolders[0].movedAside,
+                                          again.replacedFolders[1].movedAside};
+  EXPECT_EQ(CommitExtraction(again), trees);
   EXPECT_EQ(second.lines.back(), "C");
 }
 
@@ -525,6 +553,146 @@ TEST_F(ExtractionRecordTest, AnUndoKeepsAFolderThatHoldsAnotherProgramsFile) {
   EXPECT_TRUE(UndoExtraction(record));
   EXPECT_EQ(SnapshotTree(destination).size(), 3u);  // top, top\sub, top\sub\other.txt
   EXPECT_EQ(ContentOf(At("top\\sub\\other.txt")), "another program's");
+}
+
+// Over an earlier installation whose folders below the top folder hold
+// only the archive's own files, each such folder is moved aside whole (its
+// tree waits under the run's suffix, listed in replacedFolders) and made
+// anew; a folder with anything else in it goes file by file with today's
+// answers. The undo puts every tree back; the commit leaves the moved trees
+// to be deleted after the run, as leftovers.
+TEST_F(ExtractionRecordTest, AFolderWhoseTreeIsTheArchivesOwnIsMovedAsideWhole) {
+  const std::string sub = At("top\\sub");
+  const std::string gbk = At("top\\" + kFolderGbk);
+  struct Case {
+    const char* name;
+    void (*change)(const std::string& sub, const std::string& outside);
+    std::int32_t result;
+    std::vector<std::string> moved;
+    bool link = false;  // a Unix link in sub to a folder outside
+  };
+  const Case cases[] = {
+      {"the archive's own", [](const std::string&, const std::string&) {}, 1, {sub, gbk}},
+      {"a file of the user's",
+       [](const std::string& folder, const std::string&) {
+         ASSERT_TRUE(WriteWholeFile(folder + "\\mine.txt", "the user's"));
+       },
+       1,
+       {gbk}},
+      {"a folder of the user's",
+       [](const std::string& folder, const std::string&) {
+         ASSERT_TRUE(CreateDirectoryA((folder + "\\mine").c_str(), nullptr));
+       },
+       1,
+       {gbk}},
+      {"a read-only file",
+       [](const std::string& folder, const std::string&) {
+         ASSERT_TRUE(SetFileAttributesA((folder + "\\b.bin").c_str(), FILE_ATTRIBUTE_READONLY));
+       },
+       0,
+       {}},
+      {"a link to a folder elsewhere",
+       [](const std::string&, const std::string&) {},
+       1,
+       {gbk},
+       true},
+  };
+  const std::string outside = scratch / "outside";
+  ASSERT_TRUE(CreateDirectoryA(outside.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(outside + "\\b.bin", "outside's own"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(RemoveTree(destination));
+    MakeEarlierInstallation(false);
+    c.change(sub, outside);
+    std::optional<ScopedUnixLink> link;
+    if (c.link) {
+      link.emplace(UnixPathOf(Wide(outside)), UnixPathOf(Wide(sub)) + "/elsewhere",
+                   Wide(sub + "\\elsewhere"));
+      ASSERT_TRUE(link->Made());
+    }
+    const FileTreeSnapshot before = SnapshotTree(destination);
+    const FileTreeSnapshot outsideBefore = SnapshotTree(outside);
+
+    ExtractionRecord record;
+    ASSERT_EQ(Extract(&record), c.result);
+    std::vector<std::string> moved;
+    for (const ReplacedFolder& folder : record.replacedFolders) {
+      moved.push_back(folder.path);
+      EXPECT_EQ(folder.movedAside, folder.path + MovedAsideSuffix(record.asideTag));
+      // Made anew, so every file in it was created where none was.
+      EXPECT_NE(std::find(record.createdFolders.begin(), record.createdFolders.end(), folder.path),
+                record.createdFolders.end());
+    }
+    EXPECT_EQ(moved, c.moved);
+    if (c.result == 0)
+      EXPECT_EQ(record.failureError, static_cast<std::uint32_t>(ERROR_ACCESS_DENIED));
+    if (c.result == 1) {
+      EXPECT_EQ(ContentOf(At("top\\sub\\b.bin")), "bravo new");
+      EXPECT_EQ(ContentOf(At("top\\" + kFolderGbk + "\\c.txt")), "charlie new");
+      for (const ReplacedFolder& folder : record.replacedFolders)
+        EXPECT_TRUE(PathExists(folder.movedAside));
+    }
+    EXPECT_TRUE(UndoExtraction(record));
+    EXPECT_EQ(SnapshotTree(destination), before);
+    EXPECT_EQ(SnapshotTree(outside), outsideBefore);
+    SetFileAttributesA((sub + "\\b.bin").c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+
+// The folder's moved-aside name taken (by a file of the user's): the next
+// tag is tried, the journal told; the user's file stays as it was.
+TEST_F(ExtractionRecordTest, AFolderWhoseMovedAsideNameIsTakenTakesTheNextOne) {
+  constexpr std::uint32_t kTag = 0x00c0ffee;
+  MakeEarlierInstallation(false);
+  const std::string sub = At("top\\sub");
+  ASSERT_TRUE(WriteWholeFile(sub + MovedAsideSuffix(kTag), "the user's"));
+  const FileTreeSnapshot before = SnapshotTree(destination);
+  ExtractionRecord record;
+  record.asideTag = kTag;
+  CheckingJournal& journal = GiveCheckingJournal(record);
+  ASSERT_EQ(Extract(&record), 1);
+  ASSERT_EQ(record.replacedFolders.size(), 2u);
+  EXPECT_EQ(record.replacedFolders[0].movedAside, sub + MovedAsideSuffix(kTag + 1));
+  const auto first = std::find(journal.lines.begin(), journal.lines.end(),
+                               "R " + MovedAsideSuffix(kTag) + " " + sub);
+  ASSERT_NE(first, journal.lines.end());
+  ASSERT_GE(journal.lines.end() - first, 3);
+  EXPECT_EQ(first[1], "N " + sub);
+  EXPECT_EQ(first[2], "R " + MovedAsideSuffix(kTag + 1) + " " + sub);
+  EXPECT_EQ(ContentOf(sub + MovedAsideSuffix(kTag)), "the user's");
+  EXPECT_TRUE(UndoExtraction(record));
+  EXPECT_EQ(SnapshotTree(destination), before);
+}
+
+// The commit deletes no moved tree: they are its leftovers. The next
+// commit deletes them whole; one that is gone already counts as deleted;
+// one with a link inside stays, and where the link points is not touched.
+TEST_F(ExtractionRecordTest, MovedTreesAreLeftoversThatTheNextCommitDeletesWhole) {
+  MakeEarlierInstallation(false);
+  ExtractionRecord record;
+  ASSERT_EQ(Extract(&record), 1);
+  ASSERT_EQ(record.replacedFolders.size(), 2u);
+  const std::vector<std::string> left = CommitExtraction(record);
+  const std::vector<std::string> trees = {record.replacedFolders[0].movedAside,
+                                          record.replacedFolders[1].movedAside};
+  EXPECT_EQ(left, trees);
+  EXPECT_TRUE(PathExists(trees[0] + "\\b.bin"));
+
+  const std::string outside = scratch / "outside";
+  ASSERT_TRUE(CreateDirectoryA(outside.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(outside + "\\kept.txt", "outside's own"));
+  const ScopedUnixLink link(UnixPathOf(Wide(outside)), UnixPathOf(Wide(trees[1])) + "/link",
+                            Wide(trees[1] + "\\link"));
+  ASSERT_TRUE(link.Made());
+  ExtractionRecord next;
+  next.leftovers = {trees[0], trees[1], At("top\\gone.~replaced-00000001")};
+  ASSERT_EQ(Extract(&next), 1);
+  const std::vector<std::string> stays = CommitExtraction(next);
+  EXPECT_FALSE(PathExists(trees[0])) << testing::PrintToString(stays);
+  EXPECT_NE(std::find(stays.begin(), stays.end(), trees[1]), stays.end());
+  EXPECT_EQ(std::count(stays.begin(), stays.end(), At("top\\gone.~replaced-00000001")), 0);
+  EXPECT_EQ(ContentOf(outside + "\\kept.txt"), "outside's own");
 }
 
 }  // namespace

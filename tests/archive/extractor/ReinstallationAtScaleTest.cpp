@@ -1,6 +1,8 @@
 // The undo at the scale of a large product: a reinstallation over 20,000
 // files that fails at its last entry puts every original back, with its
-// bytes, attributes and time, and leaves no moved-aside copy.
+// bytes, attributes and time, and leaves no moved-aside copy. Half of the
+// folders hold a file of the user's and go file by file; the other half are
+// the archive's own and are moved aside whole.
 #include <windows.h>
 
 #include <cstdio>
@@ -53,14 +55,20 @@ TEST(ReinstallationAtScaleTest, AFailedReinstallationOverTwentyThousandFilesPuts
   ASSERT_TRUE(WriteFixtureFile(later, BuildZip(Product("new and longer ", true)).bytes));
   ArchiveExtractor first;
   ASSERT_EQ(first.Extract(earlier, destination), 1);
+  char name[32];
+  for (int folder = 0; folder < kFolders; folder += 2) {
+    std::snprintf(name, sizeof name, "\\p\\d%03d\\mine.txt", folder);
+    ASSERT_TRUE(WriteWholeFile(destination + name, "the user's"));
+  }
   const FileTreeSnapshot before = SnapshotTree(destination);
-  ASSERT_EQ(before.size(), 1u + kFolders * (1u + kFilesPerFolder));
+  ASSERT_EQ(before.size(), 1u + kFolders * (1u + kFilesPerFolder) + kFolders / 2);
 
   ExtractionRecord record;
   ArchiveExtractor reinstallation;
   reinstallation.record = &record;
   EXPECT_EQ(reinstallation.Extract(later, destination), 0);
-  EXPECT_EQ(record.replacedFiles.size(), static_cast<std::size_t>(kFolders * kFilesPerFolder));
+  EXPECT_EQ(record.replacedFiles.size(), static_cast<std::size_t>(kFolders / 2 * kFilesPerFolder));
+  EXPECT_EQ(record.replacedFolders.size(), static_cast<std::size_t>(kFolders / 2));
   EXPECT_TRUE(UndoExtraction(record));
 
   // The differences by path, a few of them named: two whole snapshots would

@@ -101,11 +101,11 @@ TEST(NameRules, EndsWithSeparatorByCharacters) {
 }
 
 TEST(NameRules, PathKeysFoldSingleByteLettersOnly) {
-  EXPECT_EQ(PathKey("Norvane/Bin/x.DLL"), "NORVANE/BIN/X.DLL");
-  EXPECT_EQ(PathKey("Norvane//bin\\x/"), "NORVANE/BIN/X");
+  EXPECT_EQ(EntryNameKey("Norvane/Bin/x.DLL"), "NORVANE/BIN/X.DLL");
+  EXPECT_EQ(EntryNameKey("Norvane//bin\\x/"), "NORVANE/BIN/X");
   // 0x81 0x61 and 0x81 0x41 are two characters: their trail bytes stay.
-  EXPECT_EQ(PathKey("Norvane/\x81\x61"), "NORVANE/\x81\x61");
-  EXPECT_NE(PathKey("Norvane/\x81\x61"), PathKey("Norvane/\x81\x41"));
+  EXPECT_EQ(EntryNameKey("Norvane/\x81\x61"), "NORVANE/\x81\x61");
+  EXPECT_NE(EntryNameKey("Norvane/\x81\x61"), EntryNameKey("Norvane/\x81\x41"));
 }
 
 }  // namespace

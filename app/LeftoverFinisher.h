@@ -1,0 +1,17 @@
+#pragma once
+// After a kept installation: the moved-aside trees it left (whole folders of
+// an earlier installation, archive/CoveredFolders.h) are not deleted while
+// the installation runs, where the user waits for it. The product folder's
+// uninstaller, just written, deletes them in a process of its own
+// (Uninstall.exe /LEFTOVERS, uninstaller/LeftoverFinishing.h), which the
+// installer starts and does not wait for. What that process does not
+// finish stays a leftover of the record, deleted by the next installation
+// or by the uninstaller.
+
+#include "text/ByteBlock.h"
+
+// Starts "<productFolder>Uninstall.exe" /LEFTOVERS (productFolder with its
+// final backslash): the program named by its full path, no handle
+// inherited, no window, its handles closed at once, in the system folder.
+// True when the process was started.
+bool StartLeftoverFinisher(const AnsiText& productFolder);
