@@ -55,7 +55,7 @@ void CountWalkPoints(ArchiveExtractor& extractor) {
     if (done != 0)
       PauseIfAskedAt("entry", done);
   });
-  extractor.tickHandler = [](ArchiveExtractor&) { PauseIfAskedAt("chunk", ++chunksWritten); };
+  extractor.chunkHandler = [](ArchiveExtractor&) { PauseIfAskedAt("chunk", ++chunksWritten); };
 }
 
 UndoStepHook UndoPausePoints() {

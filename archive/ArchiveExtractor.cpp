@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ namespace {
 constexpr std::int32_t kCompleted = 1;
 constexpr std::int32_t kFailed = 0;
 constexpr std::int32_t kBadArguments = -1;
+// While it waits for the writer, the walk calls the tick handler this often.
+constexpr DWORD kTickWait = 10;
 
 }  // namespace
 
@@ -48,19 +51,81 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
   }
   ExtractionRecorder* const recorder = recording ? &*recording : nullptr;
   ZipReader reader;
-  if (tickHandler != nullptr) {
+  // A chunk written on this thread is a tick as well; the writer's are not.
+  if (tickHandler != nullptr || chunkHandler != nullptr) {
     reader.SetChunkHook({[](void* extractor) {
                            auto& self = *static_cast<ArchiveExtractor*>(extractor);
-                           self.tickHandler(self);
+                           if (self.chunkHandler != nullptr)
+                             self.chunkHandler(self);
+                           if (self.tickHandler != nullptr)
+                             self.tickHandler(self);
                          },
                          this});
   }
+  const ChunkHook writerHook =
+      chunkHandler == nullptr ? ChunkHook{}
+                              : ChunkHook{[](void* extractor) {
+                                            auto& self = *static_cast<ArchiveExtractor*>(extractor);
+                                            self.chunkHandler(self);
+                                          },
+                                          this};
   MadeFolders madeFolders;
   bool stoppedOnRequest = false;
   const auto failAt = [this](const AnsiText& path) {
     if (record != nullptr)
       record->failurePath = path;
     return kFailed;
+  };
+  // The targets of the files handed to the reader's writer, oldest first.
+  std::deque<AnsiText> behindTargets;
+  // Settles files handed over, oldest first: every one when `all`, else
+  // those the writer is done with and as many as keep it from being full.
+  // The first that did not end whole fails the walk there, and one after
+  // which a stop is asked stops it; either way the files handed over after
+  // it are undone, so the walk ends as though it had written every file
+  // itself. Empty: the walk goes on.
+  const auto settle = [&](bool all) -> std::optional<std::int32_t> {
+    while (reader.FilesBehind() > 0) {
+      const bool wait = all || reader.WriterFull();
+      std::int32_t index = 0;
+      bool whole = false;
+      if (!reader.SettleWritten(!wait                    ? 0
+                                : tickHandler != nullptr ? kTickWait
+                                                         : INFINITE,
+                                index, whole)) {
+        if (!wait)
+          return std::nullopt;
+        if (tickHandler != nullptr)
+          tickHandler(*this);
+        continue;
+      }
+      const AnsiText target = std::move(behindTargets.front());
+      behindTargets.pop_front();
+      if (whole) {
+        entriesDone = static_cast<std::uint32_t>(index);
+        report();
+      }
+      if (!whole || cancelRequested != 0) {
+        reader.WithdrawWritten(*recorder);
+        behindTargets.clear();
+        if (!whole)
+          return failAt(target);
+        stoppedOnRequest = true;
+        return kCompleted;
+      }
+    }
+    return std::nullopt;
+  };
+  // Before any other change, and before the walk ends: every file handed
+  // over settled, the caller's last error kept when all ended whole.
+  const auto settleAll = [&]() -> std::optional<std::int32_t> {
+    if (reader.FilesBehind() == 0)
+      return std::nullopt;
+    const DWORD error = GetLastError();
+    const std::optional<std::int32_t> answer = settle(true);
+    if (!answer)
+      SetLastError(error);
+    return answer;
   };
   const std::int32_t result = [&]() -> std::int32_t {
     if (archivePath.empty() || destination.empty() || !FileSystemPathExists(archivePath)) {
@@ -86,6 +151,12 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
     // The data is inflated on a second core while this thread counts,
     // creates and writes; without a worker it is inflated here.
     reader.StartInflatingAhead();
+    // With a record, a file new in a folder the walk made is created here
+    // and handed to the reader's writer, which writes and ends it while this
+    // thread creates the next ones; every other entry waits until the files
+    // handed over are settled, so that nothing else is changed before an
+    // earlier file is known whole.
+    const bool writingBehind = recorder != nullptr && reader.StartWritingBehind(writerHook);
     if (progressHandler != nullptr) {
       const std::int32_t counted = reader.CountEntries();
       if (counted < 0) {
@@ -97,6 +168,8 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
     for (std::int32_t index = 0;; ++index) {
       ArchiveEntryInfo info;
       if (!reader.GetEntryInfo(index, info)) {
+        if (const auto settled = settleAll())
+          return *settled;
         // Only an index at or past the central directory's count is the end
         // of the archive. An entry that is listed but cannot be read fails,
         // or a damaged archive would pass for a whole one.
@@ -109,8 +182,19 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
       AnsiText targetPath;
       std::wstring wideTargetPath;
       if (!MakeTargetPath(destination, entryName, targetPath, wideTargetPath)) {
+        if (const auto settled = settleAll())
+          return *settled;
         return failAt(entryName);
       }
+      if (writingBehind && (info.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+          reader.HandOverEntry(index, wideTargetPath, FILE_ATTRIBUTE_NORMAL, *recorder)) {
+        behindTargets.push_back(std::move(targetPath));
+        if (const auto settled = settle(false))
+          return *settled;
+        continue;
+      }
+      if (const auto settled = settleAll())
+        return *settled;
       if ((info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         if (!madeFolders.EnsureEntryFolder(wideTargetPath, recorder)) {
           return failAt(targetPath);

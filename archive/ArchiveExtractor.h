@@ -15,10 +15,18 @@ struct ExtractionRecord;
 using ProgressHandler = void (*)(std::uint32_t entriesDone, std::uint32_t totalEntries,
                                  ArchiveExtractor& extractor);
 
-// Called with the extractor between two chunks of a file's data (every
-// 16 KB unpacked), so that one long entry does not keep the caller from
-// everything else until it is whole; it must not change the extraction.
+// Called with the extractor on the caller's thread while a file's data is
+// written: between two chunks (every 16 KB) the walk writes itself, and at
+// least every 10 ms while it waits for its writer thread, so that one long
+// entry does not keep the caller from everything else until it is whole.
+// It must not change the extraction.
 using TickHandler = void (*)(ArchiveExtractor& extractor);
+
+// Called with the extractor after every chunk of a file's data is written,
+// on the thread that writes it (the caller's, or the walk's writer). It
+// must not change the extraction, and must not use the caller's thread's
+// windows.
+using ChunkHandler = void (*)(ArchiveExtractor& extractor);
 
 // Extract's answer for a completed walk; the ZIP component's ExtractArchive
 // passes it on unchanged.
@@ -32,6 +40,7 @@ class ArchiveExtractor {
   std::int32_t cancelRequested = 0;           // nonzero: stop after the entry in hand
   ProgressHandler progressHandler = nullptr;  // or none
   TickHandler tickHandler = nullptr;          // or none
+  ChunkHandler chunkHandler = nullptr;        // or none
   std::uint32_t totalEntries = 0;             // what CountEntries found; 0 until counted
   std::uint32_t entriesDone = 0;              // the value of the latest report
   // The caller's record of what Extract does in the destination

@@ -207,3 +207,27 @@ UniqueHandle ExtractionRecorder::CreateTargetFile(const std::wstring& path, DWOR
   ownFiles.insert(PathKey(file.gbk));
   return CreateNew(file.wide, access, sharing, attributes);
 }
+
+UniqueHandle ExtractionRecorder::CreateInMadeFolder(const std::wstring& path, DWORD access,
+                                                    DWORD sharing, DWORD attributes) {
+  // A folder this recorder created had its own folders looked at first
+  // (CreateFolder): nothing above the file is left to check or move.
+  Absolute file;
+  if (!AbsoluteOf(path, file) ||
+      !std::binary_search(createdFolders.begin(), createdFolders.end(), FolderOf(file.wide)) ||
+      (!ownFiles.empty() && ownFiles.count(PathKey(file.gbk)) != 0))
+    return UniqueHandle();
+  return CreateNewFile(file, access, sharing, attributes);
+}
+
+bool ExtractionRecorder::ForgetNewFile(const std::wstring& path) {
+  Absolute file;
+  if (!AbsoluteOf(path, file) || !DeleteFileAnyAttributes(LongPathForm(file.wide)))
+    return false;
+  std::vector<AnsiText>& created = record.createdFiles;
+  const auto newest = std::find(created.rbegin(), created.rend(), file.gbk);
+  if (newest != created.rend())
+    created.erase(std::next(newest).base());
+  ownFiles.erase(PathKey(file.gbk));
+  return true;
+}

@@ -84,6 +84,19 @@ class ExtractionRecorder {
   UniqueHandle CreateTargetFile(const std::wstring& path, DWORD access, DWORD sharing,
                                 DWORD attributes);
 
+  // CreateTargetFile's way for a file new in a folder this recorder
+  // created whose path the record does not hold (no other call, no other
+  // change: journaled, created with CREATE_NEW, recorded). Any other file,
+  // and one whose creation fails, gets no handle and nothing is changed
+  // but the journal's lines: CreateTargetFile then answers for it.
+  UniqueHandle CreateInMadeFolder(const std::wstring& path, DWORD access, DWORD sharing,
+                                  DWORD attributes);
+  // Deletes a file CreateInMadeFolder created (its handle closed), whatever
+  // its attributes, and takes it out of the record as though it had never
+  // been made; one gone already is taken out too. False, and it stays
+  // recorded, when it could not be deleted.
+  bool ForgetNewFile(const std::wstring& path);
+
  private:
   // A path made absolute, in its two forms.
   struct Absolute {

@@ -11,8 +11,9 @@
 #include "archive/EntryTimes.h"
 #include "archive/FileSystemPath.h"
 #include "archive/HandleFileFunctions.h"
+#include "archive/ExtractionRecorder.h"
 #include "archive/InflateAhead.h"
-#include "win/WholeWrite.h"
+#include "archive/WriteBehind.h"
 
 namespace {
 
@@ -78,36 +79,6 @@ bool EndsInSeparator(const std::wstring& path) {
   return !path.empty() && (path.back() == L'\\' || path.back() == L'/');
 }
 
-// Removes a file this reader created and could not fill, clearing the
-// attributes (read-only among them) it was created with. The caller's
-// last error stays.
-void DeletePartialFile(const std::wstring& path) {
-  const DWORD error = GetLastError();
-  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  DeleteFileW(path.c_str());
-  SetLastError(error);
-}
-
-// Gives the file its entry's times and the attributes it is to keep in one
-// call on its open handle, as SetFileTime and then SetFileAttributesW by path
-// would. Under Wine the call by path costs three server round trips (open,
-// the handle's Unix file descriptor, close), about 0.3 ms a file; this one
-// none. A time of zero leaves that time alone, as it does for SetFileTime.
-bool SetTimesAndAttributes(HANDLE file, const ArchiveEntryInfo& info, std::uint32_t attributes) {
-  const auto time = [](const FILETIME& t) {
-    LARGE_INTEGER value;
-    value.LowPart = t.dwLowDateTime;
-    value.HighPart = static_cast<LONG>(t.dwHighDateTime);
-    return value;
-  };
-  FILE_BASIC_INFO basic{};
-  basic.CreationTime = time(info.creationTime);
-  basic.LastAccessTime = time(info.lastAccessTime);
-  basic.LastWriteTime = time(info.lastWriteTime);
-  basic.FileAttributes = attributes;
-  return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != FALSE;
-}
-
 // The attributes a file written whole keeps: finishedAttributes when given,
 // else the entry's own. FILE_ATTRIBUTE_NORMAL stands only alone.
 std::uint32_t FinalAttributes(std::uint32_t entryAttributes, std::uint32_t finishedAttributes) {
@@ -122,16 +93,10 @@ struct EntryRecord {
   std::uint32_t flags;
 };
 
-// One chunk written whole to the target (WriteWholeBuffer: a filling disk
-// fails with ERROR_DISK_FULL under Wine too); false with WriteFile's error.
-bool WriteChunk(HANDLE target, const std::uint8_t* bytes, DWORD length) {
-  return WriteWholeBuffer(target, bytes, length);
-}
-
-void CallHook(const ChunkHook& hook) {
-  if (hook.routine != nullptr) {
-    hook.routine(hook.context);
-  }
+// What a file entry's file gets once written whole (EntryFile.h).
+EntryFileEnd EndOf(const ArchiveEntryInfo& info, std::uint32_t attributes) {
+  return {info.creationTime, info.lastAccessTime, info.lastWriteTime, info.uncompressedSize,
+          attributes};
 }
 
 }  // namespace
@@ -155,6 +120,9 @@ struct ZipReader::State {
   // ahead[i % aheadCount]; none: the entries are read here.
   std::unique_ptr<InflateAhead[]> ahead;
   std::int32_t aheadCount = 0;
+  // The writer of the files handed over (StartWritingBehind); after ahead,
+  // so that it stops before the workers whose chunks it takes.
+  std::unique_ptr<WriteBehind> behind;
   std::uint8_t buffer[kChunkSize];
 
   void CloseEntry() {
@@ -195,12 +163,12 @@ struct ZipReader::State {
         failed = got < 0;
         break;
       }
-      if (!WriteChunk(target, buffer, static_cast<DWORD>(got))) {
+      if (!WriteEntryChunk(target, buffer, static_cast<DWORD>(got))) {
         failed = true;
         break;
       }
       written += static_cast<DWORD>(got);
-      CallHook(hook);
+      CallChunkHook(hook);
     }
     // minizip checks the CRC-32 only once the declared size was read whole, so
     // a short entry is caught by its count.
@@ -212,34 +180,6 @@ struct ZipReader::State {
       entryOpen = false;
     }
     return !failed;
-  }
-
-  // The same from the worker's chunks, which end as minizip's reads here
-  // would have: the same writes, hook calls and answers.
-  bool CopyInflatedData(InflateAhead& worker, HANDLE target, const ChunkHook& hook,
-                        std::uint64_t& written) {
-    for (;;) {
-      const InflatedChunk& chunk = worker.Take();
-      if (chunk.end != InflatedEnd::kMore) {
-        const InflatedEnd end = chunk.end;
-        const DWORD error = chunk.error;
-        worker.Release();
-        if (end == InflatedEnd::kReadFailed) {
-          SetLastError(error);
-        } else if (end == InflatedEnd::kCrcMismatch) {
-          SetLastError(ERROR_CRC);
-        }
-        return end == InflatedEnd::kWhole;
-      }
-      const bool put = WriteChunk(target, chunk.bytes, chunk.length);
-      const DWORD length = chunk.length;
-      worker.Release();
-      if (!put) {
-        return false;
-      }
-      written += length;
-      CallHook(hook);
-    }
   }
 };
 
@@ -458,29 +398,10 @@ bool ZipReader::ExtractEntry(std::int32_t index, const std::wstring& targetPath,
   std::uint64_t written = 0;
   InflateAhead* const worker =
       state->aheadCount > 0 ? &state->ahead[index % state->aheadCount] : nullptr;
-  bool failed = worker != nullptr && worker->Begin(index)
-                    ? !state->CopyInflatedData(*worker, target.Get(), chunkHook, written)
-                    : !state->CopyEntryData(target.Get(), chunkHook, written);
-  if (!failed && written != info.uncompressedSize) {
-    SetLastError(ERROR_HANDLE_EOF);
-    failed = true;
-  }
-  bool attributesGiven = false;
-  if (!failed && GetFileType(target.Get()) == FILE_TYPE_DISK) {
-    attributesGiven = SetTimesAndAttributes(target.Get(), info, finalAttributes);
-    if (!attributesGiven) {
-      SetFileTime(target.Get(), &info.creationTime, &info.lastAccessTime, &info.lastWriteTime);
-    }
-  }
-  target.Reset();
-  if (failed) {
-    DeletePartialFile(targetPath);
-    return false;
-  }
-  if (!attributesGiven && finalAttributes != FILE_ATTRIBUTE_NORMAL) {
-    SetFileAttributesW(targetPath.c_str(), finalAttributes);
-  }
-  return true;
+  const bool copied = worker != nullptr && worker->Begin(index)
+                          ? CopyInflatedData(*worker, target.Get(), chunkHook, written)
+                          : state->CopyEntryData(target.Get(), chunkHook, written);
+  return FinishEntryFile(target, targetPath, copied, written, EndOf(info, finalAttributes));
 }
 
 std::int32_t ZipReader::StartInflatingAhead() {
@@ -499,10 +420,97 @@ std::int32_t ZipReader::StartInflatingAhead() {
   return started;
 }
 
+bool ZipReader::StartWritingBehind(ChunkHook writerHook) {
+  if (state == nullptr || state->aheadCount == 0)
+    return false;
+  if (state->behind != nullptr)
+    return true;
+  auto behind = std::make_unique<WriteBehind>();
+  if (!behind->Start(writerHook))
+    return false;
+  state->behind = std::move(behind);
+  return true;
+}
+
+bool ZipReader::HandOverEntry(std::int32_t index, const std::wstring& targetPath,
+                              std::uint32_t finishedAttributes, ExtractionRecorder& recorder) {
+  if (state == nullptr || state->behind == nullptr || state->behind->Full())
+    return false;
+  // The writer takes only what a worker inflates: no directory, nothing
+  // encrypted (ExtractEntry refuses it before creating anything).
+  ArchiveEntryInfo info;
+  if (EndsInSeparator(targetPath) || !GetEntryInfo(index, info) ||
+      (info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+      (state->cachedFlags & kEncryptedFlag) != 0)
+    return false;
+  FileToWrite file;
+  file.file = recorder.CreateInMadeFolder(targetPath, GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL);
+  if (!file.file.Valid())
+    return false;
+  file.path = targetPath;
+  file.source = &state->ahead[index % state->aheadCount];
+  file.entryIndex = index;
+  file.end = EndOf(info, FinalAttributes(info.attributes, finishedAttributes));
+  state->behind->HandOver(std::move(file));
+  return true;
+}
+
+std::uint32_t ZipReader::FilesBehind() const {
+  return state != nullptr && state->behind != nullptr ? state->behind->Pending() : 0;
+}
+
+bool ZipReader::WriterFull() const {
+  return state != nullptr && state->behind != nullptr && state->behind->Full();
+}
+
+bool ZipReader::SettleWritten(DWORD milliseconds, std::int32_t& entryIndex, bool& whole) {
+  if (FilesBehind() == 0 || state->behind->Oldest(milliseconds) == nullptr)
+    return false;
+  FileToWrite file = state->behind->Take();
+  entryIndex = file.entryIndex;
+  switch (file.outcome) {
+    case WriteOutcome::kWhole:
+      whole = true;
+      break;
+    case WriteOutcome::kNotServed: {
+      // Read here through minizip, as ExtractEntry reads an entry no worker
+      // hands out; the writer waits meanwhile.
+      std::uint64_t written = 0;
+      state->CloseEntry();
+      const bool copied =
+          state->Seek(file.entryIndex) && state->CopyEntryData(file.file.Get(), chunkHook, written);
+      whole = FinishEntryFile(file.file, file.path, copied, written, file.end);
+      if (whole)
+        state->behind->Resume();
+      break;
+    }
+    case WriteOutcome::kWaiting:
+    case WriteOutcome::kFailed:
+      whole = false;
+      SetLastError(file.error);
+      break;
+  }
+  return true;
+}
+
+void ZipReader::WithdrawWritten(ExtractionRecorder& recorder) {
+  if (FilesBehind() == 0)
+    return;
+  const DWORD error = GetLastError();
+  state->behind->Halt();
+  while (state->behind->Pending() > 0) {
+    FileToWrite file = state->behind->TakeNewest();
+    file.file.Reset();
+    recorder.ForgetNewFile(file.path);
+  }
+  SetLastError(error);
+}
+
 void ZipReader::Close() {
   if (state == nullptr) {
     return;
   }
+  state->behind.reset();
   state->ahead.reset();
   state->aheadCount = 0;
   state->CloseEntry();

@@ -12,6 +12,7 @@
 
 #include "archive/CoveredFolders.h"
 #include "archive/DirectoryPath.h"
+#include "archive/EntryFile.h"
 #include "text/ByteBlock.h"
 
 // One entry's information, fields in this order.
@@ -33,15 +34,6 @@ static_assert(offsetof(ArchiveEntryInfo, creationTime) == 276);
 static_assert(offsetof(ArchiveEntryInfo, lastWriteTime) == 284);
 static_assert(offsetof(ArchiveEntryInfo, compressedSize) == 292);
 static_assert(offsetof(ArchiveEntryInfo, uncompressedSize) == 296);
-
-// A routine ExtractEntry calls between two chunks of a file's data (after
-// every 16 KB written), with its context: a long entry need not hold the
-// caller away from everything else until it is whole. It must not use the
-// reader.
-struct ChunkHook {
-  void (*routine)(void* context) = nullptr;  // none: nullptr
-  void* context = nullptr;
-};
 
 class ZipReader {
  public:
@@ -103,9 +95,40 @@ class ZipReader {
   // number of workers started: 0 when closed or when no thread could be
   // started (ExtractEntry then reads on its own). Close stops them.
   std::int32_t StartInflatingAhead();
+  // From here on a file entry's file may be handed to a writer thread
+  // once created (HandOverEntry, WriteBehind.h), which calls writerHook
+  // after every chunk it writes. Needs the workers started: false, and
+  // nothing handed over, without them or when no thread could be made.
+  bool StartWritingBehind(ChunkHook writerHook);
+  // Creates the file of file entry `index` at targetPath through the
+  // recorder when it is new in a folder the walk made
+  // (ExtractionRecorder::CreateInMadeFolder) and hands it to the writer,
+  // which writes its data and ends it as ExtractEntry would: true. False,
+  // with nothing done but journal lines, for any other entry or target,
+  // when the creation fails, when the writer is full or not started: the
+  // caller settles what is pending and goes the way of ExtractEntry.
+  bool HandOverEntry(std::int32_t index, const std::wstring& targetPath,
+                     std::uint32_t finishedAttributes, ExtractionRecorder& recorder);
+  // Files handed over whose outcome is not settled; whether that is as
+  // many as the writer keeps.
+  std::uint32_t FilesBehind() const;
+  bool WriterFull() const;
+  // The outcome of the oldest file handed over, once the writer is done
+  // with it, waiting at most milliseconds for that (0: not at all): true
+  // with its entry and whether it ended whole (when not, the last error is
+  // why, and the file is gone, as after ExtractEntry). A file whose worker
+  // did not hand its data out is written here first. False when none is
+  // pending or the time passed first.
+  bool SettleWritten(DWORD milliseconds, std::int32_t& entryIndex, bool& whole);
+  // Stops the writer and undoes every file handed over and not settled,
+  // newest first, whole or not: closed, deleted and taken out of the
+  // record (ExtractionRecorder::ForgetNewFile), as though the walk had
+  // stopped before them. The last error stays.
+  void WithdrawWritten(ExtractionRecorder& recorder);
   // Closes an open entry and the archive; harmless when closed.
   void Close();
-  // The hook for the ExtractEntry calls that follow, open or closed.
+  // The hook for the ExtractEntry calls that follow, open or closed, made on
+  // the calling thread.
   void SetChunkHook(ChunkHook hook) { chunkHook = hook; }
 
  private:

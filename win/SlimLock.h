@@ -42,6 +42,10 @@ class ConditionVariable {
   void Wait(ExclusiveLock& held) {
     SleepConditionVariableSRW(&variable, &held.slim.lock, INFINITE, 0);
   }
+  // The same for at most milliseconds; false when that time passed first.
+  bool WaitFor(ExclusiveLock& held, DWORD milliseconds) {
+    return SleepConditionVariableSRW(&variable, &held.slim.lock, milliseconds, 0) != FALSE;
+  }
   void WakeOne() { WakeConditionVariable(&variable); }
   void WakeAll() { WakeAllConditionVariable(&variable); }
 

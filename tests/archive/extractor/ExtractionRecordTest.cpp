@@ -504,7 +504,7 @@ TEST_F(ExtractionRecordTest, AFileIsWritableUntilItsDataIsWhole) {
   ticks = 0;
   readOnlyTicks = 0;
   ArchiveExtractor extractor;
-  extractor.tickHandler = [](ArchiveExtractor&) {
+  extractor.chunkHandler = [](ArchiveExtractor&) {
     ++ticks;
     if ((AttributesOf(target) & FILE_ATTRIBUTE_READONLY) != 0)
       ++readOnlyTicks;
