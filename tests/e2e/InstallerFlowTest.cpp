@@ -209,11 +209,21 @@ std::string UserTemporaryFolder() {
   return path;
 }
 
+// The temporary folder less the archive copy and the uninstaller's copy
+// folders: the installer removes those an earlier uninstall left there
+// (another test's, in the same prefix), and may.
+FileTreeSnapshot TemporaryTree(const std::string& temporary) {
+  FileTreeSnapshot tree = SnapshotTree(temporary, kArchiveCopyName);
+  std::erase_if(tree,
+                [](const auto& item) { return item.first.rfind("NorvaneUninstall-", 0) == 0; });
+  return tree;
+}
+
 TEST_F(Installer, InstallsTheWholeProductAndEndsWithZeroOnPageTwo) {
   const std::string temporary = UserTemporaryFolder();
   const std::string archiveCopy = temporary + "\\" + kArchiveCopyName;
   const bool copyThereBefore = PathExists(archiveCopy);
-  FileTreeSnapshot temporaryBefore = SnapshotTree(temporary, kArchiveCopyName);
+  FileTreeSnapshot temporaryBefore = TemporaryTree(temporary);
   // "目标 文件夹\诺瓦安装": a fresh directory, two levels, GBK and a space.
   const std::string destination =
       *scratch / "\xC4\xBF\xB1\xEA \xCE\xC4\xBC\xFE\xBC\xD0\\\xC5\xB5\xCD\xDF\xB0\xB2\xD7\xB0";
@@ -266,7 +276,7 @@ TEST_F(Installer, InstallsTheWholeProductAndEndsWithZeroOnPageTwo) {
   // Closed on page 2 instead of "安装完成": 0, and the archive copy stays.
   CloseAndExpectZero();
   EXPECT_TRUE(ReadWholeFile(archiveCopy) == ArchiveFileBytes()) << "the archive copy differs";
-  EXPECT_EQ(SnapshotTree(temporary, kArchiveCopyName), temporaryBefore);
+  EXPECT_EQ(TemporaryTree(temporary), temporaryBefore);
   EXPECT_EQ(SnapshotTree(binFolder->Path()), binBefore);
   if (!copyThereBefore)
     DeleteFileA(archiveCopy.c_str());
