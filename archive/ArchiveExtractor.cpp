@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstring>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,8 +75,9 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
       record->failurePath = path;
     return kFailed;
   };
-  // The targets of the files handed to the reader's writer, oldest first.
-  std::deque<AnsiText> behindTargets;
+  // The targets of the files handed to the reader's writer, oldest first
+  // (a few: the writer keeps no more than WriteBehind.h's bound).
+  std::vector<AnsiText> behindTargets;
   // Settles files handed over, oldest first: every one when `all`, else
   // those the writer is done with and as many as keep it from being full.
   // The first that did not end whole fails the walk there, and one after
@@ -100,7 +100,7 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
         continue;
       }
       const AnsiText target = std::move(behindTargets.front());
-      behindTargets.pop_front();
+      behindTargets.erase(behindTargets.begin());
       if (whole) {
         entriesDone = static_cast<std::uint32_t>(index);
         report();
