@@ -4,9 +4,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/MovedAsideName.h"
 #include "text/TextConversion.h"
+#include "win/IndexSpread.h"
 #include "win/LinkFreeFolder.h"
 
 namespace {
@@ -21,6 +23,22 @@ std::wstring RelativeWide(const AnsiText& path, const std::wstring& productFolde
                            TRUE) != CSTR_EQUAL)
     return {};
   return wide.substr(productFolder.size());
+}
+
+// The recorded files removed over a few threads (win/IndexSpread.h), each
+// one's outcome in its own slot.
+struct FileRemovals {
+  const LinkFreeFolder& folder;
+  const std::wstring& productFolder;
+  const std::vector<RecordedFile>& files;
+  std::vector<TreeRemoval> outcomes;
+};
+
+void __stdcall RemoveRecordedFile(void* context, std::size_t index) {
+  auto& removals = *static_cast<FileRemovals*>(context);
+  // A folder now in a recorded file's place is not removed as one.
+  removals.outcomes[index] = RemoveObjectBelow(
+      removals.folder, RelativeWide(removals.files[index].path, removals.productFolder), false);
 }
 
 bool StillStands(const std::wstring& path) {
@@ -50,12 +68,13 @@ RemovalOutcome RemoveRecordedFiles(const RemovalPlan& plan, const AnsiText& prod
     outcome.notRemoved.push_back(path);
   const std::wstring wideFolder = GbkToWideString(productFolder);
   const LinkFreeFolder folder(wideFolder);
-  for (const RecordedFile& file : plan.files) {
-    // A folder now in a recorded file's place is not removed as one.
-    if (RemoveObjectBelow(folder, RelativeWide(file.path, wideFolder), false) !=
-        TreeRemoval::kGone) {
-      outcome.left.files.push_back(file);
-      outcome.notRemoved.push_back(file.path);
+  FileRemovals removals{folder, wideFolder, plan.files,
+                        std::vector<TreeRemoval>(plan.files.size(), TreeRemoval::kGone)};
+  SpreadOverThreads(plan.files.size(), &RemoveRecordedFile, &removals);
+  for (std::size_t index = 0; index < plan.files.size(); ++index) {
+    if (removals.outcomes[index] != TreeRemoval::kGone) {
+      outcome.left.files.push_back(plan.files[index]);
+      outcome.notRemoved.push_back(plan.files[index].path);
     }
   }
   // The moved-aside originals an installation could not delete go as well;

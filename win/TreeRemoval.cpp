@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "win/FolderListing.h"
+#include "win/IndexSpread.h"
 #include "win/OpenedDeletion.h"
 
 namespace {
@@ -59,6 +60,23 @@ TreeRemoval DeleteReached(const Reached& reached) {
   return DeleteOpenedObject(reached.handle.Get()) ? TreeRemoval::kGone : TreeRemoval::kStands;
 }
 
+TreeRemoval RemoveTree(const LinkFreeFolder& folder, const std::wstring& relative);
+
+// The files of one listed folder, removed over a few threads
+// (IndexSpread.h): each one's outcome in its own slot.
+struct FileRemovals {
+  const LinkFreeFolder& folder;
+  const std::wstring& relative;
+  const std::vector<FolderChild>& files;
+  std::vector<TreeRemoval> outcomes;
+};
+
+void __stdcall RemoveListedFile(void* context, std::size_t index) {
+  auto& removals = *static_cast<FileRemovals*>(context);
+  removals.outcomes[index] =
+      RemoveTree(removals.folder, removals.relative + L"\\" + removals.files[index].name);
+}
+
 TreeRemoval RemoveTree(const LinkFreeFolder& folder, const std::wstring& relative) {
   Reached reached = Reach(folder, relative);
   if (!reached.opened)
@@ -79,13 +97,25 @@ TreeRemoval RemoveTree(const LinkFreeFolder& folder, const std::wstring& relativ
     if (!ListFolder(folder.Path() + relative, children, error))
       return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? TreeRemoval::kGone
                                                                             : TreeRemoval::kStands;
+    // A link is left as it is listed; one that shows as none here (Wine's
+    // link to a file) is caught by the final path when it is opened. The
+    // files go first, side by side; then each folder's tree, one by one.
     TreeRemoval below = TreeRemoval::kGone;
+    std::vector<FolderChild> plainFiles;
     for (const FolderChild& child : children) {
-      // A link is left as it is listed; one that shows as none here (Wine's
-      // link to a file) is caught by the final path when it is opened.
-      below = Worse(below, IsLinkAttributes(child.attributes)
-                               ? TreeRemoval::kThroughLink
-                               : RemoveTree(folder, relative + L"\\" + child.name));
+      if (IsLinkAttributes(child.attributes))
+        below = Worse(below, TreeRemoval::kThroughLink);
+      else if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        plainFiles.push_back(child);
+    }
+    FileRemovals removals{folder, relative, plainFiles,
+                          std::vector<TreeRemoval>(plainFiles.size(), TreeRemoval::kGone)};
+    SpreadOverThreads(plainFiles.size(), &RemoveListedFile, &removals);
+    for (const TreeRemoval outcome : removals.outcomes)
+      below = Worse(below, outcome);
+    for (const FolderChild& child : children) {
+      if (!IsLinkAttributes(child.attributes) && (child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        below = Worse(below, RemoveTree(folder, relative + L"\\" + child.name));
     }
     if (below != TreeRemoval::kGone)
       return below;

@@ -121,6 +121,48 @@ TEST_F(RecordedRemovalTest, AHeldFileIsLeftAndNamed) {
   EXPECT_FALSE(PathExists(product + "\\bin"));
 }
 
+// Many files are removed over several threads; what one of them cannot
+// remove is still left and named in the record's order, and a link among a
+// moved-aside tree's many files still keeps that tree, and where it points.
+TEST_F(RecordedRemovalTest, ManyFilesAtOnceLeaveWhatIsHeldOrLinkedInTheRecordsOrder) {
+  for (int i = 0; i < 40; ++i) {
+    const std::string file = product + "\\bin\\many" + std::to_string(i) + ".dat";
+    ASSERT_TRUE(WriteWholeFile(file, "product"));
+    record.files.push_back({file, 7});
+  }
+  const std::string tree = product + "\\old.~replaced-0badf00d";
+  ASSERT_TRUE(CreateDirectoryA(tree.c_str(), nullptr));
+  for (int i = 0; i < 40; ++i)
+    ASSERT_TRUE(WriteWholeFile(tree + "\\f" + std::to_string(i) + ".dat", "old"));
+  record.leftovers.push_back(tree);
+  const std::string target = scratch / "target.txt";
+  ASSERT_TRUE(WriteWholeFile(target, "the user's, elsewhere"));
+  const std::string first = record.files[10].path;
+  const std::string second = record.files[30].path;
+  std::vector<HANDLE> held;
+  for (const std::string& path : {second, first}) {
+    held.push_back(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               0, nullptr));
+    ASSERT_NE(held.back(), INVALID_HANDLE_VALUE);
+  }
+  RemovalOutcome removal;
+  {
+    const ScopedUnixLink link(UnixPathOf(Wide(target)), UnixPathOf(Wide(tree)) + "/f20.link",
+                              Wide(tree + "\\f20.link"));
+    ASSERT_TRUE(link.Made());
+    removal = Remove(record);
+    EXPECT_EQ(NamesIn(tree), std::vector<std::string>{"f20.link"});
+  }
+  for (const HANDLE file : held)
+    CloseHandle(file);
+  EXPECT_EQ(removal.left.files, (std::vector<RecordedFile>{{first, 7}, {second, 7}}));
+  EXPECT_EQ(removal.notRemoved, (std::vector<AnsiText>{first, second, tree}));
+  EXPECT_EQ(removal.left.leftovers, std::vector<AnsiText>{tree});
+  EXPECT_EQ(NamesIn(product + "\\bin"), (std::vector<std::string>{"many27.dat", "many7.dat"}));
+  const ByteBlock pointedAt = ReadWholeFile(target);
+  EXPECT_EQ(std::string(pointedAt.begin(), pointedAt.end()), "the user's, elsewhere");
+}
+
 // Only paths of the record's own installation count: the files inside its
 // product folder (but never the uninstaller or the record, whose removal is
 // the finishing copy's), the folders inside it or above it. Everything
