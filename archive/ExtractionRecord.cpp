@@ -7,6 +7,7 @@
 #include "archive/WideFileCalls.h"
 #include "text/MovedAsideName.h"
 #include "text/PathCompare.h"
+#include "win/IndexSpread.h"
 #include "win/LinkFreeFolder.h"
 #include "win/TreeRemoval.h"
 
@@ -32,6 +33,18 @@ bool RemoveLeftover(const AnsiText& path) {
     return DeleteRecordedFile(path);
   const LinkFreeFolder folder(wide.substr(0, separator));
   return RemoveTreeBelow(folder, wide.substr(separator + 1)) == TreeRemoval::kGone;
+}
+
+// The originals a kept walk deletes, over a few threads (win/IndexSpread.h),
+// whether each went in its own slot.
+struct OriginalDeletions {
+  const std::vector<ReplacedFile>& files;
+  std::vector<char> deleted;
+};
+
+void __stdcall DeleteOriginal(void* context, std::size_t index) {
+  auto& deletions = *static_cast<OriginalDeletions*>(context);
+  deletions.deleted[index] = DeleteRecordedFile(deletions.files[index].movedAside) ? 1 : 0;
 }
 
 void Step(const UndoStepHook& hook) {
@@ -91,9 +104,12 @@ std::vector<AnsiText> CommitExtraction(const ExtractionRecord& record) {
   if (record.journal != nullptr)
     record.journal->Committed();
   std::vector<AnsiText> left;
-  for (const ReplacedFile& file : record.replacedFiles) {
-    if (!DeleteRecordedFile(file.movedAside))
-      left.push_back(file.movedAside);
+  OriginalDeletions originals{record.replacedFiles,
+                              std::vector<char>(record.replacedFiles.size(), 0)};
+  SpreadOverThreads(record.replacedFiles.size(), &DeleteOriginal, &originals);
+  for (std::size_t index = 0; index < record.replacedFiles.size(); ++index) {
+    if (originals.deleted[index] == 0)
+      left.push_back(record.replacedFiles[index].movedAside);
   }
   for (const AnsiText& leftover : record.leftovers) {
     if (!RemoveLeftover(leftover))
