@@ -4,8 +4,9 @@
 // (InflateAhead.h), written chunk by chunk, then the file given its times
 // and attributes and closed (EntryFile.h), one file at a time and in the
 // order the walk handed them over, while the walk goes on creating the next
-// ones. Under Wine creating a file, and writing, finishing and closing it,
-// are each round trips to the server; from two threads they overlap.
+// ones. Under Wine creating a file, the first write (which fetches the
+// handle's Unix descriptor) and closing it are each a round trip to the
+// server; from two threads they overlap.
 //
 // The writer decides nothing: it never creates, moves or deletes a file but
 // one it could not fill, which it deletes as the walk would. The walk
