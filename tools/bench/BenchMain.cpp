@@ -14,10 +14,10 @@
 // through a Windows handle as the reader does, with every chunk written by
 // one WriteFile into a new file per entry (the floor with writes) and
 // without writing. Prints the median of N runs of each and their ratios, the
-// reader's breakdown, the private memory before and at the peak of an
-// extraction, and, given the installer, its size, the uninstaller's it
-// carries, and its size less the archive and the uninstaller.
-// Figures only: it passes or fails nothing but its own setup.
+// reader's breakdown, the private memory and the threads before and at the
+// peak of an extraction (recorded, as the installer runs it), and, given the installer, its size,
+// the uninstaller's it carries, and its size less the archive and the uninstaller. Figures only: it
+// passes or fails nothing but its own setup.
 #include <windows.h>
 #include <psapi.h>
 #include <tlhelp32.h>
@@ -292,7 +292,14 @@ int main(int argc, char** argv) {
   watch = ProgressWatch{};
   watch.sampleMemory = true;
   watch.peakPrivate = PrivateBytes(before);
-  const std::int32_t memoryResult = session.Extract(copyPath.c_str(), memoryTarget.c_str());
+  // Recorded, as the installer runs it: the record, and the writer thread
+  // that only a recorded walk starts, count too.
+  ExtractionRecord memoryRecord;
+  std::int32_t memoryResult = 0;
+  {
+    const ExtractionRecording recording(memoryRecord);
+    memoryResult = session.Extract(copyPath.c_str(), memoryTarget.c_str());
+  }
   const PROCESS_MEMORY_COUNTERS_EX after = MemoryNow();
   RemoveTree(memoryTarget);
   if (memoryResult != 1 || watch.lastPercentage != 100) {
