@@ -35,18 +35,6 @@ bool RemoveLeftover(const AnsiText& path) {
   return RemoveTreeBelow(folder, wide.substr(separator + 1)) == TreeRemoval::kGone;
 }
 
-// The originals a kept walk deletes, over a few threads (win/IndexSpread.h),
-// whether each went in its own slot.
-struct OriginalDeletions {
-  const std::vector<ReplacedFile>& files;
-  std::vector<char> deleted;
-};
-
-void __stdcall DeleteOriginal(void* context, std::size_t index) {
-  auto& deletions = *static_cast<OriginalDeletions*>(context);
-  deletions.deleted[index] = DeleteRecordedFile(deletions.files[index].movedAside) ? 1 : 0;
-}
-
 void Step(const UndoStepHook& hook) {
   if (hook.routine != nullptr)
     hook.routine(hook.context);
@@ -104,11 +92,14 @@ std::vector<AnsiText> CommitExtraction(const ExtractionRecord& record) {
   if (record.journal != nullptr)
     record.journal->Committed();
   std::vector<AnsiText> left;
-  OriginalDeletions originals{record.replacedFiles,
-                              std::vector<char>(record.replacedFiles.size(), 0)};
-  SpreadOverThreads(record.replacedFiles.size(), &DeleteOriginal, &originals);
+  // Over a few threads (win/IndexSpread.h), whether each went in its place.
+  std::vector<char> deleted(record.replacedFiles.size(), 0);
+  auto deleteOriginal = [&](std::size_t index) {
+    deleted[index] = DeleteRecordedFile(record.replacedFiles[index].movedAside) ? 1 : 0;
+  };
+  SpreadOverThreads(record.replacedFiles.size(), deleteOriginal);
   for (std::size_t index = 0; index < record.replacedFiles.size(); ++index) {
-    if (originals.deleted[index] == 0)
+    if (deleted[index] == 0)
       left.push_back(record.replacedFiles[index].movedAside);
   }
   for (const AnsiText& leftover : record.leftovers) {

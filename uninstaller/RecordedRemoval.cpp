@@ -25,22 +25,6 @@ std::wstring RelativeWide(const AnsiText& path, const std::wstring& productFolde
   return wide.substr(productFolder.size());
 }
 
-// The recorded files removed over a few threads (win/IndexSpread.h), each
-// one's outcome in its own slot.
-struct FileRemovals {
-  const LinkFreeFolder& folder;
-  const std::wstring& productFolder;
-  const std::vector<RecordedFile>& files;
-  std::vector<TreeRemoval> outcomes;
-};
-
-void __stdcall RemoveRecordedFile(void* context, std::size_t index) {
-  auto& removals = *static_cast<FileRemovals*>(context);
-  // A folder now in a recorded file's place is not removed as one.
-  removals.outcomes[index] = RemoveObjectBelow(
-      removals.folder, RelativeWide(removals.files[index].path, removals.productFolder), false);
-}
-
 bool StillStands(const std::wstring& path) {
   if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
     return true;
@@ -68,11 +52,16 @@ RemovalOutcome RemoveRecordedFiles(const RemovalPlan& plan, const AnsiText& prod
     outcome.notRemoved.push_back(path);
   const std::wstring wideFolder = GbkToWideString(productFolder);
   const LinkFreeFolder folder(wideFolder);
-  FileRemovals removals{folder, wideFolder, plan.files,
-                        std::vector<TreeRemoval>(plan.files.size(), TreeRemoval::kGone)};
-  SpreadOverThreads(plan.files.size(), &RemoveRecordedFile, &removals);
+  // Over a few threads (win/IndexSpread.h), each outcome in its file's
+  // place. A folder now in a recorded file's place is not removed as one.
+  std::vector<TreeRemoval> outcomes(plan.files.size(), TreeRemoval::kGone);
+  auto removeFile = [&](std::size_t index) {
+    outcomes[index] =
+        RemoveObjectBelow(folder, RelativeWide(plan.files[index].path, wideFolder), false);
+  };
+  SpreadOverThreads(plan.files.size(), removeFile);
   for (std::size_t index = 0; index < plan.files.size(); ++index) {
-    if (removals.outcomes[index] != TreeRemoval::kGone) {
+    if (outcomes[index] != TreeRemoval::kGone) {
       outcome.left.files.push_back(plan.files[index]);
       outcome.notRemoved.push_back(plan.files[index].path);
     }

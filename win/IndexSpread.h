@@ -23,3 +23,17 @@ inline constexpr std::size_t kItemsPerSpreadThread = 8;
 // a short list, or when no thread can be started, every item is done on the
 // caller's thread, in order.
 void SpreadOverThreads(std::size_t count, IndexWork work, void* context);
+
+// The same for a callable each(index), the caller's lambda: its routine,
+// with the explicit calling convention, is this one.
+template <typename Each>
+struct SpreadCall {
+  static void __stdcall Run(void* context, std::size_t index) {
+    (*static_cast<Each*>(context))(index);
+  }
+};
+
+template <typename Each>
+void SpreadOverThreads(std::size_t count, Each& each) {
+  SpreadOverThreads(count, &SpreadCall<Each>::Run, &each);
+}

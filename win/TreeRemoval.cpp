@@ -60,23 +60,6 @@ TreeRemoval DeleteReached(const Reached& reached) {
   return DeleteOpenedObject(reached.handle.Get()) ? TreeRemoval::kGone : TreeRemoval::kStands;
 }
 
-TreeRemoval RemoveTree(const LinkFreeFolder& folder, const std::wstring& relative);
-
-// The files of one listed folder, removed over a few threads
-// (IndexSpread.h): each one's outcome in its own slot.
-struct FileRemovals {
-  const LinkFreeFolder& folder;
-  const std::wstring& relative;
-  const std::vector<FolderChild>& files;
-  std::vector<TreeRemoval> outcomes;
-};
-
-void __stdcall RemoveListedFile(void* context, std::size_t index) {
-  auto& removals = *static_cast<FileRemovals*>(context);
-  removals.outcomes[index] =
-      RemoveTree(removals.folder, removals.relative + L"\\" + removals.files[index].name);
-}
-
 TreeRemoval RemoveTree(const LinkFreeFolder& folder, const std::wstring& relative) {
   Reached reached = Reach(folder, relative);
   if (!reached.opened)
@@ -108,10 +91,12 @@ TreeRemoval RemoveTree(const LinkFreeFolder& folder, const std::wstring& relativ
       else if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         plainFiles.push_back(child);
     }
-    FileRemovals removals{folder, relative, plainFiles,
-                          std::vector<TreeRemoval>(plainFiles.size(), TreeRemoval::kGone)};
-    SpreadOverThreads(plainFiles.size(), &RemoveListedFile, &removals);
-    for (const TreeRemoval outcome : removals.outcomes)
+    std::vector<TreeRemoval> outcomes(plainFiles.size(), TreeRemoval::kGone);
+    auto removeFile = [&](std::size_t index) {
+      outcomes[index] = RemoveTree(folder, relative + L"\\" + plainFiles[index].name);
+    };
+    SpreadOverThreads(plainFiles.size(), removeFile);
+    for (const TreeRemoval outcome : outcomes)
       below = Worse(below, outcome);
     for (const FolderChild& child : children) {
       if (!IsLinkAttributes(child.attributes) && (child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)

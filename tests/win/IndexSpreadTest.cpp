@@ -37,10 +37,12 @@ TEST(IndexSpread, DoesEveryItemOnceAndALongListOnSeveralThreads) {
     EXPECT_EQ(tally.done, std::vector<LONG>(count, 1));
     SYSTEM_INFO system{};
     GetSystemInfo(&system);
-    if (count >= 2 * kItemsPerSpreadThread && system.dwNumberOfProcessors > 1)
+    if (count >= 2 * kItemsPerSpreadThread && system.dwNumberOfProcessors > 1) {
       EXPECT_GT(tally.threads.size(), 1u);
-    if (count < 2 * kItemsPerSpreadThread)
+    }
+    if (count < 2 * kItemsPerSpreadThread) {
       EXPECT_LE(tally.threads.size(), 1u);
+    }
   }
 }
 
