@@ -12,9 +12,10 @@
 // The worker has no say in what the extraction does: it only ever hands out
 // bytes minizip gave it for an entry, and the walk still creates, records
 // and reports every entry itself, on its own thread and in archive order
-// (its writer thread, WriteBehind.h, may write them). Whatever the worker does not hand out (a directory entry, an
-// encrypted one, one of another method, one it could not open, every entry
-// after it stopped) the caller reads itself, as it would without a worker.
+// (its writer thread, WriteBehind.h, may write them). Whatever the worker
+// does not hand out (a directory entry, an encrypted one, one of another
+// method, one it could not open, every entry after it stopped) the caller
+// reads itself, as it would without a worker.
 //
 // Used from one thread at a time: the walk's, or its writer's while the
 // walk hands it the files; the worker is its own.
