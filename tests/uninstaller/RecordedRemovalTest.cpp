@@ -302,12 +302,13 @@ TEST_F(RecordedRemovalTest, TheLeftoverFinisherTakesOnlyMovedAsideNamesInsideIts
   const FileTreeSnapshot elsewhereBefore = SnapshotTree(elsewhere);
   record.leftovers = {tree, linked, outside, file, notes};
   record.place = RecordedPlaceOf(ProductFolder());
+  RunLog noLog;
   ASSERT_TRUE(WriteRecordFile(RecordPath(ProductFolder()), record));
   {
     const ScopedUnixLink link(UnixPathOf(Wide(elsewhere)), UnixPathOf(Wide(linked)) + "/link",
                               Wide(linked + "\\link"));
     ASSERT_TRUE(link.Made());
-    EXPECT_EQ(FinishLeftovers(ProductFolder()), kUninstallFailed);
+    EXPECT_EQ(FinishLeftovers(ProductFolder(), noLog), kUninstallFailed);
     EXPECT_TRUE(PathExists(linked + "\\link"));
   }
   EXPECT_FALSE(PathExists(tree));
@@ -317,7 +318,7 @@ TEST_F(RecordedRemovalTest, TheLeftoverFinisherTakesOnlyMovedAsideNamesInsideIts
   EXPECT_TRUE(PathExists(notes));
   EXPECT_EQ(SnapshotTree(elsewhere), elsewhereBefore);
   // With the link gone, a second run finishes.
-  EXPECT_EQ(FinishLeftovers(ProductFolder()), kUninstallDone);
+  EXPECT_EQ(FinishLeftovers(ProductFolder(), noLog), kUninstallDone);
   EXPECT_FALSE(PathExists(linked));
 }
 
