@@ -21,11 +21,13 @@
 
 #include "installation/ExitCodes.h"
 #include "installation/JournalFile.h"
+#include "installation/RecordFile.h"
 #include "tests/e2e/InstallerDriver.h"
 #include "tests/e2e/ProductTree.h"
 #include "tests/support/AppsEntryValues.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/ShortcutFile.h"
+#include "tests/support/UnixLink.h"
 #include "win/UniqueHandle.h"
 
 namespace {
@@ -41,6 +43,17 @@ constexpr char kLargeReadOnlyFile[] = "Norvane\\bin\\NorvaneCore.dll";
 // An entry near the end: a folder in its place fails the walk there, after
 // every file before it was moved aside.
 constexpr char kLateFile[] = "Norvane\\\xC5\xE4\xD6\xC3\\\xC4\xAC\xC8\xCF\xC5\xE4\xD6\xC3.ini";
+
+// UTF-8 of a GBK path, as the run's log writes it.
+std::string Utf8Of(const std::string& gbk) {
+  const std::wstring wide = Wide(gbk);
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
+                      nullptr, nullptr);
+  return utf8;
+}
 
 std::wstring DesktopShortcut() {
   return DesktopDirectory() + L"\\Norvane.lnk";
@@ -274,6 +287,70 @@ TEST_F(KilledInstallation, LookAlikesOfMovedAsideNamesStayTheUsers) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected);
   ASSERT_TRUE(RemoveTree(Directory()));
+}
+
+// A link where the installation would move aside or delete, on the real
+// programs: a product file that is a Unix link to a user's file outside
+// (Wine shows it as a plain file), and an X line of the record naming such
+// a link. The reinstallation fails with access denied (5) and its undo, its
+// log names the link, and the user's file stays byte for byte, also through
+// the uninstaller, which leaves the link.
+TEST_F(KilledInstallation, ALinkToAUsersFileIsNeverMovedOrDeleted) {
+  const std::string outside = *scratch / "outside";
+  ASSERT_TRUE(CreateDirectoryA(outside.c_str(), nullptr));
+  const std::string users = outside + "\\\xD3\xC3\xBB\xA7.txt";  // "用户.txt"
+  const std::string bytes = "the user's own bytes \x01\x02\xFF";
+  ASSERT_TRUE(WriteWholeFile(users, bytes));
+  const auto expectUsersFile = [&] {
+    const ByteBlock now = ReadWholeFile(users);
+    EXPECT_EQ(std::string(now.begin(), now.end()), bytes);
+    EXPECT_EQ(NamesIn(outside), std::vector<std::string>{"\xD3\xC3\xBB\xA7.txt"});
+  };
+  const std::string log = *scratch / "setup.log";
+  const auto installWithLog = [&] {
+    const ChildRun child = RunChild(L"\"" + SetupExecutablePath() + L"\" /S /LOG=" + Wide(log) +
+                                        L" /D=" + Wide(Directory()),
+                                    Wide(scratch->Path()), {}, 60000, Environment({}));
+    EXPECT_TRUE(child.finished);
+    const ByteBlock text = ReadWholeFile(log);
+    return std::make_pair(child.exitCode, std::string(text.begin(), text.end()));
+  };
+  struct Case {
+    const char* name;
+    std::string linkAt;  // relative to the directory
+    bool recordedLeftover;
+  };
+  const Case cases[] = {
+      {"a product file", "Norvane\\\xD7\xD4\xCA\xF6\xCE\xC4\xBC\xFE.txt", false},  // 自述文件.txt
+      {"a recorded leftover", "Norvane\\Norvane.exe.~replaced-0badf00d", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Install(), 0u);
+    const std::string link = At(c.linkAt);
+    if (c.recordedLeftover) {
+      std::optional<InstallationRecord> record = ReadRecordFile(At("Norvane\\Uninstall.dat"));
+      ASSERT_TRUE(record);
+      record->leftovers.push_back(link);
+      ASSERT_TRUE(WriteRecordFile(At("Norvane\\Uninstall.dat"), *record));
+    } else {
+      ASSERT_TRUE(DeleteFileA(link.c_str()));
+    }
+    {
+      const ScopedUnixLink made(UnixPathOf(Wide(users)), UnixPathOf(Wide(link)), Wide(link));
+      ASSERT_TRUE(made.Made());
+      const auto [exitCode, text] = installWithLog();
+      EXPECT_EQ(exitCode, static_cast<DWORD>(kSetupAccessDenied));
+      EXPECT_NE(text.find("link: " + Utf8Of(link) + ": a link"), std::string::npos) << text;
+      expectUsersFile();
+      EXPECT_EQ(MovedAsideNames(Directory()),
+                c.recordedLeftover ? std::vector<std::string>{c.linkAt} : std::vector<std::string>{});
+      EXPECT_EQ(Uninstall(), static_cast<DWORD>(kUninstallLeftOver));
+      expectUsersFile();
+    }
+    expectUsersFile();
+    ASSERT_TRUE(RemoveTree(Directory()));
+  }
 }
 
 }  // namespace
