@@ -41,6 +41,13 @@ std::int32_t InstallerMain() {
   if (options.logPath && !log.Create(*options.logPath))
     return kSetupBadCommandLine;
   WriteRunStart(log, "Norvane Setup");
+  // A faulty line ends the run before anything is written, with or without
+  // /S: a tool learns from the code, the log says which word.
+  if (options.fault != CommandLineFault::kNone) {
+    log.Line(CommandLineFaultLine(options) + ", nothing written");
+    WriteRunEnd(log, kSetupBadCommandLine);
+    return kSetupBadCommandLine;
+  }
   // An earlier uninstallation's finishing copy could not remove itself.
   RemoveStaleUninstallerCopies();
   if (options.silent) {
