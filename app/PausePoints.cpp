@@ -23,6 +23,7 @@ const std::wstring& AskedPoint() {
 
 std::uint32_t chunksWritten = 0;
 std::uint32_t undoSteps = 0;
+std::uint32_t foldersMoved = 0;
 
 }  // namespace
 
@@ -46,8 +47,13 @@ void PauseIfAskedAt(const char* point, std::uint32_t count) {
     UniqueHandle(CreateFileW(signal.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr));
   }
-  for (;;)
-    Sleep(INFINITE);
+  const std::wstring release = Variable(L"NORVANE_PAUSE_RELEASE");
+  if (release.empty()) {
+    for (;;)
+      Sleep(INFINITE);
+  }
+  while (GetFileAttributesW(release.c_str()) == INVALID_FILE_ATTRIBUTES)
+    Sleep(5);
 }
 
 void CountWalkPoints(ArchiveExtractor& extractor) {
@@ -58,8 +64,14 @@ void CountWalkPoints(ArchiveExtractor& extractor) {
   extractor.chunkHandler = [](ArchiveExtractor&) { PauseIfAskedAt("chunk", ++chunksWritten); };
 }
 
-UndoStepHook UndoPausePoints() {
+StepHook UndoPausePoints() {
   if (!PausePointsAsked())
     return {};
   return {[](void*) { PauseIfAskedAt("undo", ++undoSteps); }, nullptr};
+}
+
+StepHook FolderMovePausePoints() {
+  if (!PausePointsAsked())
+    return {};
+  return {[](void*) { PauseIfAskedAt("aside", ++foldersMoved); }, nullptr};
 }

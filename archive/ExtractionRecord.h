@@ -49,6 +49,12 @@ struct GivenBackFile {
   bool operator==(const GivenBackFile&) const = default;
 };
 
+// A routine called at a step of the work on a record, with its context.
+struct StepHook {
+  void (*routine)(void* context) = nullptr;  // none: nullptr
+  void* context = nullptr;
+};
+
 struct ExtractionRecord {
   // Folders the extraction created (the destination and its missing
   // ancestors among them), in creation order: every folder after its parent.
@@ -68,6 +74,9 @@ struct ExtractionRecord {
   // moved, renamed or deleted through a link (LinkFreePlaces.h); empty: each
   // path is checked below its own folder only.
   AnsiText destination;
+  // Called by the walk after each folder it moved aside whole (its new
+  // folder made); none by default.
+  StepHook folderMoved;
   // Where every change is written before it is made; none: nullptr.
   std::unique_ptr<ExtractionJournal> journal;
   // The tag of this run's moved-aside suffix (MovedAsideSuffix); 0: one is
@@ -93,10 +102,7 @@ struct ExtractionRecord {
 
 // Called by UndoExtraction after each file it put back or deleted, with its
 // context.
-struct UndoStepHook {
-  void (*routine)(void* context) = nullptr;  // none: nullptr
-  void* context = nullptr;
-};
+using UndoStepHook = StepHook;
 
 // Puts the places back as they were before the extraction, every file and
 // folder reached as itself (LinkFreePlaces.h: a link in the way is left and

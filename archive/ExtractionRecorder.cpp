@@ -107,7 +107,11 @@ bool ExtractionRecorder::ReplaceIfCovered(const std::wstring& folder, DWORD attr
   }
   // Recorded before the new folder is made: the undo renames it back.
   record.replacedFolders.push_back({absolute.gbk, aside});
-  return CreateFolder(folder);
+  if (!CreateFolder(folder))
+    return false;
+  if (record.folderMoved.routine != nullptr)
+    record.folderMoved.routine(record.folderMoved.context);
+  return true;
 }
 
 bool ExtractionRecorder::EnterFolder(const std::wstring& path, bool& made) {

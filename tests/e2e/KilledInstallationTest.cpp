@@ -353,4 +353,86 @@ TEST_F(KilledInstallation, ALinkToAUsersFileIsNeverMovedOrDeleted) {
   }
 }
 
+// A user's file written while a reinstallation swaps the folders of 资源,
+// which a file of the user's keeps from being moved whole itself: written
+// into 资源\皮肤 after 资源 was looked at and before 皮肤 is met (held after
+// 资源\声音), or into 皮肤's moved-aside tree right after it was moved (held
+// there). The run ends with 0, and once the leftover finisher is done the
+// file stands at its own path byte for byte; the uninstaller leaves it.
+TEST_F(KilledInstallation, AFileWrittenDuringTheFolderSwapStaysTheUsers) {
+  const std::string resources = "Norvane\\\xD7\xCA\xD4\xB4";              // 资源
+  const std::string skins = resources + "\\\xC6\xA4\xB7\xF4";            // 资源\皮肤
+  const std::string lastSound = resources + "\\\xC9\xF9\xD2\xF4\\\xCC\xE1\xCA\xBE\xD2\xF4.wav";
+  const std::string mine = resources + "\\\xCE\xD2\xB5\xC4\\a.txt";      // 资源\我的\a.txt
+  const std::string skinFile = skins + "\\\xC4\xAC\xC8\xCF\\my-skin.txt";  // 皮肤\默认\...
+  std::size_t soundIndex = 0;
+  while (soundIndex < Product().size() && Product()[soundIndex].path != lastSound)
+    ++soundIndex;
+  ASSERT_LT(soundIndex, Product().size());
+  struct Case {
+    const char* name;
+    std::string point;
+    bool intoTheMovedTree;
+  };
+  const Case cases[] = {
+      {"after its parent was looked at", "entry-" + std::to_string(soundIndex), false},
+      // bin, 文档, then 资源's 图标, 声音, 字体 and 皮肤.
+      {"into its moved-aside tree", "aside-6", true},
+  };
+  const std::string skinBytes = "the user's skin \x01\xFE";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Install(), 0u);
+    ASSERT_TRUE(CreateDirectoryA(At(resources + "\\\xCE\xD2\xB5\xC4").c_str(), nullptr));
+    ASSERT_TRUE(WriteWholeFile(At(mine), "the user's a.txt"));
+    const std::string release = *scratch / "release";
+    DeleteFileA(Signal().c_str());
+    DeleteFileA(release.c_str());
+    std::vector<EnvironmentSetting> environment = Environment(c.point);
+    environment.push_back({L"NORVANE_PAUSE_RELEASE", Wide(release)});
+    bool held = false;
+    const ChildRun child = RunChild(
+        L"\"" + SetupExecutablePath() + L"\" /S /D=" + Wide(Directory()), Wide(scratch->Path()),
+        [&](DWORD processId) {
+          const UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+          if (!process)
+            return;
+          while (!PathExists(Signal()) && WaitForSingleObject(process.Get(), 5) == WAIT_TIMEOUT) {
+          }
+          held = PathExists(Signal());
+          if (held) {
+            std::string into = At(skinFile);
+            if (c.intoTheMovedTree) {
+              const std::vector<std::string> names = MovedAsideNames(Directory());
+              const auto tree = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
+                return n.rfind(skins + kMovedAsideMark, 0) == 0 && n.find('\\', skins.size()) ==
+                                                                        std::string::npos;
+              });
+              EXPECT_NE(tree, names.end()) << testing::PrintToString(names);
+              if (tree != names.end())
+                into = At(*tree + skinFile.substr(skins.size()));
+            }
+            EXPECT_TRUE(WriteWholeFile(into, skinBytes)) << into;
+          }
+          EXPECT_TRUE(WriteWholeFile(release, "go on"));
+        },
+        60000, environment);
+    ASSERT_TRUE(held) << "never held at " << c.point;
+    EXPECT_TRUE(child.finished);
+    EXPECT_EQ(child.exitCode, 0u);
+    EXPECT_TRUE(e2e::WaitForLeftoverFinisher(Wide(Directory())));
+    const auto expectUsersFiles = [&] {
+      const ByteBlock skin = ReadWholeFile(At(skinFile));
+      EXPECT_EQ(std::string(skin.begin(), skin.end()), skinBytes);
+      const ByteBlock a = ReadWholeFile(At(mine));
+      EXPECT_EQ(std::string(a.begin(), a.end()), "the user's a.txt");
+    };
+    expectUsersFiles();
+    EXPECT_EQ(MovedAsideNames(Directory()), std::vector<std::string>{});
+    EXPECT_EQ(Uninstall(), 0u);
+    expectUsersFiles();
+    ASSERT_TRUE(RemoveTree(Directory()));
+  }
+}
+
 }  // namespace

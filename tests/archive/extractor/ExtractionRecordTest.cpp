@@ -724,6 +724,31 @@ TEST_F(ExtractionRecordTest, AProductFileOrALeftoverThatIsALinkIsNeverMovedOrDel
   ASSERT_FALSE(PathExists(a));
   ASSERT_TRUE(WriteWholeFile(a, "old 0"));
 
+  // The run's own file a link by the time it is written again (taken over
+  // from a killed run) or undone: left, the undo not whole.
+  for (const bool undo : {false, true}) {
+    SCOPED_TRACE(undo ? "the undo" : "written again");
+    ExtractionRecord record;
+    if (undo)
+      ASSERT_EQ(Extract(&record), 1);
+    else
+      record.createdFiles = {a};
+    ASSERT_TRUE(DeleteFileA(a.c_str()));
+    {
+      const ScopedUnixLink link(UnixPathOf(Wide(users)), UnixPathOf(Wide(a)), Wide(a));
+      ASSERT_TRUE(link.Made());
+      if (undo) {
+        EXPECT_FALSE(UndoExtraction(record));
+      } else {
+        EXPECT_EQ(Extract(&record), 0);
+        EXPECT_EQ(record.linkMet, a);
+      }
+      EXPECT_EQ(ContentOf(users), "the user's own, outside");
+    }
+    ASSERT_TRUE(RemoveTree(destination));
+    MakeEarlierInstallation();
+  }
+
   const std::string leftover = At("top\\a.txt") + MovedAsideSuffix(0x0badf00d);
   const ScopedUnixLink link(UnixPathOf(Wide(users)), UnixPathOf(Wide(leftover)), Wide(leftover));
   ASSERT_TRUE(link.Made());
