@@ -27,12 +27,9 @@ inline std::wstring ZeroEntrySetupPath() {
 
 // The settings that hold a run after the chunk (16 KB) half-way through
 // data.bin, counted over every file the walk writes (Norvane.exe's few
-// chunks come first), and create the file signal there: the run goes on
-// once the case deletes it, or stays until it is ended.
+// chunks come first), and create the file signal there (HeldAt).
 inline std::vector<EnvironmentSetting> HeldHalfWayThroughTheLargeFile(const std::wstring& signal) {
-  const ULONGLONG halfWay = kZeroEntrySize / 16384 / 2;
-  return {{L"NORVANE_PAUSE_AT", L"chunk-" + std::to_wstring(halfWay)},
-          {L"NORVANE_PAUSE_SIGNAL", signal}};
+  return HeldAt("chunk-" + std::to_string(kZeroEntrySize / 16384 / 2), signal);
 }
 
 }  // namespace e2e
