@@ -7,6 +7,7 @@
 #include "archive/ArchiveExtractor.h"
 #include "archive/ExtractionRecord.h"
 #include "win/UniqueHandle.h"
+#include "zipcomponent/HostChunkHandler.h"
 
 namespace {
 
@@ -21,9 +22,16 @@ const std::wstring& AskedPoint() {
   return point;
 }
 
+// How often a held point looks whether its signal file is still there.
+constexpr DWORD kSignalLookMilliseconds = 10;
+
 std::uint32_t chunksWritten = 0;
 std::uint32_t undoSteps = 0;
 std::uint32_t foldersMoved = 0;
+
+void CountChunk(ArchiveExtractor&) {
+  PauseIfAskedAt("chunk", ++chunksWritten);
+}
 
 }  // namespace
 
@@ -43,17 +51,16 @@ void PauseIfAskedAt(const char* point, std::uint32_t count) {
   if (name != AskedPoint())
     return;
   const std::wstring signal = Variable(L"NORVANE_PAUSE_SIGNAL");
-  if (!signal.empty()) {
-    UniqueHandle(CreateFileW(signal.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
-  }
-  const std::wstring release = Variable(L"NORVANE_PAUSE_RELEASE");
-  if (release.empty()) {
+  const bool told =
+      !signal.empty() && UniqueHandle(CreateFileW(signal.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr))
+                             .Valid();
+  if (!told) {
     for (;;)
       Sleep(INFINITE);
   }
-  while (GetFileAttributesW(release.c_str()) == INVALID_FILE_ATTRIBUTES)
-    Sleep(5);
+  while (GetFileAttributesW(signal.c_str()) != INVALID_FILE_ATTRIBUTES)
+    Sleep(kSignalLookMilliseconds);
 }
 
 void CountWalkPoints(ArchiveExtractor& extractor) {
@@ -61,7 +68,12 @@ void CountWalkPoints(ArchiveExtractor& extractor) {
     if (done != 0)
       PauseIfAskedAt("entry", done);
   });
-  extractor.chunkHandler = [](ArchiveExtractor&) { PauseIfAskedAt("chunk", ++chunksWritten); };
+  extractor.chunkHandler = &CountChunk;
+}
+
+void CountComponentWalkPoints() {
+  if (PausePointsAsked())
+    SetHostChunkHandler(&CountChunk);
 }
 
 StepHook UndoPausePoints() {

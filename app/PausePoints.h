@@ -1,13 +1,15 @@
 #pragma once
 // Named points at which an installation can be held, so that the end-to-end
 // tests can end the process there (TerminateProcess, as the task manager
-// does) at a chosen moment rather than a timed one. Off unless the
-// environment variable NORVANE_PAUSE_AT names a point; then the run that
-// reaches it creates the file NORVANE_PAUSE_SIGNAL names (to tell the test)
-// and waits there until the process is ended, or, when
-// NORVANE_PAUSE_RELEASE names a file, until that file exists, and then goes
-// on (a race the test makes exact: it changes something while the run is
-// held, then lets it go).
+// does), or look at it while it is held, at a chosen moment rather than a
+// timed one. Off unless the environment variable NORVANE_PAUSE_AT names a
+// point; then the run that reaches it creates the file NORVANE_PAUSE_SIGNAL
+// names (to tell the test) and waits there until the process is ended or
+// the test deletes that file, whereupon it goes on. Without a signal file
+// (none named, or it cannot be created) it waits until the process is
+// ended. A point is held on the thread that reaches it: a chunk written
+// behind holds the writer thread while the walk's thread waits for it,
+// looking at the window's queue as it does for a slow disk.
 //
 // Points: "entry-N" at the walk's progress report of N entries done (made
 // after the entry of index N, so between two entries), "chunk-N" after
@@ -15,7 +17,8 @@
 // than N chunks when the file begins before), "registration" between
 // writing the uninstaller and the record, "undo-N" after the N-th file an
 // undo put back or deleted, "aside-N" after the N-th folder the walk moved
-// aside whole (its new folder made).
+// aside whole (its new folder made). The window's installation has the
+// chunk points only (its progress reports are the ZIP component's).
 
 #include <cstdint>
 
@@ -36,3 +39,7 @@ void CountWalkPoints(ArchiveExtractor& extractor);
 StepHook UndoPausePoints();
 // The same for the folders the walk moves aside whole ("aside-N").
 StepHook FolderMovePausePoints();
+
+// The chunk points on the ZIP component's walks (zipcomponent/
+// HostChunkHandler.h) from now on; nothing unless PausePointsAsked().
+void CountComponentWalkPoints();

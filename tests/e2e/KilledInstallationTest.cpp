@@ -36,8 +36,6 @@ using e2e::SetupExecutablePath;
 using e2e::Wide;
 
 constexpr char kMovedAsideMark[] = ".~replaced-";
-// The reader's chunk: the installer can be held after every one.
-constexpr std::size_t kChunkSize = 16384;
 // A file the archive marks read-only, large enough to be caught inside.
 constexpr char kLargeReadOnlyFile[] = "Norvane\\bin\\NorvaneCore.dll";
 // An entry near the end: a folder in its place fails the walk there, after
@@ -74,21 +72,6 @@ std::vector<std::string> MovedAsideNames(const std::string& root) {
       names.push_back(relative);
   }
   return names;
-}
-
-// The pause point inside kLargeReadOnlyFile: half its chunks written, counted
-// over the walk's files in archive order.
-std::string PointInsideTheLargeFile() {
-  std::size_t chunks = 0;
-  for (const ProductEntry& entry : Product()) {
-    if (entry.isDirectory)
-      continue;
-    const std::size_t own = (entry.content.size() + kChunkSize - 1) / kChunkSize;
-    if (entry.path == kLargeReadOnlyFile)
-      return "chunk-" + std::to_string(chunks + own / 2);
-    chunks += own;
-  }
-  return {};
 }
 
 class KilledInstallation : public testing::Test {
@@ -188,7 +171,7 @@ TEST_F(KilledInstallation, TheNextInstallationCompletesAndTheUninstallerLeavesNo
     bool failing;  // a folder where kLateFile goes: the killed run is undoing
   };
   const Case cases[] = {
-      {"inside a large read-only file", PointInsideTheLargeFile(), false, false},
+      {"inside a large read-only file", ChunkPointHalfWayThrough(kLargeReadOnlyFile), false, false},
       {"between entries, over an earlier installation", "entry-30", true, false},
       {"during the registration", "registration", false, false},
       {"during the undo of a failed reinstallation", "undo-5", true, true},
@@ -385,11 +368,7 @@ TEST_F(KilledInstallation, AFileWrittenDuringTheFolderSwapStaysTheUsers) {
     ASSERT_EQ(Install(), 0u);
     ASSERT_TRUE(CreateDirectoryA(At(resources + "\\\xCE\xD2\xB5\xC4").c_str(), nullptr));
     ASSERT_TRUE(WriteWholeFile(At(mine), "the user's a.txt"));
-    const std::string release = *scratch / "release";
     DeleteFileA(Signal().c_str());
-    DeleteFileA(release.c_str());
-    std::vector<EnvironmentSetting> environment = Environment(c.point);
-    environment.push_back({L"NORVANE_PAUSE_RELEASE", Wide(release)});
     bool held = false;
     const ChildRun child = RunChild(
         L"\"" + SetupExecutablePath() + L"\" /S /D=" + Wide(Directory()), Wide(scratch->Path()),
@@ -414,9 +393,10 @@ TEST_F(KilledInstallation, AFileWrittenDuringTheFolderSwapStaysTheUsers) {
             }
             EXPECT_TRUE(WriteWholeFile(into, skinBytes)) << into;
           }
-          EXPECT_TRUE(WriteWholeFile(release, "go on"));
+          // The run goes on once its signal file is gone.
+          EXPECT_TRUE(DeleteFileA(Signal().c_str()));
         },
-        60000, environment);
+        60000, Environment(c.point));
     ASSERT_TRUE(held) << "never held at " << c.point;
     EXPECT_TRUE(child.finished);
     EXPECT_EQ(child.exitCode, 0u);
