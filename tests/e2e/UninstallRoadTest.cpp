@@ -596,8 +596,9 @@ TEST_F(UninstallRoad, TheShortcutAndEntryOfAnotherInstallationStay) {
 
 // D1 and D2 side by side, then D2's uninstaller: D1 stays listed in
 // Settings > Apps, its entry promoted to the main one (the log says so),
-// /S alone reinstalls into D1 rather than a third folder, and the entry's
-// uninstall string removes exactly D1.
+// /S alone reinstalls into D1 rather than a third folder, also when a later
+// installation's folder was deleted by hand, and the entry's uninstall
+// string removes exactly D1.
 TEST_F(UninstallRoad, EveryStandingInstallationIsListedWithAnUninstallStringOfItsOwn) {
   const std::string second = *scratch / "\xB6\xFE\xBA\xC5";  // "二号"
   InstallSilently();
@@ -637,6 +638,22 @@ TEST_F(UninstallRoad, EveryStandingInstallationIsListedWithAnUninstallStringOfIt
   EXPECT_EQ(PathExists(programs), programsInstalled) << "a third copy under Programs";
   EXPECT_TRUE(e2e::WaitForLeftoverFinisher(Wide(Product())));
   ExpectProductIn(Directory());
+  EXPECT_EQ(AppsEntryText(L"InstallLocation"), Wide(Product()));
+  EXPECT_EQ(ListedNorvaneEntries(),
+            (std::map<std::wstring, std::wstring>{{L"Norvane", L"Norvane"}}));
+
+  // D2 again, then deleted by hand: /S alone passes over its entry to D1,
+  // the latest that stands, and drops it.
+  const Run reinstall = RunCommand(L"\"" + SetupExecutablePath() + L"\" /S /D=" + Wide(second));
+  ASSERT_TRUE(reinstall.finished);
+  ASSERT_EQ(reinstall.exitCode, 0u);
+  ASSERT_TRUE(RemoveTree(second));
+  const Run past = RunCommand(L"\"" + SetupExecutablePath() + L"\" /S");
+  ASSERT_TRUE(past.finished);
+  EXPECT_EQ(past.exitCode, 0u);
+  EXPECT_EQ(PathExists(programs), programsInstalled) << "a third copy under Programs";
+  EXPECT_FALSE(PathExists(second));
+  EXPECT_TRUE(e2e::WaitForLeftoverFinisher(Wide(Product())));
   EXPECT_EQ(AppsEntryText(L"InstallLocation"), Wide(Product()));
   EXPECT_EQ(ListedNorvaneEntries(),
             (std::map<std::wstring, std::wstring>{{L"Norvane", L"Norvane"}}));
