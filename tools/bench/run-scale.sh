@@ -26,8 +26,26 @@
 # *.~replaced-* is left below the installation's Norvane (not timed as the
 # process) before the next timed process and the tree check, and reports
 # that time too, from the start of the reinstallation's process until the
-# last old tree is gone. Prints, per product, the times and one ratio
-# per line with its target; exits non-zero when a tree, a shortcut, the
+# last old tree is gone.
+#
+# Then two upgrade pairs, each over a fresh installation of version A (the
+# product as above; not timed) and each against two NSIS peers: the one
+# above, which rewrites every file, and the best NSIS can do for an upgrade,
+# the same script with "SetOverwrite ifdiff" (a file whose time is the one
+# it would write is left alone; File keeps the tree's times, which are the
+# archive's). The same version installed again, and a 10% upgrade: version
+# B of the same product (make-scale-product.py's second output), in which
+# one file in ten changed, half in content at the same size, half in size,
+# each with a later time; it is installed by an installer and two peers
+# built from B. All three over installations of A in directories of their
+# own, in alternating order; every tree is checked against the version
+# installed into it after every run of these pairs. The large product has
+# no version B (another 4 GiB of disk) and only the first of them.
+#
+# Prints, per product, the times and one ratio per line with its target;
+# writes the medians to <build>/scale/figures.tsv and draws them
+# (tools/bench/draw-scale-chart.py) as <build>/scale/scale-bench.svg or
+# NORVANE_SCALE_CHART; exits non-zero when a tree, a shortcut, the
 # finisher or an uninstall is wrong. Figures only, not a test.
 #
 # The large product needs about 7 GiB of disk while it runs (its tree, its
@@ -39,6 +57,7 @@
 #   NORVANE_BUILD_DIR       build directory (default: <repo>/build)
 #   NORVANE_SCALE_PRODUCTS  products to measure (default: "default files large")
 #   NORVANE_SCALE_KEEP      1: keep the large product's files for the next run
+#   NORVANE_SCALE_CHART     the chart's SVG file (default: <build>/scale/scale-bench.svg)
 set -euo pipefail
 . "$(dirname "$0")/../common.sh"
 
@@ -101,8 +120,10 @@ build_installer() {
 # Apps entry with the same values (under a key of its own, so that neither
 # takes the other's); the estimated size is the tree's, in KiB. Its
 # uninstaller removes the product folder, the shortcut and the entry.
+# With OVERWRITE (ifdiff), the script says "SetOverwrite OVERWRITE" before
+# its File.
 build_peer() {
-  local tree=$1 out=$2 source=$3
+  local tree=$1 out=$2 source=$3 overwrite=${4:-}
   [ -f "$out" ] && [ "$out" -nt "$source" ] && [ "$out" -nt "${BASH_SOURCE[0]}" ] && return 0
   local size_kib key='Software\Microsoft\Windows\CurrentVersion\Uninstall\NorvanePeer'
   size_kib=$(du -sk --apparent-size "$tree/Norvane" | cut -f1)
@@ -115,7 +136,8 @@ InstallDir "\$TEMP\\Norvane"
 RequestExecutionLevel user
 Section
   SetOutPath "\$INSTDIR"
-  File /r "$tree/Norvane"
+${overwrite:+  SetOverwrite $overwrite
+}  File /r "$tree/Norvane"
   SetOutPath "\$INSTDIR\\Norvane"
   CreateShortcut "\$DESKTOP\\Norvane.lnk" "\$INSTDIR\\Norvane\\Norvane.exe" "" "\$INSTDIR\\Norvane\\Norvane.exe" 0
   WriteUninstaller "\$INSTDIR\\Norvane\\Uninstall.exe"
@@ -203,8 +225,9 @@ wait_removed() {
 # difference it may make: with "own", the installer's uninstaller and the
 # installation's record (Norvane\Uninstall.exe, Norvane\Uninstall.dat);
 # with "peer", NSIS's uninstaller (Norvane\Uninstall.exe).
+# With QUIET (a fifth argument), only a failure is printed.
 tree_check() {
-  local name=$1 tree=$2 installed=$3 kind=${4:-}
+  local name=$1 tree=$2 installed=$3 kind=${4:-} quiet=${5:-}
   local differences extra=() file
   differences=$(LC_ALL=C diff -rq "$tree/Norvane" "$installed/Norvane" 2>&1 || true)
   case $kind in
@@ -220,6 +243,7 @@ tree_check() {
     fi
   done
   if [ -z "$differences" ]; then
+    [ -n "$quiet" ] ||
     echo "  tree check: $name: the product's tree${extra[*]:+ and ${extra[*]}}"
   else
     echo "  tree check: FAILED: $name: a tree that differs from the product's:"
@@ -240,6 +264,10 @@ target() {
     "files fresh") echo 0.70 ;;
     "files again") echo 0.90 ;;
     "large fresh") echo 0.65 ;;
+    "files same-rewriting") echo 0.15 ;;
+    "files same-ifdiff") echo 0.30 ;;
+    "files upgrade-ifdiff") echo 0.40 ;;
+    "large same-rewriting") echo 0.30 ;;
   esac
 }
 
@@ -260,24 +288,90 @@ ratio_line() {
   echo "  ratio $what, $name (median of ${#quotients[@]} pairs): $(printf '%s\n' "${quotients[@]}" | median)${goal:+ (target at most $goal)}; pairs ${quotients[*]}"
 }
 
+# upgrade_pair NAME INSTALLER PEER IFDIFF TREE: fresh installations of
+# version A (not timed) by the installer, the NSIS peer and the ifdiff peer
+# into $run/ours, $run/peer and $run/ifdiff, then over each the one of
+# INSTALLER, PEER and IFDIFF that goes with it, timed, in the pair's order
+# (pair_ours: the installer's process, until its old trees are gone as
+# after a reinstallation above; pair_peer, pair_ifdiff). Each tree is then
+# checked against TREE (printed for pair 0, otherwise only a failure), and
+# the installer's installation is uninstalled (not timed) and the run's
+# directory removed.
+upgrade_pair() {
+  local name=$1 next=$2 next_peer=$3 next_ifdiff=$4 next_tree=$5 quiet= r
+  [ "$i" -eq 0 ] || quiet=1
+  rm -rf "$run" && mkdir -p "$run"
+  local ours_dir peer_dir ifdiff_dir
+  ours_dir=$(windows_path "$run/ours") peer_dir=$(windows_path "$run/peer")
+  ifdiff_dir=$(windows_path "$run/ifdiff")
+  process_ms "$installer" /S "/D=$ours_dir" >/dev/null
+  process_ms "$dir/peer.exe" /S "/D=$peer_dir" >/dev/null
+  process_ms "$dir/peer-ifdiff.exe" /S "/D=$ifdiff_dir" >/dev/null
+  if (( i % 2 )); then
+    r=$(reinstall_ms "$run/ours" "$next" /S "/D=$ours_dir")
+    pair_peer=$(process_ms "$next_peer" /S "/D=$peer_dir")
+    pair_ifdiff=$(process_ms "$next_ifdiff" /S "/D=$ifdiff_dir")
+  else
+    pair_ifdiff=$(process_ms "$next_ifdiff" /S "/D=$ifdiff_dir")
+    pair_peer=$(process_ms "$next_peer" /S "/D=$peer_dir")
+    r=$(reinstall_ms "$run/ours" "$next" /S "/D=$ours_dir")
+  fi
+  pair_ours=${r% *}
+  tree_check "installer, $name" "$next_tree" "$run/ours" own $quiet
+  tree_check "NSIS peer, $name" "$next_tree" "$run/peer" peer $quiet
+  tree_check "NSIS ifdiff peer, $name" "$next_tree" "$run/ifdiff" peer $quiet
+  timed_ms "$run/ours/Norvane/Uninstall.exe" /S >/dev/null
+  wait_removed "$run/ours"
+  rm -rf "$run"
+}
+
+# figures KIND PRODUCT RUN SERIES VALUES [TARGET]: one line of the chart's
+# figures, the median of the array VALUES: "time" (milliseconds of SERIES:
+# installer, nsis, nsis-ifdiff or floor) or "ratio" (the installer's against
+# SERIES, with its target if it has one).
+figures() {
+  local -n values=$5
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "$4" \
+    "$(printf '%s\n' "${values[@]}" | median)" "${6:-}" >>"$figures_file"
+}
+figures_file=$scale/figures.tsv
+printf '# pairs\t%s\n' "$pairs" >"$figures_file"
+
 for product in $products; do
   dir=$scale/$product
+  # Version B beside A, for every product but the large one.
+  upgrade=$dir/upgrade
+  [ "$product" != large ] || upgrade=
   case $product in
     default)
-      python3 "$NORVANE_ROOT/tools/bench/make-scale-product.py" default "$default_archive" "$dir"
+      python3 "$NORVANE_ROOT/tools/bench/make-scale-product.py" default "$default_archive" "$dir" \
+        ${upgrade:+"$upgrade"}
       archive=$default_archive
       installer=$NORVANE_BUILD_DIR/app/NorvaneSetup.exe ;;
     files|large)
-      python3 "$NORVANE_ROOT/tools/bench/make-scale-product.py" "$product" "$program" "$dir"
+      python3 "$NORVANE_ROOT/tools/bench/make-scale-product.py" "$product" "$program" "$dir" \
+        ${upgrade:+"$upgrade"}
       archive=$dir/product.zip
       build_installer "$dir/build" "$archive"
       installer=$dir/build/app/NorvaneSetup.exe ;;
     *) echo "run-scale: unknown product $product" >&2; exit 2 ;;
   esac
   build_peer "$dir/tree" "$dir/peer.exe" "$archive"
+  build_peer "$dir/tree" "$dir/peer-ifdiff.exe" "$archive" ifdiff
   checked=$("$NORVANE_BUILD_DIR/host-tools/norvane-check-archive" "$archive")
   echo "$product: ${checked#*: *: }"
+  printf '%s\t%s\t%s\n' product "$product" "${checked#*: *: }" >>"$figures_file"
   echo "  installer $(stat -c %s "$installer") bytes; NSIS zlib peer $(stat -c %s "$dir/peer.exe") bytes"
+  echo "  NSIS zlib ifdiff peer $(stat -c %s "$dir/peer-ifdiff.exe") bytes"
+  if [ -n "$upgrade" ]; then
+    build_installer "$upgrade/build" "$upgrade/product.zip"
+    upgrade_installer=$upgrade/build/app/NorvaneSetup.exe
+    build_peer "$upgrade/tree" "$upgrade/peer.exe" "$upgrade/product.zip"
+    build_peer "$upgrade/tree" "$upgrade/peer-ifdiff.exe" "$upgrade/product.zip" ifdiff
+    checked=$("$NORVANE_BUILD_DIR/host-tools/norvane-check-archive" "$upgrade/product.zip")
+    changed=$(LC_ALL=C diff -rq "$dir/tree" "$upgrade/tree" | grep -c '^Files .* differ$' || true)
+    echo "  version B: ${checked#*: *: }; $changed files changed"
+  fi
 
   # Each product on a Wine of its own, started before the first pair so
   # that no process below pays for starting it. Pair 0 is a warm-up (the
@@ -289,6 +383,8 @@ for product in $products; do
   again_ours=() again_theirs=() again_ratios=() gone_ratios=()
   remove_ours=() remove_theirs=() remove_ratios=()
   floors=() floor_ratios=()
+  same_ours=() same_peer=() same_ifdiff=() same_peer_ratios=() same_ifdiff_ratios=()
+  up_ours=() up_peer=() up_ifdiff=() up_peer_ratios=() up_ifdiff_ratios=()
   for i in $(seq 0 "$pairs"); do
     run=$dir/run
     rm -rf "$run" && mkdir -p "$run"
@@ -333,8 +429,22 @@ for product in $products; do
     fi
     g=$(timed_ms "${floor_cmd[@]}")
     rm -rf "$run"
+    upgrade_pair "same version again" "$installer" "$dir/peer.exe" "$dir/peer-ifdiff.exe" "$dir/tree"
+    same=("$pair_ours" "$pair_peer" "$pair_ifdiff")
+    if [ -n "$upgrade" ]; then
+      upgrade_pair "10% upgrade to B" "$upgrade_installer" "$upgrade/peer.exe" \
+        "$upgrade/peer-ifdiff.exe" "$upgrade/tree"
+    fi
     if [ "$i" -eq 0 ]; then
       continue
+    fi
+    same_ours+=("${same[0]}") same_peer+=("${same[1]}") same_ifdiff+=("${same[2]}")
+    same_peer_ratios+=("$(ratio "${same[0]}" "${same[1]}")")
+    same_ifdiff_ratios+=("$(ratio "${same[0]}" "${same[2]}")")
+    if [ -n "$upgrade" ]; then
+      up_ours+=("$pair_ours") up_peer+=("$pair_peer") up_ifdiff+=("$pair_ifdiff")
+      up_peer_ratios+=("$(ratio "$pair_ours" "$pair_peer")")
+      up_ifdiff_ratios+=("$(ratio "$pair_ours" "$pair_ifdiff")")
     fi
     fresh_ours+=("$a") fresh_theirs+=("$b") fresh_ratios+=("$(ratio "$a" "$b")")
     again_ours+=("$c") again_theirs+=("$d") again_ratios+=("$(ratio "$c" "$d")")
@@ -351,7 +461,44 @@ for product in $products; do
   report "quiet uninstall" "installer / NSIS" "" remove_ours remove_theirs remove_ratios
   report "floor at scale (bench-floor, one process, one thread)" "fresh installer / floor" "" \
     fresh_ours floors floor_ratios
+  report "same version again over a fresh installation" "installer / NSIS zlib" \
+    "$(target "$product" same-rewriting)" same_ours same_peer same_peer_ratios
+  report "same version again over a fresh installation" "installer / NSIS zlib ifdiff" \
+    "$(target "$product" same-ifdiff)" same_ours same_ifdiff same_ifdiff_ratios
+  if [ -n "$upgrade" ]; then
+    report "10% upgrade over a fresh installation" "installer / NSIS zlib" \
+      "$(target "$product" upgrade-rewriting)" up_ours up_peer up_peer_ratios
+    report "10% upgrade over a fresh installation" "installer / NSIS zlib ifdiff" \
+      "$(target "$product" upgrade-ifdiff)" up_ours up_ifdiff up_ifdiff_ratios
+  fi
+  figures time "$product" fresh installer fresh_ours
+  figures time "$product" fresh nsis fresh_theirs
+  figures time "$product" fresh floor floors
+  figures ratio "$product" fresh nsis fresh_ratios "$(target "$product" fresh)"
+  figures ratio "$product" fresh floor floor_ratios
+  figures time "$product" reinstall installer again_ours
+  figures time "$product" reinstall nsis again_theirs
+  figures ratio "$product" reinstall nsis again_ratios "$(target "$product" again)"
+  figures time "$product" uninstall installer remove_ours
+  figures time "$product" uninstall nsis remove_theirs
+  figures ratio "$product" uninstall nsis remove_ratios
+  figures time "$product" same installer same_ours
+  figures time "$product" same nsis same_peer
+  figures time "$product" same nsis-ifdiff same_ifdiff
+  figures ratio "$product" same nsis same_peer_ratios "$(target "$product" same-rewriting)"
+  figures ratio "$product" same nsis-ifdiff same_ifdiff_ratios "$(target "$product" same-ifdiff)"
+  if [ -n "$upgrade" ]; then
+    figures time "$product" upgrade installer up_ours
+    figures time "$product" upgrade nsis up_peer
+    figures time "$product" upgrade nsis-ifdiff up_ifdiff
+    figures ratio "$product" upgrade nsis up_peer_ratios "$(target "$product" upgrade-rewriting)"
+    figures ratio "$product" upgrade nsis-ifdiff up_ifdiff_ratios "$(target "$product" upgrade-ifdiff)"
+  fi
 done
+printf '# load\t%s\n' "$(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors" >>"$figures_file"
+chart=${NORVANE_SCALE_CHART:-$scale/scale-bench.svg}
+python3 "$NORVANE_ROOT/tools/bench/draw-scale-chart.py" "$figures_file" "$chart"
+echo "chart: $chart (figures: $figures_file)"
 # Other work on the machine moves every figure; say how busy it was.
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
 [ "$failures" -eq 0 ]
