@@ -145,7 +145,9 @@ def main():
         elements, height = panel(name, description, times, ratios, y)
         body.extend(elements)
         y += height
-    footer = f"{meta.get('pairs', '?')} pairs after a warm-up; load average {meta.get('load', '?')}"
+    pairs = meta.get("pairs", "?")
+    footer = (f"{pairs} pair{'' if pairs == '1' else 's'} after a warm-up; "
+              f"load average at the end {meta.get('load', '?')}")
     body.append(text(20, y + 14, footer, 11, colour="#4a5568"))
     y += 26
     svg = [f"<svg xmlns='http://www.w3.org/2000/svg' width='{WIDTH}' height='{y:.0f}' "

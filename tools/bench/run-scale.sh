@@ -48,10 +48,10 @@
 # NORVANE_SCALE_CHART; exits non-zero when a tree, a shortcut, the
 # finisher or an uninstall is wrong. Figures only, not a test.
 #
-# The large product needs about 7 GiB of disk while it runs (its tree, its
-# archive, its installer, the peer, one installation of each, the floor's
-# files and the installer's archive copy in the temporary directory); its
-# files are removed at the end unless NORVANE_SCALE_KEEP=1.
+# The large product needs about 8 GiB of disk while it runs (its tree, its
+# archive, its installer, the two peers, three installations or two and the
+# floor's files, and the installer's archive copy in the temporary
+# directory); its files are removed at the end unless NORVANE_SCALE_KEEP=1.
 #
 # usage: tools/bench/run-scale.sh [PAIRS]     (default 5)
 #   NORVANE_BUILD_DIR       build directory (default: <repo>/build)
@@ -292,11 +292,11 @@ ratio_line() {
 # version A (not timed) by the installer, the NSIS peer and the ifdiff peer
 # into $run/ours, $run/peer and $run/ifdiff, then over each the one of
 # INSTALLER, PEER and IFDIFF that goes with it, timed, in the pair's order
-# (pair_ours: the installer's process, until its old trees are gone as
-# after a reinstallation above; pair_peer, pair_ifdiff). Each tree is then
-# checked against TREE (printed for pair 0, otherwise only a failure), and
-# the installer's installation is uninstalled (not timed) and the run's
-# directory removed.
+# (pair_ours: the installer's process, after which the script waits for its
+# old trees to go as after a reinstallation above; pair_peer, pair_ifdiff).
+# Each tree is then checked against TREE (printed for pair 0, otherwise
+# only a failure), and the installer's installation is uninstalled (not
+# timed) and the run's directory removed.
 upgrade_pair() {
   local name=$1 next=$2 next_peer=$3 next_ifdiff=$4 next_tree=$5 quiet= r
   [ "$i" -eq 0 ] || quiet=1
