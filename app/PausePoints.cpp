@@ -23,6 +23,8 @@ const std::wstring& AskedPoint() {
 
 std::uint32_t chunksWritten = 0;
 std::uint32_t undoSteps = 0;
+std::uint32_t moveLines = 0;
+std::uint32_t moves = 0;
 
 }  // namespace
 
@@ -58,8 +60,18 @@ void CountWalkPoints(ArchiveExtractor& extractor) {
   extractor.chunkHandler = [](ArchiveExtractor&) { PauseIfAskedAt("chunk", ++chunksWritten); };
 }
 
-UndoStepHook UndoPausePoints() {
+StepHook UndoPausePoints() {
   if (!PausePointsAsked())
     return {};
   return {[](void*) { PauseIfAskedAt("undo", ++undoSteps); }, nullptr};
+}
+
+void CountMovePoints(ExtractionRecord& record) {
+  if (PausePointsAsked())
+    record.movedHook = {[](void*) { PauseIfAskedAt("moved", ++moves); }, nullptr};
+}
+
+void PauseAfterMoveLine() {
+  if (PausePointsAsked())
+    PauseIfAskedAt("moving", ++moveLines);
 }

@@ -11,11 +11,14 @@
 // the N-th 16 KB of file data the walk has written (inside a file larger
 // than N chunks when the file begins before), "registration" between
 // writing the uninstaller and the record, "undo-N" after the N-th file an
-// undo put back or deleted.
+// undo put back or deleted, "moving-N" after the journal line of the N-th
+// move aside (an M or R line) and before its rename, "moved-N" after the
+// N-th rename and before the new file or folder of that name is made.
 
 #include <cstdint>
 
-struct UndoStepHook;
+struct StepHook;
+struct ExtractionRecord;
 class ArchiveExtractor;
 
 // True when NORVANE_PAUSE_AT names any point.
@@ -29,4 +32,8 @@ void PauseIfAskedAt(const char* point, std::uint32_t count = 0);
 // into the points above; on an extractor or undo only when
 // PausePointsAsked().
 void CountWalkPoints(ArchiveExtractor& extractor);
-UndoStepHook UndoPausePoints();
+StepHook UndoPausePoints();
+// The same for the renames of the moves aside (record.movedHook), and the
+// count of their journal lines, which the journal's writer calls after each.
+void CountMovePoints(ExtractionRecord& record);
+void PauseAfterMoveLine();

@@ -24,8 +24,10 @@ std::int32_t ExtractWithoutWindow(const AnsiText& archivePath, const AnsiText& d
   if (!StartInstallationJournal(directory, record))
     return 0;
   ArchiveExtractor extractor;
-  if (PausePointsAsked())
+  if (PausePointsAsked()) {
     CountWalkPoints(extractor);
+    CountMovePoints(record);
+  }
   extractor.record = &record;
   return extractor.Extract(archivePath, directory);
 }

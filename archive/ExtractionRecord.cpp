@@ -35,14 +35,9 @@ bool RemoveLeftover(const AnsiText& path) {
   return RemoveTreeBelow(folder, wide.substr(separator + 1)) == TreeRemoval::kGone;
 }
 
-void Step(const UndoStepHook& hook) {
-  if (hook.routine != nullptr)
-    hook.routine(hook.context);
-}
-
 }  // namespace
 
-bool UndoExtraction(const ExtractionRecord& record, UndoStepHook hook) {
+bool UndoExtraction(const ExtractionRecord& record, StepHook hook) {
   bool whole = true;
   // The originals first, newest first: a path recorded twice gets back the
   // original the first write moved aside, and a replacement is deleted only
@@ -60,11 +55,11 @@ bool UndoExtraction(const ExtractionRecord& record, UndoStepHook hook) {
       continue;
     }
     whole = !path.empty() && DeleteFileAnyAttributes(path) && RenameFile(aside, path) && whole;
-    Step(hook);
+    hook();
   }
   for (auto file = record.createdFiles.rbegin(); file != record.createdFiles.rend(); ++file) {
     whole = DeleteRecordedFile(*file) && whole;
-    Step(hook);
+    hook();
   }
   for (auto folder = record.createdFolders.rbegin(); folder != record.createdFolders.rend();
        ++folder) {
@@ -80,7 +75,7 @@ bool UndoExtraction(const ExtractionRecord& record, UndoStepHook hook) {
     const std::wstring path = RecordPathForm(folder->path);
     const std::wstring aside = RecordPathForm(folder->movedAside);
     whole = !path.empty() && !aside.empty() && RenameFile(aside, path) && whole;
-    Step(hook);
+    hook();
   }
   return whole;
 }

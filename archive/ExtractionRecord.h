@@ -39,6 +39,17 @@ struct ReplacedFolder {
   AnsiText movedAside;  // the name its original tree waits under
 };
 
+// Called after a step (a test's pause point, app/PausePoints.h), with its
+// context.
+struct StepHook {
+  void (*routine)(void* context) = nullptr;  // none: nullptr
+  void* context = nullptr;
+  void operator()() const {
+    if (routine != nullptr)
+      routine(context);
+  }
+};
+
 struct ExtractionRecord {
   // Folders the extraction created (the destination and its missing
   // ancestors among them), in creation order: every folder after its parent.
@@ -55,9 +66,16 @@ struct ExtractionRecord {
   std::vector<AnsiText> leftovers;
   // Where every change is written before it is made; none: nullptr.
   std::unique_ptr<ExtractionJournal> journal;
+  // The journal asked for could not be started, so nothing was unpacked
+  // and there is nothing to undo.
+  bool journalFailed = false;
   // The tag of this run's moved-aside suffix (MovedAsideSuffix); 0: one is
-  // drawn when the first file is moved aside and kept here.
+  // drawn when the first file is moved aside and kept here. A run with a
+  // journal draws it when the journal starts (MovedAside.h's DrawAsideTag).
   std::uint32_t asideTag = 0;
+  // Called after each file or folder is moved aside, before the new file or
+  // folder of its name is made.
+  StepHook movedHook;
   // Where a failed extraction stopped: the destination it could not create,
   // the target path of the entry it could not write (the entry's name when
   // no target could be made of it), or the archive it could not read; empty
@@ -69,14 +87,8 @@ struct ExtractionRecord {
   std::uint32_t failureError = 0;
 };
 
-// Called by UndoExtraction after each file it put back or deleted, with its
-// context.
-struct UndoStepHook {
-  void (*routine)(void* context) = nullptr;  // none: nullptr
-  void* context = nullptr;
-};
-
-// Puts the places back as they were before the extraction: each replaced
+// Puts the places back as they were before the extraction (hook called
+// after each file it put back or deleted): each replaced
 // file's replacement deleted and its original renamed back from its
 // moved-aside name (newest record first; a replacement goes only when its
 // original is there to take its place), the created files deleted
@@ -86,7 +98,7 @@ struct UndoStepHook {
 // created file is gone and every original is back; on false the rest is
 // still done, and an original that could not go back keeps its moved-aside
 // name. Leftovers are not touched.
-bool UndoExtraction(const ExtractionRecord& record, UndoStepHook hook = {});
+bool UndoExtraction(const ExtractionRecord& record, StepHook hook = {});
 
 // Keeps the extraction's result: the journal told (Committed), then every
 // moved-aside original file and every leftover deleted (one already gone

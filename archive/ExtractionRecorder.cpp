@@ -84,6 +84,7 @@ bool ExtractionRecorder::ReplaceIfCovered(const std::wstring& folder, DWORD attr
   }
   // Recorded before the new folder is made: the undo renames it back.
   record.replacedFolders.push_back({absolute.gbk, aside});
+  record.movedHook();
   return CreateFolder(folder);
 }
 
@@ -205,6 +206,7 @@ UniqueHandle ExtractionRecorder::CreateTargetFile(const std::wstring& path, DWOR
   // Recorded before the replacement is created: the undo renames it back.
   record.replacedFiles.push_back({file.gbk, aside});
   ownFiles.insert(PathKey(file.gbk));
+  record.movedHook();
   return CreateNew(file.wide, access, sharing, attributes);
 }
 

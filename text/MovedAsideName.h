@@ -19,6 +19,13 @@
 // The fixed part of every suffix.
 inline constexpr char kMovedAsideMark[] = ".~replaced-";
 
+// How many tags a move tries, the run's and the ones just after it, before
+// it fails: each name is taken only by a file that bears one of them.
+inline constexpr std::uint32_t kMovedAsideNamesTried = 16;
+
+// The length of every suffix: the mark and eight digits.
+inline constexpr std::size_t kMovedAsideSuffixLength = sizeof kMovedAsideMark - 1 + 8;
+
 // kMovedAsideMark followed by tag as eight lower-case hexadecimal digits.
 inline AnsiText MovedAsideSuffix(std::uint32_t tag) {
   static constexpr char kDigits[] = "0123456789abcdef";

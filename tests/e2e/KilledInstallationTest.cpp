@@ -21,6 +21,7 @@
 
 #include "installation/ExitCodes.h"
 #include "installation/JournalFile.h"
+#include "installation/JournalIdentity.h"
 #include "tests/e2e/InstallerDriver.h"
 #include "tests/e2e/ProductTree.h"
 #include "tests/support/AppsEntryValues.h"
