@@ -78,6 +78,7 @@ TEST(InstallationJournal, AFolderMovedAsideByAKilledRunIsPutBackOrLeftOver) {
 constexpr std::uint32_t kKilledTag = 0x00abc000;
 
 bool WriteJournalText(const std::wstring& path, const std::string& text) {
+  CreateDirectoryW(InstallationJournalFolder().c_str(), nullptr);
   AnsiText gbk;
   return WideToGbkExact(path, gbk) && WriteWholeFile(gbk, text);
 }
@@ -149,10 +150,12 @@ TEST(InstallationJournal, AKilledRunIsTakenOverAndUndoneWhereverItStopped) {
 // run's journal holds what it said.
 TEST(InstallationJournal, AJournalOfTheEarlierInstallerIsFoundByItsName) {
   ScratchDirectory scratch{"journal-earlier-case"};
-  const std::string directory = scratch / "Dest";
+  const std::string directory = scratch / "Destination folder";
   ASSERT_TRUE(CreateDirectoryA(directory.c_str(), nullptr));
-  // Typed in another letter case than the disk's: the two names differ.
-  const std::string typed = scratch / "DEST";
+  // Typed by its short name: the two names differ.
+  char shortName[MAX_PATH] = {};
+  ASSERT_NE(GetShortPathNameA(directory.c_str(), shortName, MAX_PATH), 0u);
+  const std::string typed = shortName;
   const AnsiText product = InstalledProductFolder(typed);
   const std::wstring earlier = EarlierJournalPathFor(InstallationJournalFolder(), product);
   ASSERT_NE(earlier, JournalPathFor(InstallationJournalFolder(), product));
