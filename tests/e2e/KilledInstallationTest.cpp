@@ -31,6 +31,7 @@
 #include "tests/support/AppsEntryValues.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/ShortcutFile.h"
+#include "tests/support/UnixLink.h"
 #include "text/TextConversion.h"
 #include "win/UniqueHandle.h"
 
@@ -304,12 +305,12 @@ TEST_F(KilledInstallation, EveryOriginalComesBackWhereverTheKilledRunStopped) {
 }
 
 // A reinstallation killed half-way, then installed again through another
-// spelling of the same folder (its short 8.3 name, another letter case):
-// the next run finds the killed run's journal and leaves no moved-aside
-// copy, and the uninstaller leaves nothing of the installation. (A Wine
-// drive letter mapped to a folder gives final paths on that letter, so
-// there it is another place: see the README.)
+// spelling of the same folder (its short 8.3 name, another letter case,
+// another drive letter mapped to the folder above it while both run): the
+// next run finds the killed run's journal and leaves no moved-aside copy,
+// and the uninstaller leaves nothing of the installation.
 TEST_F(KilledInstallation, AKilledRunIsTakenOverThroughAnotherSpelling) {
+  std::unique_ptr<ScopedUnixLink> drive;
   const struct {
     const char* name;
     std::function<std::string()> spelling;
@@ -328,17 +329,26 @@ TEST_F(KilledInstallation, AKilledRunIsTakenOverThroughAnotherSpelling) {
            c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
          return upper;
        }},
+      {"another drive letter",
+       [&] {
+         drive = std::make_unique<ScopedUnixLink>(UnixPathOf(Wide(scratch->Path())),
+                                                  DosDevicesFolder() + "/k:", L"K:\\");
+         EXPECT_TRUE(drive->Made());
+         return "K:\\" + Directory().substr(scratch->Path().size() + 1);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(Install(), 0u);
+    const std::string spelling = c.spelling();
     ASSERT_TRUE(InstallAndKillAt("entry-30"));
     ASSERT_NE(MovedAsideNames(Directory()), std::vector<std::string>{});
-    ASSERT_EQ(Install(c.spelling()), 0u);
+    ASSERT_EQ(Install(spelling), 0u);
     ExpectProductIn(Directory());
     EXPECT_EQ(MovedAsideNames(Directory()), std::vector<std::string>{});
     EXPECT_FALSE(JournalExists()) << "the journal stayed";
     EXPECT_EQ(Uninstall(), 0u);
+    drive.reset();
     // The record written through the other spelling reads the earlier one
     // as written for another place, whose parents it leaves (MergeRecords):
     // the destination folder stays, empty.
