@@ -122,5 +122,6 @@ void LogShortcut(RunLog& log, const AnsiText& directory, bool written) {
   log.Line(
       "shortcut: " + Utf8OfGbk(ShortcutFilePath(GetSpecialFolderText(), kProductShortcutName)) +
       " to " + Utf8OfGbk(InstalledExecutablePath(directory)) +
-      (written ? ": written" : ": not written"));
+      (written ? ": written"
+               : ": not written; the installation is kept and complete without it"));
 }

@@ -148,11 +148,12 @@ TEST_F(UnattendedRoad, InstallsIntoAFreshDirectoryExactlyAsTheWindowDoes) {
   EXPECT_TRUE(ReadWholeFile(ArchiveCopy()) == ReadWholeFile(NORVANE_PRODUCT_ARCHIVE_PATH));
 }
 
+// The switches in lower case are the same switches.
 TEST_F(UnattendedRoad, InstallsIntoADirectoryWithSpacesAndChineseCharacters) {
   // "诺文 软件\新 目录": two new levels, GBK characters and spaces.
   const std::string destination =
       *scratch / "\xC5\xB5\xCE\xC4 \xC8\xED\xBC\xFE\\\xD0\xC2 \xC4\xBF\xC2\xBC";
-  const SilentRun run = RunInstaller(L"/NCRC /S /D=" + Wide(destination));
+  const SilentRun run = RunInstaller(L"/s /d=" + Wide(destination));
   ASSERT_TRUE(run.finished) << "the installer did not end";
   EXPECT_EQ(run.exitCode, 0u);
   EXPECT_FALSE(run.windowSeen);
@@ -279,10 +280,10 @@ TEST_F(UnattendedRoad, AnEmptyDirectoryEndsWithBadCommandLineHavingWrittenNothin
 
 // The shortcut cannot be saved on the desktop (its folder refuses files, or
 // it does not exist, so the desktop lookup finds nothing): the product
-// stays installed, the exit code says the shortcut is missing, and no
-// Norvane.lnk lands anywhere
-// else, the installer's own folder (its current directory) and the one it
-// was started from included.
+// stays installed and the run is a success (exit code 0) whose log says the
+// shortcut is missing, and no Norvane.lnk lands anywhere else, the
+// installer's own folder (its current directory) and the one it was started
+// from included.
 TEST_F(UnattendedRoad, ADesktopThatTakesNoShortcutEndsWithItsCodeKeepingTheProduct) {
   const std::string readOnly = std::string(NORVANE_E2E_READONLY_DRIVE) + "\\existing";
   ASSERT_TRUE(PathExists(readOnly)) << "no read-only drive";
@@ -300,10 +301,16 @@ TEST_F(UnattendedRoad, ADesktopThatTakesNoShortcutEndsWithItsCodeKeepingTheProdu
     {
       const ScopedDesktopFolder desktop(Wide(c.desktop));
       ASSERT_TRUE(desktop.Set());
-      silent = RunInstaller(L"/S /D=" + Wide(destination));
+      silent = RunInstaller(L"/S /LOG=run.log /D=" + Wide(destination));
     }
     ASSERT_TRUE(silent.finished) << "the installer did not end";
-    EXPECT_EQ(silent.exitCode, static_cast<DWORD>(kSetupShortcutNotWritten));
+    EXPECT_EQ(silent.exitCode, 0u);
+    const ByteBlock logBytes = ReadWholeFile(*scratch / "run.log");
+    const std::string log(logBytes.begin(), logBytes.end());
+    EXPECT_NE(log.find("Norvane.exe: not written; the installation is kept and complete without "
+                       "it\r\nexit code: 0\r\n"),
+              std::string::npos)
+        << log;
     EXPECT_FALSE(silent.windowSeen);
     EXPECT_TRUE(PathExists(destination + "\\Norvane\\Norvane.exe")) << "the product went";
     for (const std::string& folder : {readOnly, scratch->Path(), installerFolder}) {
@@ -339,8 +346,8 @@ void ExpectInstalledUnder(const std::string& directory) {
 }
 
 // /S without /D=, as a package manager installs or upgrades: under
-// %LOCALAPPDATA%\Programs on a fresh machine (/d= in lower case is no
-// directory switch), then, after an installation elsewhere, where that one
+// %LOCALAPPDATA%\Programs on a fresh machine (in either case of the
+// switch), then, after an installation elsewhere, where that one
 // is, as long as its uninstaller is there: one installation, one Apps entry.
 TEST_F(UnattendedRoad, WithoutADirectoryInstallsUnderLocalProgramsOrWhereTheEarlierOneIs) {
   const std::string programs = LocalApplicationData() + "\\Programs";
@@ -357,7 +364,7 @@ TEST_F(UnattendedRoad, WithoutADirectoryInstallsUnderLocalProgramsOrWhereTheEarl
     }
   } cleanup{programs, programsExisted};
 
-  for (const wchar_t* arguments : {L"/S", L"/S /d=C:\\Norvane"}) {
+  for (const wchar_t* arguments : {L"/S", L"/s"}) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(arguments)));
     const SilentRun fresh = RunInstaller(arguments);
     ASSERT_TRUE(fresh.finished) << "the installer did not end";
@@ -365,7 +372,6 @@ TEST_F(UnattendedRoad, WithoutADirectoryInstallsUnderLocalProgramsOrWhereTheEarl
     EXPECT_FALSE(fresh.windowSeen);
     ExpectInstalledUnder(programs);
   }
-  EXPECT_FALSE(PathExists("C:\\Norvane"));
   // The second run was a reinstallation: its finisher deletes the old
   // trees meanwhile.
   EXPECT_TRUE(e2e::WaitForLeftoverFinisher(Wide(programs + "\\Norvane")));
