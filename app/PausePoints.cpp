@@ -7,6 +7,7 @@
 #include "archive/ArchiveExtractor.h"
 #include "archive/ExtractionRecord.h"
 #include "win/UniqueHandle.h"
+#include "zipcomponent/HostChunkHandler.h"
 
 namespace {
 
@@ -21,10 +22,17 @@ const std::wstring& AskedPoint() {
   return point;
 }
 
+// How often a held point looks whether its signal file is still there.
+constexpr DWORD kSignalLookMilliseconds = 10;
+
 std::uint32_t chunksWritten = 0;
 std::uint32_t undoSteps = 0;
 std::uint32_t moveLines = 0;
 std::uint32_t moves = 0;
+
+void CountChunk(ArchiveExtractor&) {
+  PauseIfAskedAt("chunk", ++chunksWritten);
+}
 
 }  // namespace
 
@@ -44,12 +52,16 @@ void PauseIfAskedAt(const char* point, std::uint32_t count) {
   if (name != AskedPoint())
     return;
   const std::wstring signal = Variable(L"NORVANE_PAUSE_SIGNAL");
-  if (!signal.empty()) {
-    UniqueHandle(CreateFileW(signal.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
+  const bool told =
+      !signal.empty() && UniqueHandle(CreateFileW(signal.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr))
+                             .Valid();
+  if (!told) {
+    for (;;)
+      Sleep(INFINITE);
   }
-  for (;;)
-    Sleep(INFINITE);
+  while (GetFileAttributesW(signal.c_str()) != INVALID_FILE_ATTRIBUTES)
+    Sleep(kSignalLookMilliseconds);
 }
 
 void CountWalkPoints(ArchiveExtractor& extractor) {
@@ -57,7 +69,12 @@ void CountWalkPoints(ArchiveExtractor& extractor) {
     if (done != 0)
       PauseIfAskedAt("entry", done);
   });
-  extractor.chunkHandler = [](ArchiveExtractor&) { PauseIfAskedAt("chunk", ++chunksWritten); };
+  extractor.chunkHandler = &CountChunk;
+}
+
+void CountComponentWalkPoints() {
+  if (PausePointsAsked())
+    SetHostChunkHandler(&CountChunk);
 }
 
 StepHook UndoPausePoints() {

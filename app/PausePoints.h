@@ -1,10 +1,15 @@
 #pragma once
 // Named points at which an installation can be held, so that the end-to-end
 // tests can end the process there (TerminateProcess, as the task manager
-// does) at a chosen moment rather than a timed one. Off unless the
-// environment variable NORVANE_PAUSE_AT names a point; then the run that
-// reaches it creates the file NORVANE_PAUSE_SIGNAL names (to tell the test)
-// and waits there until the process is ended.
+// does), or look at it while it is held, at a chosen moment rather than a
+// timed one. Off unless the environment variable NORVANE_PAUSE_AT names a
+// point; then the run that reaches it creates the file NORVANE_PAUSE_SIGNAL
+// names (to tell the test) and waits there until the process is ended or
+// the test deletes that file, whereupon it goes on. Without a signal file
+// (none named, or it cannot be created) it waits until the process is
+// ended. A point is held on the thread that reaches it: a chunk written
+// behind holds the writer thread while the walk's thread waits for it,
+// looking at the window's queue as it does for a slow disk.
 //
 // Points: "entry-N" at the walk's progress report of N entries done (made
 // after the entry of index N, so between two entries), "chunk-N" after
@@ -13,7 +18,9 @@
 // writing the uninstaller and the record, "undo-N" after the N-th file an
 // undo put back or deleted, "moving-N" after the journal line of the N-th
 // move aside (an M or R line) and before its rename, "moved-N" after the
-// N-th rename and before the new file or folder of that name is made.
+// N-th rename and before the new file or folder of that name is made. The
+// window's installation has the chunk points only (its progress reports are
+// the ZIP component's).
 
 #include <cstdint>
 
@@ -37,3 +44,7 @@ StepHook UndoPausePoints();
 // count of their journal lines, which the journal's writer calls after each.
 void CountMovePoints(ExtractionRecord& record);
 void PauseAfterMoveLine();
+
+// The chunk points on the ZIP component's walks (zipcomponent/
+// HostChunkHandler.h) from now on; nothing unless PausePointsAsked().
+void CountComponentWalkPoints();

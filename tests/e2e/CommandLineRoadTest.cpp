@@ -1,7 +1,8 @@
 // NorvaneSetup.exe's command line on the real installer, as a deployment
 // tool or a person passes it, under each code page of the table (CTest runs
 // these cases in a Chinese (936), an English (1252) and a Japanese (932)
-// locale): the switches in any case, /D= naming the product folder itself,
+// locale): the switches in any case, /D= naming the product folder itself
+// (on both roads),
 // a faulty line under /S (87, nothing written, the log's line naming the
 // word), and the usage box of /? and of a faulty line without /S.
 //
@@ -158,6 +159,33 @@ TEST_F(CommandLineRoad, LowerCaseSwitchesAndTheProductFolderNamedByD) {
   e2e::WaitForProcessesNamed(L"Uninstall.exe");
   EXPECT_EQ(removal.exitCode, 0u);
   EXPECT_FALSE(Exists(productFolder));
+}
+
+// Without /S, /D= (any case) fills the path box, the product folder named
+// by its directory above it; what the box shows is what "安装" installs
+// under, so both roads reach the same folder.
+TEST_F(CommandLineRoad, TheWindowsPathBoxGetsTheDirectoryThatDNames) {
+  const std::wstring directory = root + L"\\" + kWare;
+  const struct {
+    std::wstring arguments;
+    std::wstring pathBox;
+  } cases[] = {
+      {L"/d=" + directory + L"\\NORVANE", directory},
+      {L"/D=" + directory + L"\\Norvane\\", directory},
+      {L"/D=" + directory, directory},
+      {L"/D=" + directory + L"\\Norvane Apps", directory + L"\\Norvane Apps"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    e2e::InstallerDriver driver;
+    ASSERT_TRUE(driver.StartWithArguments({SetupExecutablePath(), root, Environment()},
+                                          c.arguments))
+        << "no installer window";
+    EXPECT_EQ(driver.PathText(), c.pathBox);
+    ASSERT_TRUE(driver.Close());
+    EXPECT_EQ(driver.WaitForExit(), 0u);
+  }
+  EXPECT_FALSE(Exists(directory));
 }
 
 // A line that is not the installer's under /S: 87 at once, no window, and

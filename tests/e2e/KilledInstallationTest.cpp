@@ -41,8 +41,6 @@ using e2e::SetupExecutablePath;
 using e2e::Wide;
 
 constexpr char kMovedAsideMark[] = ".~replaced-";
-// The reader's chunk: the installer can be held after every one.
-constexpr std::size_t kChunkSize = 16384;
 // A file the archive marks read-only, large enough to be caught inside.
 constexpr char kLargeReadOnlyFile[] = "Norvane\\bin\\NorvaneCore.dll";
 // An entry near the end: a folder in its place fails the walk there, after
@@ -68,21 +66,6 @@ std::vector<std::string> MovedAsideNames(const std::string& root) {
       names.push_back(relative);
   }
   return names;
-}
-
-// The pause point inside kLargeReadOnlyFile: half its chunks written, counted
-// over the walk's files in archive order.
-std::string PointInsideTheLargeFile() {
-  std::size_t chunks = 0;
-  for (const ProductEntry& entry : Product()) {
-    if (entry.isDirectory)
-      continue;
-    const std::size_t own = (entry.content.size() + kChunkSize - 1) / kChunkSize;
-    if (entry.path == kLargeReadOnlyFile)
-      return "chunk-" + std::to_string(chunks + own / 2);
-    chunks += own;
-  }
-  return {};
 }
 
 class KilledInstallation : public testing::Test {
@@ -203,7 +186,7 @@ TEST_F(KilledInstallation, TheNextInstallationCompletesAndTheUninstallerLeavesNo
     bool failing;  // a folder where kLateFile goes: the killed run is undoing
   };
   const Case cases[] = {
-      {"inside a large read-only file", PointInsideTheLargeFile(), false, false},
+      {"inside a large read-only file", ChunkPointHalfWayThrough(kLargeReadOnlyFile), false, false},
       {"between entries, over an earlier installation", "entry-30", true, false},
       {"during the registration", "registration", false, false},
       {"during the undo of a failed reinstallation", "undo-5", true, true},

@@ -33,22 +33,29 @@ def PrintedTable(printer):
     return [tuple(line.split("\t")) for line in printed.splitlines()]
 
 
+def SameRows(found, expected, document, shown):
+    """True when found is expected; otherwise False after printing what
+    document (its name) lacks, what it has that the header has not, and
+    whether only the order differs; shown gives a row's words."""
+    if found == expected:
+        return True
+    for row in expected:
+        if row not in found:
+            print(f"{document} lacks: {shown(row)}")
+    for row in found:
+        if row not in expected:
+            print(f"{document} has, the header not: {shown(row)}")
+    if sorted(found) == sorted(expected):
+        print(f"{document} lists the codes in another order than the header")
+    return False
+
+
 def CheckReadme(table, readme):
     expected = [f"| {value} | `{name}` | {meaning} | {action} |"
                 for _, value, name, _, meaning, action in table]
     with open(readme, encoding="utf-8") as text:
         found = [line.rstrip("\n") for line in text if ROW.match(line)]
-    if found == expected:
-        return 0
-    for row in expected:
-        if row not in found:
-            print(f"README lacks: {row}")
-    for row in found:
-        if row not in expected:
-            print(f"README has, the header not: {row}")
-    if sorted(found) == sorted(expected):
-        print("README lists the codes in another order than the header")
-    return 1
+    return 0 if SameRows(found, expected, "README", lambda row: row) else 1
 
 
 def CheckDeployment(table, page):
@@ -72,15 +79,7 @@ def CheckDeployment(table, page):
             if kind not in wanted:
                 print(f"{page}: code {value} has the type {kind}, not {' or '.join(wanted)}")
                 status = 1
-    if found != expected:
-        for row in expected:
-            if row not in found:
-                print(f"{page} lacks the code {row[0]} ({row[1]})")
-        for row in found:
-            if row not in expected:
-                print(f"{page} has the code {row[0]} ({row[1]}), the header not")
-        if sorted(found) == sorted(expected):
-            print(f"{page} lists the codes in another order than the header")
+    if not SameRows(found, expected, page, lambda row: f"the code {row[0]} ({row[1]})"):
         status = 1
     return status
 

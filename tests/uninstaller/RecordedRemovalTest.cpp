@@ -257,6 +257,32 @@ TEST_F(RecordedRemovalTest, NeverPassesThroughALink) {
   EXPECT_FALSE(PathExists(product + "\\Norvane.exe"));
 }
 
+// A link inside the product folder to another place inside it ("bin" to
+// "数据", a folder of the user's data): nothing is removed through it under
+// the recorded names, and the files behind it stay.
+TEST_F(RecordedRemovalTest, NeverRemovesFilesBehindALinkToAnotherPlaceInside) {
+  const std::string data = product + "\\\xCA\xFD\xBE\xDD";
+  ASSERT_TRUE(RemoveTree(product + "\\bin"));
+  ASSERT_TRUE(CreateDirectoryA(data.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA((data + "\\deep").c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(data + "\\a.dll", "the user's"));
+  ASSERT_TRUE(WriteWholeFile(data + "\\deep\\b.dat", "the user's too"));
+  const FileTreeSnapshot before = SnapshotTree(data);
+  RemovalOutcome removal;
+  {
+    const ScopedUnixLink link(UnixPathOf(Wide(data)), UnixPathOf(Wide(product)) + "/bin",
+                              Wide(product + "\\bin"));
+    ASSERT_TRUE(link.Made());
+    removal = Remove(record);
+  }
+  EXPECT_EQ(SnapshotTree(data), before);
+  for (const AnsiText& path : {product + "\\bin\\a.dll", product + "\\bin\\deep\\b.dat"})
+    EXPECT_NE(std::find(removal.notRemoved.begin(), removal.notRemoved.end(), path),
+              removal.notRemoved.end())
+        << path;
+  EXPECT_FALSE(PathExists(product + "\\Norvane.exe"));
+}
+
 // A folder an installation moved aside whole is a leftover of the record,
 // removed with its whole tree; one already gone counts as removed; a
 // leftover of any other name is a file, and a folder there stays, named.

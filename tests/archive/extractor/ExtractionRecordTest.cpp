@@ -18,6 +18,7 @@
 #include "tests/support/UnixLink.h"
 #include "text/MovedAsideName.h"
 #include "text/TextConversion.h"
+#include "win/UniqueHandle.h"
 #include "tests/support/ZipFixture.h"
 
 namespace {
@@ -516,6 +517,82 @@ TEST_F(ExtractionRecordTest, AFileIsWritableUntilItsDataIsWhole) {
   EXPECT_EQ(AttributesOf(target) &
                 (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
             0u);
+}
+
+// An undo in which one step fails goes on with every other step. In each
+// of its phases the middle one of three items cannot be undone (a
+// replacement or a created file held open without delete sharing, a
+// created folder or the new folder of a moved-aside one holding another
+// program's file): that item stays as the undo found it, and the other
+// two, with every item of the other phases, are as before the extraction.
+TEST_F(ExtractionRecordTest, AStepThatFailsStopsNoOtherStepOfTheUndo) {
+  struct Case {
+    const char* name;
+    const char* failing;  // the item whose undo fails, a name in the destination
+    bool heldOpen;        // failing is a file held open; else a folder given a file
+    bool whole;           // the undo's answer
+  };
+  const Case cases[] = {
+      {"a replacement in use", "replaced1", true, false},
+      {"a created file in use", "created1", true, false},
+      {"a created folder holding a file", "folder1", false, true},
+      {"a moved-aside folder's new folder holding a file", "moved1", false, false},
+  };
+  const std::string suffix = MovedAsideSuffix(0x00c0ffee);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(RemoveTree(destination));
+    ASSERT_TRUE(CreateDirectoryA(destination.c_str(), nullptr));
+    for (const std::string n : {"0", "1", "2"}) {
+      ASSERT_TRUE(WriteWholeFile(At("replaced" + n), "old " + n));
+      ASSERT_TRUE(CreateDirectoryA(At("moved" + n).c_str(), nullptr));
+      ASSERT_TRUE(WriteWholeFile(At("moved" + n + "\\kept.txt"), "old " + n));
+    }
+    const FileTreeSnapshot before = SnapshotTree(destination);
+    // The changes of an extraction, made and recorded as its walk makes them.
+    ExtractionRecord record;
+    for (const std::string n : {"0", "1", "2"}) {
+      const std::string replaced = At("replaced" + n);
+      ASSERT_TRUE(MoveFileA(replaced.c_str(), (replaced + suffix).c_str()));
+      ASSERT_TRUE(WriteWholeFile(replaced, "new " + n));
+      record.replacedFiles.push_back({replaced, replaced + suffix});
+      ASSERT_TRUE(WriteWholeFile(At("created" + n), "new " + n));
+      record.createdFiles.push_back(At("created" + n));
+      ASSERT_TRUE(CreateDirectoryA(At("folder" + n).c_str(), nullptr));
+      record.createdFolders.push_back(At("folder" + n));
+    }
+    for (const std::string n : {"0", "1", "2"}) {
+      const std::string moved = At("moved" + n);
+      ASSERT_TRUE(MoveFileA(moved.c_str(), (moved + suffix).c_str()));
+      ASSERT_TRUE(CreateDirectoryA(moved.c_str(), nullptr));
+      record.replacedFolders.push_back({moved, moved + suffix});
+      record.createdFolders.push_back(moved);
+    }
+    UniqueHandle held;
+    if (c.heldOpen) {
+      held.Reset(CreateFileA(At(c.failing).c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+      ASSERT_TRUE(held.Valid());
+    } else {
+      ASSERT_TRUE(WriteWholeFile(At(std::string(c.failing) + "\\other.txt"), "another's"));
+    }
+    const FileTreeSnapshot found = SnapshotTree(destination);
+
+    EXPECT_EQ(UndoExtraction(record), c.whole);
+    held.Reset();
+    FileTreeSnapshot expected;
+    const auto failing = [&](const std::string& path) { return path.starts_with(c.failing); };
+    for (const auto& [path, entry] : before) {
+      if (!failing(path))
+        expected.emplace(path, entry);
+    }
+    for (const auto& [path, entry] : found) {
+      if (failing(path))
+        expected.emplace(path, entry);
+    }
+    EXPECT_EQ(SnapshotTree(destination), expected);
+  }
 }
 
 // Two entries for one path over an existing file: the undo brings back the
