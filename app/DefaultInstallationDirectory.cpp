@@ -3,11 +3,10 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <optional>
 #include <string>
 
 #include "app/InstalledProduct.h"
-#include "installation/AppsEntry.h"
+#include "installation/AppsEntries.h"
 #include "shell/ShellFolders.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
@@ -53,8 +52,8 @@ AnsiText DirectoryOfEarlierInstallation(const AnsiText& installLocation) {
 }
 
 AnsiText DefaultInstallationDirectory() {
-  if (const std::optional<AnsiText> location = AppsEntryLocation()) {
-    const AnsiText earlier = DirectoryOfEarlierInstallation(*location);
+  for (const AnsiText& location : StandingAppsEntryLocations(CurrentUserAppsEntries())) {
+    const AnsiText earlier = DirectoryOfEarlierInstallation(location);
     if (!earlier.empty())
       return earlier;
   }

@@ -1,10 +1,10 @@
 #pragma once
 // Where an unattended run (/S) installs when no /D= names a directory, as a
 // deployment tool that installs or upgrades without a location expects:
-// where this user's earlier installation is, otherwise the per-user folder
-// for programs, %LOCALAPPDATA%\Programs (the product landing in
-// %LOCALAPPDATA%\Programs\Norvane). The window's path box is not filled
-// from here: it starts empty, as it always has.
+// where this user's latest earlier installation that still stands is,
+// otherwise the per-user folder for programs, %LOCALAPPDATA%\Programs (the
+// product landing in %LOCALAPPDATA%\Programs\Norvane). The window's path
+// box is not filled from here: it starts empty, as it always has.
 
 #include "text/ByteBlock.h"
 
@@ -17,7 +17,8 @@
 // location that no installation from here would have written).
 AnsiText DirectoryOfEarlierInstallation(const AnsiText& installLocation);
 
-// DirectoryOfEarlierInstallation of the present Apps entry; without one,
-// the local application data folder (CSIDL_LOCAL_APPDATA) followed by
+// DirectoryOfEarlierInstallation of the first Apps entry, the latest
+// first (StandingAppsEntryLocations), that gives one; without one, the
+// local application data folder (CSIDL_LOCAL_APPDATA) followed by
 // "Programs". The empty text when neither can be had as whole GBK.
 AnsiText DefaultInstallationDirectory();

@@ -10,6 +10,7 @@
 #include "app/PausePoints.h"
 #include "installation/ProductVersion.h"
 #include "archive/ExtractionRecorder.h"
+#include "installation/AppsEntries.h"
 #include "installation/AppsEntry.h"
 #include "installation/RecordFile.h"
 #include "installation/RecordPlace.h"
@@ -112,13 +113,9 @@ bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
                          static_cast<std::uint32_t>(recordText.size())))
     return false;
 
-  const AppsEntrySnapshot earlierEntry = SnapshotAppsEntry();
-  if (!WriteAppsEntry(AppsEntryFor(productFolder, ProgramProductVersion(),
-                                   EstimatedSizeKiB(merged, UninstallerBytes.length)))) {
-    RestoreAppsEntry(earlierEntry);
-    return false;
-  }
-  return true;
+  return RegisterAppsEntry(CurrentUserAppsEntries(), productFolder,
+                           AppsEntryFor(productFolder, ProgramProductVersion(),
+                                        EstimatedSizeKiB(merged, UninstallerBytes.length)));
 }
 
 bool RecordInstallationLeftovers(const AnsiText& directory,

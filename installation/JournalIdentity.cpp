@@ -21,15 +21,21 @@ std::uint64_t Fnv1a64(const std::wstring& key) {
   return hash;
 }
 
-std::wstring JournalNamed(const std::wstring& journalFolder, const std::wstring& key) {
+// 16 lower-case hexadecimal digits of the hash of a path's key.
+std::wstring HashDigits(const std::wstring& key) {
   static constexpr wchar_t kDigits[] = L"0123456789abcdef";
   const std::uint64_t hash = Fnv1a64(key);
+  std::wstring digits;
+  for (int shift = 60; shift >= 0; shift -= 4)
+    digits += kDigits[(hash >> shift) & 0xF];
+  return digits;
+}
+
+std::wstring JournalNamed(const std::wstring& journalFolder, const std::wstring& digits) {
   std::wstring path = journalFolder;
   if (path.empty() || path.back() != L'\\')
     path += L'\\';
-  for (int shift = 60; shift >= 0; shift -= 4)
-    path += kDigits[(hash >> shift) & 0xF];
-  return path + L".journal";
+  return path + digits + L".journal";
 }
 
 // The key of a folder as the file system resolves and compares it; the key
@@ -86,13 +92,17 @@ std::optional<std::size_t> LevelsAbove(const AnsiText& folder, const AnsiText& p
 
 }  // namespace
 
+std::wstring ProductFolderKey(const AnsiText& productFolder) {
+  return HashDigits(WithBackslash(ResolvedKey(productFolder)));
+}
+
 std::wstring JournalPathFor(const std::wstring& journalFolder, const AnsiText& productFolder) {
-  return JournalNamed(journalFolder, WithBackslash(ResolvedKey(productFolder)));
+  return JournalNamed(journalFolder, ProductFolderKey(productFolder));
 }
 
 std::wstring EarlierJournalPathFor(const std::wstring& journalFolder,
                                    const AnsiText& productFolder) {
-  return JournalNamed(journalFolder, PathKey(productFolder));
+  return JournalNamed(journalFolder, HashDigits(PathKey(productFolder)));
 }
 
 bool IsJournalOf(const Journal& journal, const AnsiText& productFolder) {

@@ -1,8 +1,9 @@
 #pragma once
 // Which journal (JournalFile.h) belongs to a product folder, whatever the
-// spelling it is reached by: the one home of that rule, for the installer,
-// which writes and takes over journals, and for the uninstaller, which
-// removes what a killed run's journal names.
+// spelling it is reached by: the one home of that rule and of the folder's
+// key, for the installer, which writes and takes over journals, for the
+// uninstaller, which removes what a killed run's journal names, and for the
+// Apps entries kept per folder.
 //
 // A journal's name is a hash of its product folder as the file system
 // resolves it (win/ResolvedPath.h) and then compares names (PathKey): a
@@ -16,9 +17,17 @@
 #include "installation/JournalFile.h"
 #include "text/ByteBlock.h"
 
-// The journal of productFolder (GBK, absolute, with its final backslash) in
-// journalFolder (UTF-16, as the shell names the user's folders, which GBK
-// may not hold): "<journalFolder>\<16 hexadecimal digits>.journal".
+// The key of productFolder (GBK, absolute, with its final backslash) among
+// the names kept per product folder: 16 lower-case hexadecimal digits, a
+// hash of the folder as the file system resolves and compares names, the
+// same for every spelling of it. It names the folder's journal, and the
+// Apps entry of an installation there that is not the latest
+// (AppsEntries.h).
+std::wstring ProductFolderKey(const AnsiText& productFolder);
+
+// The journal of productFolder in journalFolder (UTF-16, as the shell names
+// the user's folders, which GBK may not hold):
+// "<journalFolder>\<ProductFolderKey>.journal".
 std::wstring JournalPathFor(const std::wstring& journalFolder, const AnsiText& productFolder);
 
 // The name the earlier installer gave that journal: the same form, the

@@ -1,8 +1,9 @@
 #include "uninstaller/SelfRemoval.h"
 
+#include <optional>
 #include <string>
 
-#include "installation/AppsEntry.h"
+#include "installation/AppsEntries.h"
 #include "installation/ProductFiles.h"
 #include "installation/UninstallerCopies.h"
 #include "text/TextConversion.h"
@@ -170,7 +171,8 @@ bool FolderStillLists(HANDLE folder, const FileIdentity& file) {
 
 }  // namespace
 
-bool HandOverToFinishingCopy(const AnsiText& productFolder, const std::vector<AnsiText>& folders) {
+bool HandOverToFinishingCopy(const AnsiText& productFolder, const std::vector<AnsiText>& folders,
+                             AppsEntryRemoval& entries) {
   const LinkFreeFolder product(GbkToWideString(productFolder));
   HandedOver handed;
   if (!product.Valid() || !OpenHandedOver(product, handed))
@@ -202,7 +204,10 @@ bool HandOverToFinishingCopy(const AnsiText& productFolder, const std::vector<An
                      nullptr, copyFolder.c_str(), &startup, &started) != FALSE;
   const UniqueHandle process(copyStarted ? started.hProcess : nullptr);
   const UniqueHandle thread(copyStarted ? started.hThread : nullptr);
-  if (!copyStarted || !DeleteRecord(product) || !RemoveAppsEntryOf(productFolder)) {
+  std::optional<AppsEntryRemoval> removal;
+  if (copyStarted && DeleteRecord(product))
+    removal = RemoveAppsEntriesOf(CurrentUserAppsEntries(), productFolder);
+  if (!removal) {
     if (copyStarted) {
       TerminateProcess(process.Get(), 1);
       WaitForSingleObject(process.Get(), INFINITE);
@@ -212,6 +217,7 @@ bool HandOverToFinishingCopy(const AnsiText& productFolder, const std::vector<An
     DiscardCopy(copyFolder);
     return false;
   }
+  entries = *std::move(removal);
   if (imageMoved)
     RemoveFoldersNow(folders);
   ResumeThread(thread.Get());

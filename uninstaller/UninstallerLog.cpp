@@ -77,7 +77,26 @@ void LogShortcutRemoval(RunLog& log, bool ours, bool removed) {
     log.Line("shortcut: " + path + (removed ? ": removed" : ": not removed"));
 }
 
+void LogAppsEntries(RunLog& log, const AppsEntryRemoval& removal) {
+  if (!log.IsOpen())
+    return;
+  std::string line = "Apps entry: ";
+  if (removal.removed)
+    line += "removed";
+  else if (removal.promoted || removal.kept)
+    line += "none of this installation's";
+  else
+    line += "none there";
+  if (removal.promoted)
+    line += "; " + Utf8OfGbk(*removal.promoted) + " promoted to the main entry";
+  else if (removal.kept)
+    line += "; another installation's kept (" + Utf8OfGbk(*removal.kept) + ")";
+  log.Line(line);
+  for (const AnsiText& dropped : removal.dropped)
+    log.Line("Apps entry: dropped " + Utf8OfGbk(dropped) + ": its uninstaller is gone");
+}
+
 void LogHandOver(RunLog& log, bool handedOver) {
-  log.Line(handedOver ? "finishing copy: started, the Apps entry removed"
+  log.Line(handedOver ? "finishing copy: started"
                       : "finishing copy: not started, the Apps entry kept");
 }

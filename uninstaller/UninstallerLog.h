@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "installation/AppsEntries.h"
 #include "installation/InstallationRecord.h"
 #include "installation/RunLog.h"
 #include "text/ByteBlock.h"
@@ -50,6 +51,15 @@ void LogRemoval(RunLog& log, const InstallationRecord& record, const RemovalOutc
 // it does not name this installation's Norvane.exe".
 void LogShortcutRemoval(RunLog& log, bool ours, bool removed);
 
-// "finishing copy: started, the Apps entry removed" or "finishing copy: not
-// started, the Apps entry kept".
+// What the removal did to the Apps entries (installation/AppsEntries.h):
+// "Apps entry: removed" (this installation's), "Apps entry: none of this
+// installation's" or, with no entry left either, "Apps entry: none there";
+// followed by "; <location> promoted to the main entry" or "; another
+// installation's kept (<location>)" when the main entry is another
+// installation's now. Then "Apps entry: dropped <location>: its uninstaller
+// is gone" for each entry dropped.
+void LogAppsEntries(RunLog& log, const AppsEntryRemoval& removal);
+
+// "finishing copy: started" or "finishing copy: not started, the Apps entry
+// kept".
 void LogHandOver(RunLog& log, bool handedOver);

@@ -137,7 +137,10 @@ Removal RemoveInstallation(const AnsiText& productFolder, std::vector<AnsiText>&
   if (shortcutIsOurs && !shortcutRemoved)
     leftOver.push_back(ShortcutFilePath(GetSpecialFolderText(), kProductShortcutName));
   if (leftOver.empty()) {
-    const bool handedOver = HandOverToFinishingCopy(productFolder, removal.finishing);
+    AppsEntryRemoval entries;
+    const bool handedOver = HandOverToFinishingCopy(productFolder, removal.finishing, entries);
+    if (handedOver)
+      LogAppsEntries(log, entries);
     LogHandOver(log, handedOver);
     if (handedOver)
       return Removal::kDone;
