@@ -287,59 +287,6 @@ TEST_F(KilledInstallation, EveryOriginalComesBackWhereverTheKilledRunStopped) {
   }
 }
 
-// A reinstallation killed half-way, then installed again through another
-// spelling of the same folder (its short 8.3 name, another letter case,
-// another drive letter mapped to the folder above it while both run): the
-// next run finds the killed run's journal and leaves no moved-aside copy,
-// and the uninstaller leaves nothing of the installation.
-TEST_F(KilledInstallation, AKilledRunIsTakenOverThroughAnotherSpelling) {
-  std::unique_ptr<ScopedUnixLink> drive;
-  const struct {
-    const char* name;
-    std::function<std::string()> spelling;
-  } cases[] = {
-      {"its short name",
-       [&] {
-         char shortName[MAX_PATH] = {};
-         EXPECT_NE(GetShortPathNameA(Directory().c_str(), shortName, MAX_PATH), 0u);
-         EXPECT_NE(std::string(shortName), Directory());
-         return std::string(shortName);
-       }},
-      {"another letter case",
-       [&] {
-         std::string upper = Directory();
-         for (char& c : upper)
-           c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-         return upper;
-       }},
-      {"another drive letter",
-       [&] {
-         drive = std::make_unique<ScopedUnixLink>(UnixPathOf(Wide(scratch->Path())),
-                                                  DosDevicesFolder() + "/k:", L"K:\\");
-         EXPECT_TRUE(drive->Made());
-         return "K:\\" + Directory().substr(scratch->Path().size() + 1);
-       }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_EQ(Install(), 0u);
-    const std::string spelling = c.spelling();
-    ASSERT_TRUE(InstallAndKillAt("entry-30"));
-    ASSERT_NE(MovedAsideNames(Directory()), std::vector<std::string>{});
-    ASSERT_EQ(Install(spelling), 0u);
-    ExpectProductIn(Directory());
-    EXPECT_EQ(MovedAsideNames(Directory()), std::vector<std::string>{});
-    EXPECT_FALSE(JournalExists()) << "the journal stayed";
-    EXPECT_EQ(Uninstall(), 0u);
-    drive.reset();
-    // The record written through the other spelling reads the earlier one
-    // as written for another place, whose parents it leaves (MergeRecords):
-    // the destination folder stays, empty.
-    EXPECT_EQ(SnapshotTree(Directory()), FileTreeSnapshot{});
-    ASSERT_TRUE(RemoveTree(Directory()));
-  }
-}
-
 // A journal of no bytes, or of garbage, where the folder's journal goes:
 // the installation goes on and ends with 0, its log names where the journal
 // was set aside (its bytes kept there, the user's to delete); the
@@ -427,6 +374,62 @@ TEST_F(KilledInstallation, LookAlikesOfMovedAsideNamesStayTheUsers) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected);
   ASSERT_TRUE(RemoveTree(Directory()));
+}
+
+// A reinstallation killed half-way, then installed again through another
+// spelling of the same folder (its short 8.3 name, another letter case,
+// another drive letter mapped to the folder above it while both run): the
+// next run finds the killed run's journal and leaves no moved-aside copy,
+// and the uninstaller leaves nothing of the installation. Last in this
+// program: Wine's file functions keep a drive letter once seen among the
+// drives of this process, so that the final paths it gives later (the
+// journal names the other cases compute) would name that drive.
+TEST_F(KilledInstallation, AKilledRunIsTakenOverThroughAnotherSpelling) {
+  std::unique_ptr<ScopedUnixLink> drive;
+  const struct {
+    const char* name;
+    std::function<std::string()> spelling;
+  } cases[] = {
+      {"its short name",
+       [&] {
+         char shortName[MAX_PATH] = {};
+         EXPECT_NE(GetShortPathNameA(Directory().c_str(), shortName, MAX_PATH), 0u);
+         EXPECT_NE(std::string(shortName), Directory());
+         return std::string(shortName);
+       }},
+      {"another letter case",
+       [&] {
+         std::string upper = Directory();
+         for (char& c : upper)
+           c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+         return upper;
+       }},
+      {"another drive letter",
+       [&] {
+         drive = std::make_unique<ScopedUnixLink>(UnixPathOf(Wide(scratch->Path())),
+                                                  DosDevicesFolder() + "/k:", L"K:\\");
+         EXPECT_TRUE(drive->Made());
+         return "K:\\" + Directory().substr(scratch->Path().size() + 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Install(), 0u);
+    const std::string spelling = c.spelling();
+    ASSERT_TRUE(InstallAndKillAt("entry-30"));
+    ASSERT_NE(MovedAsideNames(Directory()), std::vector<std::string>{});
+    ASSERT_EQ(Install(spelling), 0u);
+    ExpectProductIn(Directory());
+    EXPECT_EQ(MovedAsideNames(Directory()), std::vector<std::string>{});
+    EXPECT_FALSE(JournalExists()) << "the journal stayed";
+    EXPECT_EQ(Uninstall(), 0u);
+    drive.reset();
+    // The record written through the other spelling reads the earlier one
+    // as written for another place, whose parents it leaves (MergeRecords):
+    // the destination folder stays, empty.
+    EXPECT_EQ(SnapshotTree(Directory()), FileTreeSnapshot{});
+    ASSERT_TRUE(RemoveTree(Directory()));
+  }
 }
 
 }  // namespace
