@@ -27,6 +27,7 @@ constexpr DWORD kSignalLookMilliseconds = 10;
 
 std::uint32_t chunksWritten = 0;
 std::uint32_t undoSteps = 0;
+std::uint32_t foldersMoved = 0;
 
 void CountChunk(ArchiveExtractor&) {
   PauseIfAskedAt("chunk", ++chunksWritten);
@@ -75,8 +76,14 @@ void CountComponentWalkPoints() {
     SetHostChunkHandler(&CountChunk);
 }
 
-UndoStepHook UndoPausePoints() {
+StepHook UndoPausePoints() {
   if (!PausePointsAsked())
     return {};
   return {[](void*) { PauseIfAskedAt("undo", ++undoSteps); }, nullptr};
+}
+
+StepHook FolderMovePausePoints() {
+  if (!PausePointsAsked())
+    return {};
+  return {[](void*) { PauseIfAskedAt("aside", ++foldersMoved); }, nullptr};
 }

@@ -16,12 +16,13 @@
 // the N-th 16 KB of file data the walk has written (inside a file larger
 // than N chunks when the file begins before), "registration" between
 // writing the uninstaller and the record, "undo-N" after the N-th file an
-// undo put back or deleted. The window's installation has the chunk points
-// only (its progress reports are the ZIP component's).
+// undo put back or deleted, "aside-N" after the N-th folder the walk moved
+// aside whole (its new folder made). The window's installation has the
+// chunk points only (its progress reports are the ZIP component's).
 
 #include <cstdint>
 
-struct UndoStepHook;
+struct StepHook;
 class ArchiveExtractor;
 
 // True when NORVANE_PAUSE_AT names any point.
@@ -31,11 +32,13 @@ bool PausePointsAsked();
 // `point` alone (count 0), is the asked point.
 void PauseIfAskedAt(const char* point, std::uint32_t count = 0);
 
-// The hooks that count the walk's entries and chunks and the undo's steps
-// into the points above; on an extractor or undo only when
+// The hooks that count the walk's entries and chunks, its folders moved
+// aside and the undo's steps into the points above; on an extractor or undo only when
 // PausePointsAsked().
 void CountWalkPoints(ArchiveExtractor& extractor);
-UndoStepHook UndoPausePoints();
+StepHook UndoPausePoints();
+// The same for the folders the walk moves aside whole ("aside-N").
+StepHook FolderMovePausePoints();
 
 // The chunk points on the ZIP component's walks (zipcomponent/
 // HostChunkHandler.h) from now on; nothing unless PausePointsAsked().

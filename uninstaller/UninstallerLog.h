@@ -4,6 +4,7 @@
 // only for each file that could not be removed.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "installation/AppsEntries.h"
@@ -40,6 +41,12 @@ void LogRecordOfAnotherFolder(RunLog& log);
 // still stand), then "left: <path>" for each thing the removal names as not
 // removed.
 void LogRemoval(RunLog& log, const InstallationRecord& record, const RemovalOutcome& removal);
+
+// "given back: <path> (found in <path>, not the product's)", or "kept
+// beside: ..." when its own name was taken, for each file of a moved-aside
+// tree given back (paths below productFolder, which ends in a backslash).
+void LogGivenBack(RunLog& log, const std::wstring& productFolder,
+                  const std::vector<GivenBack>& givenBack);
 
 // "shortcut: <the .lnk path>: removed", "...: not removed" or "...: kept,
 // it does not name this installation's Norvane.exe".
