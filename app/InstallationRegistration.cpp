@@ -9,6 +9,7 @@
 #include "app/InstalledProduct.h"
 #include "app/PausePoints.h"
 #include "installation/ProductVersion.h"
+#include "archive/ExtractionRecord.h"
 #include "archive/ExtractionRecorder.h"
 #include "installation/AppsEntries.h"
 #include "installation/AppsEntry.h"
@@ -97,6 +98,14 @@ bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
   const AnsiText recordPath = RecordPath(productFolder);
   const InstallationRecord earlier = EarlierRecord(record, recordPath);
   TakeUpLeftovers(earlier, record);
+  // A leftover the commit would leave as a link fails the run here, while
+  // it can still be undone, as a link in the walk's way does.
+  const AnsiText link = LeftoverBehindLink(record);
+  if (!link.empty()) {
+    record.linkMet = link;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   // Taken before anything is written here, so that neither the uninstaller
   // nor an earlier record is listed as the product's.
   InstallationRecord installed = InstalledRecordOf(record, productFolder);

@@ -27,6 +27,7 @@ constexpr DWORD kSignalLookMilliseconds = 10;
 
 std::uint32_t chunksWritten = 0;
 std::uint32_t undoSteps = 0;
+std::uint32_t foldersMoved = 0;
 std::uint32_t moveLines = 0;
 std::uint32_t moves = 0;
 
@@ -81,6 +82,12 @@ StepHook UndoPausePoints() {
   if (!PausePointsAsked())
     return {};
   return {[](void*) { PauseIfAskedAt("undo", ++undoSteps); }, nullptr};
+}
+
+StepHook FolderMovePausePoints() {
+  if (!PausePointsAsked())
+    return {};
+  return {[](void*) { PauseIfAskedAt("aside", ++foldersMoved); }, nullptr};
 }
 
 void CountMovePoints(ExtractionRecord& record) {

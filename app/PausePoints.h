@@ -16,11 +16,12 @@
 // the N-th 16 KB of file data the walk has written (inside a file larger
 // than N chunks when the file begins before), "registration" between
 // writing the uninstaller and the record, "undo-N" after the N-th file an
-// undo put back or deleted, "moving-N" after the journal line of the N-th
-// move aside (an M or R line) and before its rename, "moved-N" after the
-// N-th rename and before the new file or folder of that name is made. The
-// window's installation has the chunk points only (its progress reports are
-// the ZIP component's).
+// undo put back or deleted, "aside-N" after the N-th folder the walk moved
+// aside whole (its new folder made), "moving-N" after the journal line of
+// the N-th move aside (an M or R line) and before its rename, "moved-N"
+// after the N-th rename and before the new file or folder of that name is
+// made. The window's installation has the chunk points only (its progress
+// reports are the ZIP component's).
 
 #include <cstdint>
 
@@ -35,11 +36,13 @@ bool PausePointsAsked();
 // `point` alone (count 0), is the asked point.
 void PauseIfAskedAt(const char* point, std::uint32_t count = 0);
 
-// The hooks that count the walk's entries and chunks and the undo's steps
-// into the points above; on an extractor or undo only when
+// The hooks that count the walk's entries and chunks, its folders moved
+// aside and the undo's steps into the points above; on an extractor or undo only when
 // PausePointsAsked().
 void CountWalkPoints(ArchiveExtractor& extractor);
 StepHook UndoPausePoints();
+// The same for the folders the walk moves aside whole ("aside-N").
+StepHook FolderMovePausePoints();
 // The same for the renames of the moves aside (record.movedHook), and the
 // count of their journal lines, which the journal's writer calls after each.
 void CountMovePoints(ExtractionRecord& record);

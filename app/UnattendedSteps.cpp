@@ -8,6 +8,7 @@
 #include "app/InstalledProduct.h"
 #include "app/PausePoints.h"
 #include "archive/ArchiveExtractor.h"
+#include "archive/ExtractionRecord.h"
 #include "shell/DesktopShortcut.h"
 
 namespace {
@@ -26,6 +27,7 @@ std::int32_t ExtractWithoutWindow(const AnsiText& archivePath, const AnsiText& d
   ArchiveExtractor extractor;
   if (PausePointsAsked()) {
     CountWalkPoints(extractor);
+    record.folderMoved = FolderMovePausePoints();
     CountMovePoints(record);
   }
   extractor.record = &record;

@@ -39,15 +39,20 @@ struct ReplacedFolder {
   AnsiText movedAside;  // the name its original tree waits under
 };
 
-// Called after a step (a test's pause point, app/PausePoints.h), with its
-// context.
+// A file of a moved-aside tree that no record names: someone else's, put
+// into the tree before or after it was moved, given back (win/TreeRemoval.h,
+// RemoveMovedTree). GBK, absolute.
+struct GivenBackFile {
+  AnsiText from;  // where it lay in the moved-aside tree
+  AnsiText to;    // where it lies now, in the new tree
+  bool beside;    // its own name was taken: kept beside that file under `to`
+  bool operator==(const GivenBackFile&) const = default;
+};
+
+// A routine called at a step of the work on a record, with its context.
 struct StepHook {
   void (*routine)(void* context) = nullptr;  // none: nullptr
   void* context = nullptr;
-  void operator()() const {
-    if (routine != nullptr)
-      routine(context);
-  }
 };
 
 struct ExtractionRecord {
@@ -64,6 +69,17 @@ struct ExtractionRecord {
   // Moved-aside originals of earlier, kept runs that could not be deleted
   // then (a program ran from one): no originals any more, deleted at commit.
   std::vector<AnsiText> leftovers;
+  // The extraction's destination, absolute, without a final backslash (set
+  // by the walk): below its children, the entries' top folders, nothing is
+  // moved, renamed or deleted through a link (LinkFreePlaces.h); empty: each
+  // path is checked below its own folder only.
+  AnsiText destination;
+  // Called by the walk after each folder it moved aside whole (its new
+  // folder made); none by default.
+  StepHook folderMoved;
+  // Called after each file or folder is moved aside, before the new file or
+  // folder of its name is made; none by default.
+  StepHook movedHook;
   // Where every change is written before it is made; none: nullptr.
   std::unique_ptr<ExtractionJournal> journal;
   // The journal asked for could not be started, so nothing was unpacked
@@ -73,9 +89,6 @@ struct ExtractionRecord {
   // drawn when the first file is moved aside and kept here. A run with a
   // journal draws it when the journal starts (MovedAside.h's DrawAsideTag).
   std::uint32_t asideTag = 0;
-  // Called after each file or folder is moved aside, before the new file or
-  // folder of its name is made.
-  StepHook movedHook;
   // Where a failed extraction stopped: the destination it could not create,
   // the target path of the entry it could not write (the entry's name when
   // no target could be made of it), or the archive it could not read; empty
@@ -85,10 +98,22 @@ struct ExtractionRecord {
   // (set by the walk when it fails, and by whoever fails after it on this
   // record); 0 while nothing failed. Undoing and committing leave it.
   std::uint32_t failureError = 0;
+  // The link (or the path through one) that stopped the run: a file or
+  // folder it would have moved aside, replaced or deleted, left as it is
+  // (failureError ERROR_ACCESS_DENIED); empty while none was met.
+  AnsiText linkMet;
+  // The files found in the moved-aside trees the commit deleted that were
+  // not the product's, given back into the new trees.
+  std::vector<GivenBackFile> givenBack;
 };
 
-// Puts the places back as they were before the extraction (hook called
-// after each file it put back or deleted): each replaced
+// Called by UndoExtraction after each file it put back or deleted, with its
+// context.
+using UndoStepHook = StepHook;
+
+// Puts the places back as they were before the extraction, every file and
+// folder reached as itself (LinkFreePlaces.h: a link in the way is left and
+// the undo is not whole): each replaced
 // file's replacement deleted and its original renamed back from its
 // moved-aside name (newest record first; a replacement goes only when its
 // original is there to take its place), the created files deleted
@@ -98,16 +123,26 @@ struct ExtractionRecord {
 // created file is gone and every original is back; on false the rest is
 // still done, and an original that could not go back keeps its moved-aside
 // name. Leftovers are not touched.
-bool UndoExtraction(const ExtractionRecord& record, StepHook hook = {});
+bool UndoExtraction(const ExtractionRecord& record, UndoStepHook hook = {});
 
 // Keeps the extraction's result: the journal told (Committed), then every
-// moved-aside original file and every leftover deleted (one already gone
-// counts as deleted; a leftover folder as a whole tree, never through a
-// link inside it: win/TreeRemoval.h). The moved-aside folders are not
-// deleted here, where a user waits: their trees join the answer, to be
-// deleted after the run (the uninstaller's leftover finisher). The answer is
-// what was not deleted: the leftovers from now on, each once.
-std::vector<AnsiText> CommitExtraction(const ExtractionRecord& record);
+// moved-aside original file and every leftover deleted, each reached as
+// itself (LinkFreePlaces.h: a link in its place, or on its way below the top
+// folder, is left and stays a leftover; one already gone counts as
+// deleted). A leftover folder goes as a whole tree, never through a link
+// inside it, checked against this record as it goes: a file in it at r is
+// deleted only when the record names the file at r in the new folder of its
+// name (one this run wrote); any other is given back there (or beside a
+// file of that name) and listed in record.givenBack (win/TreeRemoval.h,
+// RemoveMovedTree). The moved-aside folders are not deleted here, where a
+// user waits: their trees join the answer, to be deleted after the run (the
+// uninstaller's leftover finisher). The answer is what was not deleted: the
+// leftovers from now on, each once.
+std::vector<AnsiText> CommitExtraction(ExtractionRecord& record);
+
+// The first of the record's leftovers that is a link or lies behind one
+// below its top folder: the commit would leave it. Empty when none is.
+AnsiText LeftoverBehindLink(const ExtractionRecord& record);
 
 // Where the content path held before the extraction is now: its moved-aside
 // name when the record replaced it, nothing (empty) when the record created

@@ -5,6 +5,7 @@
 #include "installation/ProductFiles.h"
 #include "shell/ShellFolders.h"
 #include "shell/ShortcutPlan.h"
+#include "text/TextConversion.h"
 
 // Each line is built only when the log is open.
 
@@ -64,6 +65,15 @@ void LogRemoval(RunLog& log, const InstallationRecord& record, const RemovalOutc
   for (const AnsiText& path : removal.notRemoved)
     log.Line("left: " + Utf8OfGbk(path));
   log.Flush();
+}
+
+void LogGivenBack(RunLog& log, const std::wstring& productFolder,
+                  const std::vector<GivenBack>& givenBack) {
+  if (!log.IsOpen())
+    return;
+  for (const GivenBack& file : givenBack)
+    log.Line((file.beside ? "kept beside: " : "given back: ") + Utf8OfWide(productFolder + file.to) +
+             " (found in " + Utf8OfWide(productFolder + file.from) + ", not the product's)");
 }
 
 void LogShortcutRemoval(RunLog& log, bool ours, bool removed) {

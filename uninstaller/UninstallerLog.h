@@ -47,6 +47,12 @@ void LogPendingJournal(RunLog& log, const std::wstring& path, bool readable);
 // removed.
 void LogRemoval(RunLog& log, const InstallationRecord& record, const RemovalOutcome& removal);
 
+// "given back: <path> (found in <path>, not the product's)", or "kept
+// beside: ..." when its own name was taken, for each file of a moved-aside
+// tree given back (paths below productFolder, which ends in a backslash).
+void LogGivenBack(RunLog& log, const std::wstring& productFolder,
+                  const std::vector<GivenBack>& givenBack);
+
 // "shortcut: <the .lnk path>: removed", "...: not removed" or "...: kept,
 // it does not name this installation's Norvane.exe".
 void LogShortcutRemoval(RunLog& log, bool ours, bool removed);

@@ -131,6 +131,7 @@ Removal RemoveInstallation(const AnsiText& productFolder, std::vector<AnsiText>&
   journal.Remove();
   LogPendingJournal(log, journal.Path(), journal.Readable());
   LogRemoval(log, recorded, removal);
+  LogGivenBack(log, GbkToWideString(productFolder), removal.givenBack);
   leftOver = removal.notRemoved;
   const bool shortcutRemoved = shortcutIsOurs && DeleteDesktopShortcut(kProductShortcutName);
   LogShortcutRemoval(log, shortcutIsOurs, shortcutRemoved);
@@ -208,8 +209,12 @@ std::int32_t UninstallerMain() {
     FinishAfterOriginal(options.finishHandles);
     return kUninstallDone;
   }
-  if (options.finishLeftovers)
-    return FinishLeftovers(OwnFolder());
+  if (options.finishLeftovers) {
+    WriteRunStart(log, "Norvane Uninstall");
+    const std::int32_t exitCode = FinishLeftovers(OwnFolder(), log);
+    WriteRunEnd(log, exitCode);
+    return exitCode;
+  }
   WriteRunStart(log, "Norvane Uninstall");
   const AnsiText productFolder = OwnFolder();
   if (productFolder.empty()) {

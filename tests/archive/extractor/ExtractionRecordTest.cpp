@@ -776,4 +776,141 @@ TEST_F(ExtractionRecordTest, MovedTreesAreLeftoversThatTheNextCommitDeletesWhole
   EXPECT_EQ(ContentOf(outside + "\\kept.txt"), "outside's own");
 }
 
+// A product file that is a link to a user's file outside (a Unix link,
+// which Wine shows as a plain file): the walk fails at it and names it,
+// nothing is moved, and the undo leaves the link and the user's file
+// byte for byte. A recorded leftover that is such a link is found before
+// the commit and left by it.
+TEST_F(ExtractionRecordTest, AProductFileOrALeftoverThatIsALinkIsNeverMovedOrDeleted) {
+  MakeEarlierInstallation();
+  const std::string outside = scratch / "outside";
+  ASSERT_TRUE(CreateDirectoryA(outside.c_str(), nullptr));
+  const std::string users = outside + "\\users.txt";
+  ASSERT_TRUE(WriteWholeFile(users, "the user's own, outside"));
+  const std::string a = At("top\\a.txt");
+  ASSERT_TRUE(DeleteFileA(a.c_str()));
+  {
+    const ScopedUnixLink link(UnixPathOf(Wide(users)), UnixPathOf(Wide(a)), Wide(a));
+    ASSERT_TRUE(link.Made());
+    ExtractionRecord record;
+    EXPECT_EQ(Extract(&record), 0);
+    EXPECT_EQ(record.failureError, static_cast<std::uint32_t>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(record.linkMet, a);
+    EXPECT_TRUE(record.replacedFiles.empty());
+    EXPECT_TRUE(UndoExtraction(record));
+    EXPECT_EQ(NamesIn(outside), std::vector<std::string>{"users.txt"});
+    EXPECT_EQ(ContentOf(users), "the user's own, outside");
+    EXPECT_EQ(ContentOf(a), "the user's own, outside");
+  }
+  ASSERT_FALSE(PathExists(a));
+  ASSERT_TRUE(WriteWholeFile(a, "old 0"));
+
+  // The run's own file a link by the time it is written again (taken over
+  // from a killed run) or undone: left, the undo not whole.
+  for (const bool undo : {false, true}) {
+    SCOPED_TRACE(undo ? "the undo" : "written again");
+    ExtractionRecord record;
+    if (undo)
+      ASSERT_EQ(Extract(&record), 1);
+    else
+      record.createdFiles = {a};
+    ASSERT_TRUE(DeleteFileA(a.c_str()));
+    {
+      const ScopedUnixLink link(UnixPathOf(Wide(users)), UnixPathOf(Wide(a)), Wide(a));
+      ASSERT_TRUE(link.Made());
+      if (undo) {
+        EXPECT_FALSE(UndoExtraction(record));
+      } else {
+        EXPECT_EQ(Extract(&record), 0);
+        EXPECT_EQ(record.linkMet, a);
+      }
+      EXPECT_EQ(ContentOf(users), "the user's own, outside");
+    }
+    ASSERT_TRUE(RemoveTree(destination));
+    MakeEarlierInstallation();
+  }
+
+  const std::string leftover = At("top\\a.txt") + MovedAsideSuffix(0x0badf00d);
+  const ScopedUnixLink link(UnixPathOf(Wide(users)), UnixPathOf(Wide(leftover)), Wide(leftover));
+  ASSERT_TRUE(link.Made());
+  ExtractionRecord record;
+  record.leftovers = {leftover};
+  ASSERT_EQ(Extract(&record), 1);
+  EXPECT_EQ(LeftoverBehindLink(record), leftover);
+  EXPECT_EQ(CommitExtraction(record), std::vector<std::string>{leftover});
+  EXPECT_EQ(ContentOf(users), "the user's own, outside");
+}
+
+// What came into a tree after it was surveyed is not the product's: a file
+// written into a covered folder while a large file before it is written
+// keeps that folder from being moved (the tree is looked at again right
+// before the move), and a file found in a moved-aside tree when it is
+// deleted is given back into the new tree, under its own name or, where a
+// file stands there, beside it.
+TEST_F(ExtractionRecordTest, WhatCameIntoAMovedTreeIsGivenBackNotDeleted) {
+  const std::string large = scratch / "large.zip";
+  ASSERT_TRUE(WriteFixtureFile(
+      large, BuildZip({Directory("top/"), File("top/p/big.bin", std::string(300000, 'b')),
+                       File("top/p/sub/c.txt", "charlie"), File("top/p/sub/deep/d.txt", "delta")})
+                 .bytes));
+  ASSERT_EQ(Extract(nullptr, large), 1);
+  ASSERT_TRUE(WriteWholeFile(At("top\\p\\mine.txt"), "the user's, keeps p from moving"));
+  static std::string lateFile;
+  static bool written;
+  lateFile = At("top\\p\\sub\\late.txt");
+  written = false;
+  ArchiveExtractor extractor;
+  extractor.chunkHandler = [](ArchiveExtractor&) {
+    if (!written)
+      written = WriteWholeFile(lateFile, "written while big.bin was");
+  };
+  ExtractionRecord record;
+  extractor.record = &record;
+  ASSERT_EQ(extractor.Extract(large, destination), 1);
+  ASSERT_TRUE(written);
+  // sub went file by file; only its folder deep, looked at then, moved whole.
+  ASSERT_EQ(record.replacedFolders.size(), 1u);
+  EXPECT_EQ(record.replacedFolders[0].path, At("top\\p\\sub\\deep"));
+  EXPECT_EQ(CommitExtraction(record),
+            std::vector<std::string>{record.replacedFolders[0].movedAside});
+  EXPECT_EQ(ContentOf(lateFile), "written while big.bin was");
+  ASSERT_TRUE(DeleteFileA(lateFile.c_str()));
+  ASSERT_TRUE(RemoveTree(record.replacedFolders[0].movedAside));
+
+  // Moved whole this time; then files come into the moved-aside tree.
+  ExtractionRecord moved;
+  ASSERT_EQ(Extract(&moved, large), 1);
+  ASSERT_EQ(moved.replacedFolders.size(), 1u);
+  const std::string aside = moved.replacedFolders[0].movedAside;
+  EXPECT_EQ(moved.replacedFolders[0].path, At("top\\p\\sub"));
+  EXPECT_EQ(CommitExtraction(moved), std::vector<std::string>{aside});
+  ASSERT_TRUE(WriteWholeFile(aside + "\\late.txt", "late"));
+  ASSERT_TRUE(CreateDirectoryA((aside + "\\new").c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(aside + "\\new\\n.txt", "in a folder of its own"));
+  ASSERT_TRUE(WriteWholeFile(aside + "\\deep\\taken.txt", "the one in the old tree"));
+  ASSERT_TRUE(WriteWholeFile(At("top\\p\\sub\\deep\\taken.txt"), "the one in the new tree"));
+
+  ExtractionRecord next;
+  next.leftovers = {aside};
+  ASSERT_EQ(Extract(&next, large), 1);
+  const std::vector<std::string> left = CommitExtraction(next);
+  EXPECT_EQ(std::count(left.begin(), left.end(), aside), 0) << testing::PrintToString(left);
+  EXPECT_FALSE(PathExists(aside));
+  EXPECT_EQ(ContentOf(At("top\\p\\sub\\late.txt")), "late");
+  EXPECT_EQ(ContentOf(At("top\\p\\sub\\new\\n.txt")), "in a folder of its own");
+  EXPECT_EQ(ContentOf(At("top\\p\\sub\\deep\\taken.txt")), "the one in the new tree");
+  EXPECT_EQ(ContentOf(At("top\\p\\sub\\deep\\taken (2).txt")), "the one in the old tree");
+  std::vector<GivenBackFile> expected = {
+      {aside + "\\late.txt", At("top\\p\\sub\\late.txt"), false},
+      {aside + "\\deep\\taken.txt", At("top\\p\\sub\\deep\\taken (2).txt"), true},
+      {aside + "\\new\\n.txt", At("top\\p\\sub\\new\\n.txt"), false},
+  };
+  std::vector<GivenBackFile> given = next.givenBack;
+  const auto byFrom = [](const GivenBackFile& x, const GivenBackFile& y) { return x.from < y.from; };
+  std::sort(given.begin(), given.end(), byFrom);
+  std::sort(expected.begin(), expected.end(), byFrom);
+  EXPECT_EQ(given, expected);
+  EXPECT_EQ(ContentOf(At("top\\p\\sub\\c.txt")), "charlie");
+}
+
 }  // namespace
