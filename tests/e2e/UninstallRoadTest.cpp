@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "installation/ExitCodes.h"
-#include "installation/JournalFile.h"
+#include "installation/JournalIdentity.h"
 #include "installation/RecordFile.h"
 #include "installation/RunLog.h"
 #include "tests/e2e/InstallerDriver.h"
@@ -620,6 +620,7 @@ TEST_F(UninstallRoad, EveryStandingInstallationIsListedWithAnUninstallStringOfIt
   EXPECT_EQ(removal.exitCode, 0u);
   WaitForUninstallers();
   EXPECT_FALSE(PathExists(second));
+  ExpectProductIn(Directory());
   EXPECT_NE(LogText(log).find("\r\nApps entry: removed; " + Utf8OfGbk(Product()) +
                               " promoted to the main entry\r\n"),
             std::string::npos)

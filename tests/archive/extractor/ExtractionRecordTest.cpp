@@ -253,6 +253,7 @@ class CheckingJournal final : public ExtractionJournal {
     return Line("R " + suffix + " " + path, path);
   }
   bool NotMade(const AnsiText& path) override { return Line("N " + path, path); }
+  bool Flush() override { return Line("flush", {}); }
   bool Committed() override { return Line("C", {}); }
   void Ended() override { lines.push_back("E"); }
 
@@ -718,7 +719,8 @@ TEST_F(ExtractionRecordTest, AFolderWhoseTreeIsTheArchivesOwnIsMovedAsideWhole) 
 }
 
 // The folder's moved-aside name taken (by a file of the user's): the next
-// tag is tried, the journal told; the user's file stays as it was.
+// tag is tried, the journal told and flushed first (what survives a machine
+// switched off then counts the attempt); the user's file stays as it was.
 TEST_F(ExtractionRecordTest, AFolderWhoseMovedAsideNameIsTakenTakesTheNextOne) {
   constexpr std::uint32_t kTag = 0x00c0ffee;
   MakeEarlierInstallation(false);
@@ -734,9 +736,11 @@ TEST_F(ExtractionRecordTest, AFolderWhoseMovedAsideNameIsTakenTakesTheNextOne) {
   const auto first = std::find(journal.lines.begin(), journal.lines.end(),
                                "R " + MovedAsideSuffix(kTag) + " " + sub);
   ASSERT_NE(first, journal.lines.end());
-  ASSERT_GE(journal.lines.end() - first, 3);
+  ASSERT_GE(journal.lines.end() - first, 4);
   EXPECT_EQ(first[1], "N " + sub);
-  EXPECT_EQ(first[2], "R " + MovedAsideSuffix(kTag + 1) + " " + sub);
+  EXPECT_EQ(first[2], "flush");
+  EXPECT_EQ(first[3], "R " + MovedAsideSuffix(kTag + 1) + " " + sub);
+  EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "flush"), 1);
   EXPECT_EQ(ContentOf(sub + MovedAsideSuffix(kTag)), "the user's");
   EXPECT_TRUE(UndoExtraction(record));
   EXPECT_EQ(SnapshotTree(destination), before);
@@ -802,25 +806,35 @@ TEST_F(ExtractionRecordTest, AProductFileOrALeftoverThatIsALinkIsNeverMovedOrDel
   ASSERT_TRUE(WriteWholeFile(a, "old 0"));
 
   // The run's own file a link by the time it is written again (taken over
-  // from a killed run) or undone: left, the undo not whole.
-  for (const bool undo : {false, true}) {
-    SCOPED_TRACE(undo ? "the undo" : "written again");
+  // from a killed run), or its replacement or its moved-aside original one
+  // by the time it is undone: left, the undo not whole, the other file as
+  // it was.
+  enum class Linked { kWrittenAgain, kReplacement, kOriginal };
+  for (const Linked linked : {Linked::kWrittenAgain, Linked::kReplacement, Linked::kOriginal}) {
+    SCOPED_TRACE(static_cast<int>(linked));
     ExtractionRecord record;
-    if (undo)
-      ASSERT_EQ(Extract(&record), 1);
-    else
+    std::string at = a;
+    if (linked == Linked::kWrittenAgain) {
       record.createdFiles = {a};
-    ASSERT_TRUE(DeleteFileA(a.c_str()));
+    } else {
+      ASSERT_EQ(Extract(&record), 1);
+      ASSERT_FALSE(record.replacedFiles.empty());
+      if (linked == Linked::kOriginal)
+        at = record.replacedFiles[0].movedAside;
+    }
+    ASSERT_TRUE(DeleteFileA(at.c_str()));
     {
-      const ScopedUnixLink link(UnixPathOf(Wide(users)), UnixPathOf(Wide(a)), Wide(a));
+      const ScopedUnixLink link(UnixPathOf(Wide(users)), UnixPathOf(Wide(at)), Wide(at));
       ASSERT_TRUE(link.Made());
-      if (undo) {
-        EXPECT_FALSE(UndoExtraction(record));
-      } else {
+      if (linked == Linked::kWrittenAgain) {
         EXPECT_EQ(Extract(&record), 0);
         EXPECT_EQ(record.linkMet, a);
+      } else {
+        EXPECT_FALSE(UndoExtraction(record));
       }
       EXPECT_EQ(ContentOf(users), "the user's own, outside");
+      if (linked == Linked::kOriginal)
+        EXPECT_EQ(ContentOf(a), "alpha new");
     }
     ASSERT_TRUE(RemoveTree(destination));
     MakeEarlierInstallation();
