@@ -122,10 +122,11 @@ build_installer() {
 # uninstaller removes the product folder, the shortcut and the entry.
 # With OVERWRITE (ifdiff), the script says "SetOverwrite OVERWRITE" before
 # its File.
+peer_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\NorvanePeer'
 build_peer() {
   local tree=$1 out=$2 source=$3 overwrite=${4:-}
   [ -f "$out" ] && [ "$out" -nt "$source" ] && [ "$out" -nt "${BASH_SOURCE[0]}" ] && return 0
-  local size_kib key='Software\Microsoft\Windows\CurrentVersion\Uninstall\NorvanePeer'
+  local size_kib key=${peer_key#HKCU\\}
   size_kib=$(du -sk --apparent-size "$tree/Norvane" | cut -f1)
   cat >"$out.nsi" <<EOF
 Unicode true
@@ -295,8 +296,10 @@ ratio_line() {
 # (pair_ours: the installer's process, after which the script waits for its
 # old trees to go as after a reinstallation above; pair_peer, pair_ifdiff).
 # Each tree is then checked against TREE (printed for pair 0, otherwise
-# only a failure), and the installer's installation is uninstalled (not
-# timed) and the run's directory removed.
+# only a failure), the installer's installation is uninstalled (not timed),
+# the peers' Apps entry and the last shortcut deleted, and the run's
+# directory removed: the prefix is left as the pairs above leave it, with
+# nothing of either installer in it.
 upgrade_pair() {
   local name=$1 next=$2 next_peer=$3 next_ifdiff=$4 next_tree=$5 quiet= r
   [ "$i" -eq 0 ] || quiet=1
@@ -322,6 +325,8 @@ upgrade_pair() {
   tree_check "NSIS ifdiff peer, $name" "$next_tree" "$run/ifdiff" peer $quiet
   timed_ms "$run/ours/Norvane/Uninstall.exe" /S >/dev/null
   wait_removed "$run/ours"
+  timed_ms reg delete "$peer_key" /f >/dev/null
+  rm -f "$desktop/Norvane.lnk"
   rm -rf "$run"
 }
 
