@@ -1,18 +1,19 @@
 #include "app/InstallationJournal.h"
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include <memory>
 #include <set>
 #include <string>
 
 #include "app/InstalledProduct.h"
+#include "app/InstallerScope.h"
 #include "archive/ExtractionRecord.h"
 #include "installation/JournalFile.h"
 #include "shell/ShellFolders.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
+#include "win/MachineFolder.h"
 
 namespace {
 
@@ -105,10 +106,11 @@ Journal StillStanding(const Journal& earlier) {
 }  // namespace
 
 std::wstring InstallationJournalFolder() {
-  const std::wstring localData = WideString(GetSpecialFolder(0, CSIDL_LOCAL_APPDATA));
-  if (localData.empty())
+  const std::wstring parent =
+      WideString(GetSpecialFolder(0, JournalParentCsidl(InstallerScope())));
+  if (parent.empty())
     return {};
-  return JournalFolderIn(localData);
+  return JournalFolderIn(parent);
 }
 
 bool StartInstallationJournal(const AnsiText& directory, ExtractionRecord& record) {
@@ -116,6 +118,12 @@ bool StartInstallationJournal(const AnsiText& directory, ExtractionRecord& recor
   const std::wstring folder = InstallationJournalFolder();
   if (productFolder.empty() || folder.empty())
     return false;
+  // Every administrator's runs share the machine's journals: no ordinary
+  // user may plant one there.
+  if (InstallerScope() == InstallationScope::kMachine && !PrepareMachineFolder(folder)) {
+    record.failureError = GetLastError();
+    return false;
+  }
   const std::wstring path = JournalPathFor(folder, productFolder);
   Journal taken;
   taken.productFolder = productFolder;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/InstalledProduct.h"
+#include "app/InstallerScope.h"
 #include "app/PausePoints.h"
 #include "installation/ProductVersion.h"
 #include "archive/ExtractionRecorder.h"
@@ -100,6 +101,7 @@ bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
   // nor an earlier record is listed as the product's.
   InstallationRecord installed = InstalledRecordOf(record, productFolder);
   installed.place = RecordedPlaceOf(productFolder);
+  installed.scope = InstallerScope();
   const InstallationRecord merged = MergeRecords(earlier, installed);
   const AnsiText recordText = FormatRecord(merged);
 
@@ -112,10 +114,12 @@ bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
                          static_cast<std::uint32_t>(recordText.size())))
     return false;
 
-  const AppsEntrySnapshot earlierEntry = SnapshotAppsEntry();
-  if (!WriteAppsEntry(AppsEntryFor(productFolder, ProgramProductVersion(),
-                                   EstimatedSizeKiB(merged, UninstallerBytes.length)))) {
-    RestoreAppsEntry(earlierEntry);
+  const InstallationScope scope = InstallerScope();
+  const AppsEntrySnapshot earlierEntry = SnapshotAppsEntry(scope);
+  if (!WriteAppsEntry(scope, AppsEntryFor(productFolder, ProgramProductVersion(),
+                                          EstimatedSizeKiB(merged, UninstallerBytes.length),
+                                          TodaysInstallDate()))) {
+    RestoreAppsEntry(scope, earlierEntry);
     return false;
   }
   return true;

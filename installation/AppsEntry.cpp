@@ -7,6 +7,7 @@
 #include "installation/ProductFiles.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
+#include "text/ZeroPadded.h"
 #include "win/FileIdentity.h"
 #include "win/RegistryKey.h"
 
@@ -24,23 +25,43 @@ bool SetNumber(HKEY key, const wchar_t* name, DWORD value) {
                         sizeof(value)) == ERROR_SUCCESS;
 }
 
-RegistryKey CreateEntryKey() {
+HKEY RootOf(InstallationScope scope) {
+  return scope == InstallationScope::kMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+}
+
+// The view every access to the key asks for: the 32-bit one below
+// HKEY_LOCAL_MACHINE (a 32-bit program is redirected there anyway on 64-bit
+// Windows; the flag says so wherever the key is opened), none below
+// HKEY_CURRENT_USER, which has one view.
+REGSAM ViewOf(InstallationScope scope) {
+  return scope == InstallationScope::kMachine ? KEY_WOW64_32KEY : 0;
+}
+
+RegistryKey CreateEntryKey(InstallationScope scope) {
   RegistryKey key;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kAppsEntryKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                      key.Put(), nullptr) != ERROR_SUCCESS)
+  if (RegCreateKeyExW(RootOf(scope), kAppsEntryKey, 0, nullptr, 0, KEY_SET_VALUE | ViewOf(scope),
+                      nullptr, key.Put(), nullptr) != ERROR_SUCCESS)
     key.Reset();
   return key;
 }
 
-bool DeleteEntryKey() {
-  const LSTATUS status = RegDeleteKeyW(HKEY_CURRENT_USER, kAppsEntryKey);
+RegistryKey OpenEntryKey(InstallationScope scope) {
+  RegistryKey key;
+  if (RegOpenKeyExW(RootOf(scope), kAppsEntryKey, 0, KEY_QUERY_VALUE | ViewOf(scope),
+                    key.Put()) != ERROR_SUCCESS)
+    key.Reset();
+  return key;
+}
+
+bool DeleteEntryKey(InstallationScope scope) {
+  const LSTATUS status = RegDeleteKeyExW(RootOf(scope), kAppsEntryKey, ViewOf(scope), 0);
   return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
 }  // namespace
 
 AppsEntry AppsEntryFor(const AnsiText& productFolder, const AnsiText& version,
-                       std::uint32_t estimatedSizeKiB) {
+                       std::uint32_t estimatedSizeKiB, const AnsiText& installDate) {
   const AnsiText uninstaller = "\"" + UninstallerPath(productFolder) + "\"";
   return {.displayName = kAppsEntryDisplayName,
           .displayIcon = ProductProgramPath(productFolder),
@@ -49,13 +70,24 @@ AppsEntry AppsEntryFor(const AnsiText& productFolder, const AnsiText& version,
           .quietUninstallString = uninstaller + " /S",
           .displayVersion = version,
           .publisher = kAppsEntryPublisher,
-          .estimatedSizeKiB = estimatedSizeKiB};
+          .estimatedSizeKiB = estimatedSizeKiB,
+          .installDate = installDate,
+          .language = kAppsEntryLanguage};
 }
 
-AppsEntrySnapshot SnapshotAppsEntry() {
-  RegistryKey key;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kAppsEntryKey, 0, KEY_QUERY_VALUE, key.Put()) !=
-      ERROR_SUCCESS)
+AnsiText InstallDateText(unsigned year, unsigned month, unsigned day) {
+  return ZeroPadded(year, 4) + ZeroPadded(month, 2) + ZeroPadded(day, 2);
+}
+
+AnsiText TodaysInstallDate() {
+  SYSTEMTIME today{};
+  GetLocalTime(&today);
+  return InstallDateText(today.wYear, today.wMonth, today.wDay);
+}
+
+AppsEntrySnapshot SnapshotAppsEntry(InstallationScope scope) {
+  const RegistryKey key = OpenEntryKey(scope);
+  if (!key)
     return std::nullopt;
   DWORD longestName = 0;
   DWORD longestData = 0;
@@ -78,8 +110,8 @@ AppsEntrySnapshot SnapshotAppsEntry() {
   return values;
 }
 
-bool WriteAppsEntry(const AppsEntry& entry) {
-  const RegistryKey key = CreateEntryKey();
+bool WriteAppsEntry(InstallationScope scope, const AppsEntry& entry) {
+  const RegistryKey key = CreateEntryKey(scope);
   return key && SetText(key.Get(), L"DisplayName", entry.displayName) &&
          SetText(key.Get(), L"DisplayIcon", entry.displayIcon) &&
          SetText(key.Get(), L"InstallLocation", entry.installLocation) &&
@@ -88,15 +120,17 @@ bool WriteAppsEntry(const AppsEntry& entry) {
          SetText(key.Get(), L"DisplayVersion", entry.displayVersion) &&
          SetText(key.Get(), L"Publisher", entry.publisher) &&
          SetNumber(key.Get(), L"EstimatedSize", entry.estimatedSizeKiB) &&
+         SetText(key.Get(), L"InstallDate", entry.installDate) &&
+         SetNumber(key.Get(), L"Language", entry.language) &&
          SetNumber(key.Get(), L"NoModify", 1) && SetNumber(key.Get(), L"NoRepair", 1);
 }
 
-bool RestoreAppsEntry(const AppsEntrySnapshot& snapshot) {
-  if (!DeleteEntryKey())
+bool RestoreAppsEntry(InstallationScope scope, const AppsEntrySnapshot& snapshot) {
+  if (!DeleteEntryKey(scope))
     return false;
   if (!snapshot)
     return true;
-  const RegistryKey key = CreateEntryKey();
+  const RegistryKey key = CreateEntryKey(scope);
   if (!key)
     return false;
   for (const RegistryValue& value : *snapshot) {
@@ -111,10 +145,9 @@ namespace {
 
 // A text value of the present key; none without a key or value, or when it
 // has no exact GBK form.
-std::optional<AnsiText> EntryText(const wchar_t* name) {
-  RegistryKey key;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kAppsEntryKey, 0, KEY_QUERY_VALUE, key.Put()) !=
-      ERROR_SUCCESS)
+std::optional<AnsiText> EntryText(InstallationScope scope, const wchar_t* name) {
+  const RegistryKey key = OpenEntryKey(scope);
+  if (!key)
     return std::nullopt;
   wchar_t value[MAX_PATH * 2] = {};
   DWORD bytes = sizeof(value) - sizeof(wchar_t);  // room for a terminator it may lack
@@ -131,8 +164,8 @@ std::optional<AnsiText> EntryText(const wchar_t* name) {
 
 // The uninstaller the entry names: its UninstallString without the quotes
 // around the path.
-std::optional<AnsiText> EntryUninstaller() {
-  std::optional<AnsiText> command = EntryText(L"UninstallString");
+std::optional<AnsiText> EntryUninstaller(InstallationScope scope) {
+  std::optional<AnsiText> command = EntryText(scope, L"UninstallString");
   if (!command || command->empty())
     return std::nullopt;
   if (command->front() != '"')
@@ -167,16 +200,16 @@ bool NamesFolder(const AnsiText& location, const AnsiText& productFolder) {
 
 }  // namespace
 
-std::optional<AnsiText> AppsEntryLocation() {
-  return EntryText(L"InstallLocation");
+std::optional<AnsiText> AppsEntryLocation(InstallationScope scope) {
+  return EntryText(scope, L"InstallLocation");
 }
 
-bool RemoveAppsEntryOf(const AnsiText& productFolder) {
-  const std::optional<AnsiText> location = AppsEntryLocation();
-  const std::optional<AnsiText> uninstaller = EntryUninstaller();
+bool RemoveAppsEntryOf(InstallationScope scope, const AnsiText& productFolder) {
+  const std::optional<AnsiText> location = AppsEntryLocation(scope);
+  const std::optional<AnsiText> uninstaller = EntryUninstaller(scope);
   const bool ours = location && NamesFolder(*location, productFolder);
   const bool orphaned = uninstaller && NoLongerExists(*uninstaller);
   if (!ours && !orphaned)
     return true;
-  return DeleteEntryKey();
+  return DeleteEntryKey(scope);
 }

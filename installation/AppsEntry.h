@@ -1,19 +1,22 @@
 #pragma once
 // The installation's entry in the system's list of programs (Settings >
-// Apps, the control panel's Programs and Features): the per-user key
-// HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Norvane. The
-// installer runs asInvoker, so the entry is the current user's. Texts are
-// GBK and reach the registry through the wide functions, converted with code
-// page 936.
+// Apps, the control panel's Programs and Features): the key
+// Software\Microsoft\Windows\CurrentVersion\Uninstall\Norvane below
+// HKEY_CURRENT_USER for an installation of the current user's, below
+// HKEY_LOCAL_MACHINE in its 32-bit view (KEY_WOW64_32KEY, where a 32-bit
+// program's entries live on 64-bit Windows) for one of every user's
+// (InstallationScope.h). Texts are GBK and reach the registry through the
+// wide functions, converted with code page 936.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "installation/InstallationScope.h"
 #include "text/ByteBlock.h"
 
-// The key below HKEY_CURRENT_USER.
+// The key below the scope's root.
 inline constexpr wchar_t kAppsEntryKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Norvane";
 // The entry's DisplayName and Publisher. The build's package manifest reads
@@ -21,6 +24,8 @@ inline constexpr wchar_t kAppsEntryKey[] =
 // ASCII literals, each on its own line.
 inline constexpr char kAppsEntryDisplayName[] = "Norvane";
 inline constexpr char kAppsEntryPublisher[] = "Norvane";
+// The entry's Language: the product's, Chinese (PRC), LCID 0x0804.
+inline constexpr std::uint32_t kAppsEntryLanguage = 2052;
 
 struct AppsEntry {
   AnsiText displayName;            // DisplayName: "Norvane"
@@ -31,13 +36,21 @@ struct AppsEntry {
   AnsiText displayVersion;         // DisplayVersion: the installer's product version
   AnsiText publisher;              // Publisher
   std::uint32_t estimatedSizeKiB;  // EstimatedSize (REG_DWORD)
+  AnsiText installDate;            // InstallDate: YYYYMMDD, the local date of the installation
+  std::uint32_t language;          // Language (REG_DWORD): kAppsEntryLanguage
   // NoModify and NoRepair are always 1 (REG_DWORD): the entry offers only
   // removal.
 };
 
-// The entry of an installation into productFolder (ending in a backslash).
+// The entry of an installation into productFolder (ending in a backslash)
+// on installDate (InstallDateText).
 AppsEntry AppsEntryFor(const AnsiText& productFolder, const AnsiText& version,
-                       std::uint32_t estimatedSizeKiB);
+                       std::uint32_t estimatedSizeKiB, const AnsiText& installDate);
+
+// The InstallDate form of a date: eight digits, YYYYMMDD.
+AnsiText InstallDateText(unsigned year, unsigned month, unsigned day);
+// InstallDateText of today, the local date (GetLocalTime).
+AnsiText TodaysInstallDate();
 
 // What the key holds before it is written, so that a failed installation
 // puts it back: none when there is no key; otherwise its values as they
@@ -49,18 +62,21 @@ struct RegistryValue {
   bool operator==(const RegistryValue&) const = default;
 };
 using AppsEntrySnapshot = std::optional<std::vector<RegistryValue>>;
-AppsEntrySnapshot SnapshotAppsEntry();
+AppsEntrySnapshot SnapshotAppsEntry(InstallationScope scope);
+
+// Each function below works on the scope's key. Writing below
+// HKEY_LOCAL_MACHINE needs an administrator.
 
 // Creates the key (or opens the existing one) and writes every value; false
 // when any step fails.
-bool WriteAppsEntry(const AppsEntry& entry);
+bool WriteAppsEntry(InstallationScope scope, const AppsEntry& entry);
 
 // Puts the key back as the snapshot had it: deleted when there was none,
 // otherwise holding exactly the snapshot's values. False when that fails.
-bool RestoreAppsEntry(const AppsEntrySnapshot& snapshot);
+bool RestoreAppsEntry(InstallationScope scope, const AppsEntrySnapshot& snapshot);
 
 // The InstallLocation of the present key; none without a key or value.
-std::optional<AnsiText> AppsEntryLocation();
+std::optional<AnsiText> AppsEntryLocation(InstallationScope scope);
 
 // Deletes the key when it belongs to the installation in productFolder (its
 // InstallLocation names that folder, letter case aside or as the same
@@ -69,4 +85,4 @@ std::optional<AnsiText> AppsEntryLocation();
 // installation since moved or renamed: it can start nothing). A key of
 // another installation that stands, or no key, is left alone. False only
 // when a key to delete could not be deleted.
-bool RemoveAppsEntryOf(const AnsiText& productFolder);
+bool RemoveAppsEntryOf(InstallationScope scope, const AnsiText& productFolder);

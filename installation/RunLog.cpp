@@ -4,6 +4,7 @@
 
 #include "installation/ProductVersion.h"
 #include "text/TextConversion.h"
+#include "text/ZeroPadded.h"
 
 bool RunLog::Create(const std::wstring& path) {
   file_.Reset();
@@ -40,27 +41,15 @@ bool RunLog::Flush() {
   return whole;
 }
 
-namespace {
-
-// value in decimal, with zeros in front up to `digits` digits.
-std::string Padded(unsigned value, std::size_t digits) {
-  std::string text = std::to_string(value);
-  if (text.size() < digits)
-    text.insert(0, digits - text.size(), '0');
-  return text;
-}
-
-}  // namespace
-
 void WriteRunStart(RunLog& log, std::string_view program) {
   if (!log.IsOpen())
     return;
   SYSTEMTIME now{};
   GetLocalTime(&now);
   log.Line(std::string(program) + " " + ProgramProductVersion());
-  log.Line("started: " + Padded(now.wYear, 4) + "-" + Padded(now.wMonth, 2) + "-" +
-           Padded(now.wDay, 2) + " " + Padded(now.wHour, 2) + ":" + Padded(now.wMinute, 2) + ":" +
-           Padded(now.wSecond, 2));
+  log.Line("started: " + ZeroPadded(now.wYear, 4) + "-" + ZeroPadded(now.wMonth, 2) + "-" +
+           ZeroPadded(now.wDay, 2) + " " + ZeroPadded(now.wHour, 2) + ":" + ZeroPadded(now.wMinute, 2) + ":" +
+           ZeroPadded(now.wSecond, 2));
   log.Line("command line: " + Utf8OfWide(GetCommandLineW()));
   log.Flush();
 }

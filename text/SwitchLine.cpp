@@ -53,6 +53,13 @@ SwitchLine SplitSwitchLine(const wchar_t* commandLine) {
   return line;
 }
 
+std::wstring_view SwitchesOf(const wchar_t* commandLine) {
+  if (commandLine == nullptr)
+    return {};
+  const std::wstring_view line(commandLine);
+  return line.substr(ProgramNameEnd(line));
+}
+
 std::optional<std::wstring> SwitchValue(const std::wstring& word, std::wstring_view name) {
   if (!std::wstring_view(word).starts_with(name))
     return std::nullopt;

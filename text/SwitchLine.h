@@ -21,6 +21,10 @@ struct SwitchLine {
 // Null reads as the empty line.
 SwitchLine SplitSwitchLine(const wchar_t* commandLine);
 
+// The line after the program's name, as it stands (its leading separators
+// kept): what a program passes on unchanged when it starts itself again.
+std::wstring_view SwitchesOf(const wchar_t* commandLine);
+
 // The value of a word "NAME=value" whose start is `name` (for example
 // L"/LOG="): the rest of the word, with one pair of double quotes around the
 // whole of it taken off; nullopt for any other word.

@@ -1,7 +1,6 @@
 #include "uninstaller/PendingJournal.h"
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include <algorithm>
 
@@ -22,11 +21,11 @@ bool HeldByARunningInstallation(const std::wstring& path) {
 
 }  // namespace
 
-PendingJournal::PendingJournal(const AnsiText& productFolder) {
-  const std::wstring localData = WideString(GetSpecialFolder(0, CSIDL_LOCAL_APPDATA));
-  if (localData.empty())
+PendingJournal::PendingJournal(const AnsiText& productFolder, InstallationScope scope) {
+  const std::wstring parent = WideString(GetSpecialFolder(0, JournalParentCsidl(scope)));
+  if (parent.empty())
     return;
-  const std::wstring journalPath = JournalPathFor(JournalFolderIn(localData), productFolder);
+  const std::wstring journalPath = JournalPathFor(JournalFolderIn(parent), productFolder);
   if (GetFileAttributesW(journalPath.c_str()) == INVALID_FILE_ATTRIBUTES ||
       HeldByARunningInstallation(journalPath))
     return;

@@ -170,7 +170,8 @@ bool FolderStillLists(HANDLE folder, const FileIdentity& file) {
 
 }  // namespace
 
-bool HandOverToFinishingCopy(const AnsiText& productFolder, const std::vector<AnsiText>& folders) {
+bool HandOverToFinishingCopy(const AnsiText& productFolder, InstallationScope scope,
+                             const std::vector<AnsiText>& folders) {
   const LinkFreeFolder product(GbkToWideString(productFolder));
   HandedOver handed;
   if (!product.Valid() || !OpenHandedOver(product, handed))
@@ -202,7 +203,7 @@ bool HandOverToFinishingCopy(const AnsiText& productFolder, const std::vector<An
                      nullptr, copyFolder.c_str(), &startup, &started) != FALSE;
   const UniqueHandle process(copyStarted ? started.hProcess : nullptr);
   const UniqueHandle thread(copyStarted ? started.hThread : nullptr);
-  if (!copyStarted || !DeleteRecord(product) || !RemoveAppsEntryOf(productFolder)) {
+  if (!copyStarted || !DeleteRecord(product) || !RemoveAppsEntryOf(scope, productFolder)) {
     if (copyStarted) {
       TerminateProcess(process.Get(), 1);
       WaitForSingleObject(process.Get(), INFINITE);

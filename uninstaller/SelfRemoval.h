@@ -22,16 +22,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "installation/InstallationScope.h"
 #include "text/ByteBlock.h"
 
 // Starts the finishing copy for productFolder (ending in a backslash), held
 // suspended until the record is deleted and the Apps entry removed
-// (RemoveAppsEntryOf), then lets it run. folders: the recorded folders the
+// (RemoveAppsEntryOf, the entry of the installation's scope), then lets it run. folders: the recorded folders the
 // uninstaller and the record keep from being empty, deepest first (the
 // product folder and its parents). False when any step fails: no copy left
 // running or on disk, the entry kept, the record perhaps gone (the caller
 // writes what is left).
-bool HandOverToFinishingCopy(const AnsiText& productFolder, const std::vector<AnsiText>& folders);
+bool HandOverToFinishingCopy(const AnsiText& productFolder, InstallationScope scope,
+                             const std::vector<AnsiText>& folders);
 
 // The copy's part, started by HandOverToFinishingCopy with the inherited
 // handles (the uninstaller's process first, then its file, then the

@@ -40,9 +40,9 @@ void LogRecordOfAnotherFolder(RunLog& log);
 // removed.
 void LogRemoval(RunLog& log, const InstallationRecord& record, const RemovalOutcome& removal);
 
-// "shortcut: <the .lnk path>: removed", "...: not removed" or "...: kept,
-// it does not name this installation's Norvane.exe".
-void LogShortcutRemoval(RunLog& log, bool ours, bool removed);
+// "shortcut: <the .lnk path on the scope's desktop>: removed", "...: not
+// removed" or "...: kept, it does not name this installation's Norvane.exe".
+void LogShortcutRemoval(RunLog& log, InstallationScope scope, bool ours, bool removed);
 
 // "finishing copy: started, the Apps entry removed" or "finishing copy: not
 // started, the Apps entry kept".
