@@ -18,6 +18,11 @@ bool RunLog::Create(const std::wstring& path) {
   return file_.Valid();
 }
 
+void RunLog::Close() {
+  Flush();
+  file_.Reset();
+}
+
 void RunLog::Line(std::string_view utf8) {
   if (!IsOpen())
     return;

@@ -6,6 +6,10 @@ namespace {
 
 constexpr std::wstring_view kDirectorySwitch = L"/D=";
 
+wchar_t FoldedCase(wchar_t c) {
+  return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
+
 bool IsSeparator(wchar_t c) {
   return c == L' ' || c == L'\t';
 }
@@ -36,7 +40,7 @@ SwitchLine SplitSwitchLine(const wchar_t* commandLine) {
       rest.remove_prefix(1);
     if (rest.empty())
       break;
-    if (rest.starts_with(kDirectorySwitch)) {
+    if (StartsWithSwitch(rest, kDirectorySwitch)) {
       line.directory = std::wstring(rest.substr(kDirectorySwitch.size()));
       break;
     }
@@ -60,8 +64,22 @@ std::wstring_view SwitchesOf(const wchar_t* commandLine) {
   return line.substr(ProgramNameEnd(line));
 }
 
+bool IsSwitch(std::wstring_view word, std::wstring_view name) {
+  return word.size() == name.size() && StartsWithSwitch(word, name);
+}
+
+bool StartsWithSwitch(std::wstring_view word, std::wstring_view name) {
+  if (word.size() < name.size())
+    return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (FoldedCase(word[i]) != FoldedCase(name[i]))
+      return false;
+  }
+  return true;
+}
+
 std::optional<std::wstring> SwitchValue(const std::wstring& word, std::wstring_view name) {
-  if (!std::wstring_view(word).starts_with(name))
+  if (!StartsWithSwitch(word, name))
     return std::nullopt;
   std::wstring_view value = std::wstring_view(word).substr(name.size());
   if (value.size() >= 2 && value.front() == L'"' && value.back() == L'"')

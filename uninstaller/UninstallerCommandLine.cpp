@@ -49,11 +49,11 @@ UninstallerOptions ParseUninstallerCommandLine(const wchar_t* commandLine) {
   const SwitchLine line = SplitSwitchLine(commandLine);
   UninstallerOptions options;
   for (const std::wstring& word : line.words) {
-    if (word == kSilentSwitch)
+    if (IsSwitch(word, kSilentSwitch))
       options.silent = true;
-    else if (word == kLeftoversSwitch)
+    else if (IsSwitch(word, kLeftoversSwitch))
       options.finishLeftovers = true;
-    else if (word.starts_with(kFinishSwitch))
+    else if (StartsWithSwitch(word, kFinishSwitch))
       options.finishHandles = HandleList(std::wstring_view(word).substr(kFinishSwitch.size()));
     else if (std::optional<std::wstring> log = SwitchValue(word, kLogSwitch))
       options.logPath = std::move(*log);

@@ -1,6 +1,6 @@
 #pragma once
 // The uninstaller's command line:
-//   /S               remove without asking or showing anything (upper case)
+//   /S               remove without asking or showing anything
 //   /FINISH=p,f,d... run as the finishing copy (SelfRemoval.h): the decimal
 //                    numbers of the handles it inherited, the uninstaller's
 //                    process first, then its file, then the folders to
@@ -10,8 +10,9 @@
 //   /LOG=file        the run's log (installation/RunLog.h), as the
 //                    installer's /LOG=: one pair of quotes around the path
 //                    taken off
-// The line is cut as text/SwitchLine.h cuts it, the installer's convention;
-// other words (a /D= among them) are ignored: the copy is told no names.
+// The line is cut as text/SwitchLine.h cuts it, the installer's convention,
+// and the names are matched as there, in any case (/s is /S); other words (a
+// /D= among them) are ignored: the copy is told no names.
 
 #include <cstdint>
 #include <optional>

@@ -148,11 +148,12 @@ TEST_F(UnattendedRoad, InstallsIntoAFreshDirectoryExactlyAsTheWindowDoes) {
   EXPECT_TRUE(ReadWholeFile(ArchiveCopy()) == ReadWholeFile(NORVANE_PRODUCT_ARCHIVE_PATH));
 }
 
+// The switches in lower case are the same switches.
 TEST_F(UnattendedRoad, InstallsIntoADirectoryWithSpacesAndChineseCharacters) {
   // "诺文 软件\新 目录": two new levels, GBK characters and spaces.
   const std::string destination =
       *scratch / "\xC5\xB5\xCE\xC4 \xC8\xED\xBC\xFE\\\xD0\xC2 \xC4\xBF\xC2\xBC";
-  const SilentRun run = RunInstaller(L"/NCRC /S /D=" + Wide(destination));
+  const SilentRun run = RunInstaller(L"/s /d=" + Wide(destination));
   ASSERT_TRUE(run.finished) << "the installer did not end";
   EXPECT_EQ(run.exitCode, 0u);
   EXPECT_FALSE(run.windowSeen);
@@ -339,8 +340,8 @@ void ExpectInstalledUnder(const std::string& directory) {
 }
 
 // /S without /D=, as a package manager installs or upgrades: under
-// %LOCALAPPDATA%\Programs on a fresh machine (/d= in lower case is no
-// directory switch), then, after an installation elsewhere, where that one
+// %LOCALAPPDATA%\Programs on a fresh machine (in either case of the
+// switch), then, after an installation elsewhere, where that one
 // is, as long as its uninstaller is there: one installation, one Apps entry.
 TEST_F(UnattendedRoad, WithoutADirectoryInstallsUnderLocalProgramsOrWhereTheEarlierOneIs) {
   const std::string programs = LocalApplicationData() + "\\Programs";
@@ -357,7 +358,7 @@ TEST_F(UnattendedRoad, WithoutADirectoryInstallsUnderLocalProgramsOrWhereTheEarl
     }
   } cleanup{programs, programsExisted};
 
-  for (const wchar_t* arguments : {L"/S", L"/S /d=C:\\Norvane"}) {
+  for (const wchar_t* arguments : {L"/S", L"/s"}) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(arguments)));
     const SilentRun fresh = RunInstaller(arguments);
     ASSERT_TRUE(fresh.finished) << "the installer did not end";
@@ -365,7 +366,6 @@ TEST_F(UnattendedRoad, WithoutADirectoryInstallsUnderLocalProgramsOrWhereTheEarl
     EXPECT_FALSE(fresh.windowSeen);
     ExpectInstalledUnder(programs);
   }
-  EXPECT_FALSE(PathExists("C:\\Norvane"));
   // The second run was a reinstallation: its finisher deletes the old
   // trees meanwhile.
   EXPECT_TRUE(e2e::WaitForLeftoverFinisher(Wide(programs + "\\Norvane")));

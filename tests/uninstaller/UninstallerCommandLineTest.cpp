@@ -16,8 +16,9 @@ TEST(UninstallerCommandLine, Table) {
       {L"\"D:\\x y\\Uninstall.exe\"", false, {}},
       {L"\"D:\\x y\\Uninstall.exe\" /S", true, {}},
       {L"Uninstall.exe\t/S", true, {}},
-      // Upper case only, as the installer's /S; other words are ignored.
-      {L"Uninstall.exe /s /X", false, {}},
+      // Any case, as the installer's /S; other words are ignored.
+      {L"Uninstall.exe /s /X", true, {}},
+      {L"Uninstall.exe /Silent", false, {}},
       // The quoted name may hold the switch's letters.
       {L"\"D:\\ /S\\Uninstall.exe\"", false, {}},
       {L"\"C:\\T\\Uninstall.exe\" /FINISH=124,128", false, {124, 128}},
@@ -43,14 +44,14 @@ TEST(UninstallerCommandLine, Table) {
   }
 }
 
-// /LEFTOVERS, as the installer starts the finisher, in upper case only.
+// /LEFTOVERS, as the installer starts the finisher, in any case.
 TEST(UninstallerCommandLine, LeftoversSwitch) {
   const struct {
     const wchar_t* line;
     bool finishLeftovers;
   } cases[] = {
       {L"\"D:\\诺文 软件\\Norvane\\Uninstall.exe\" /LEFTOVERS", true},
-      {L"Uninstall.exe /leftovers", false},
+      {L"Uninstall.exe /leftovers", true},
       {L"Uninstall.exe /LEFTOVERS=1", false},
       {L"\"D:\\ /LEFTOVERS\\Uninstall.exe\"", false},
       {L"Uninstall.exe /S", false},
