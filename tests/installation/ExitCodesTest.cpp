@@ -15,14 +15,14 @@ static_assert(kSetupShortcutNotWritten == ERROR_CANNOT_MAKE);
 static_assert(kSetupBadCommandLine == ERROR_INVALID_PARAMETER);
 static_assert(kSetupDiskFull == ERROR_DISK_FULL);
 static_assert(kSetupProductRunning == ERROR_BUSY);
-static_assert(kSetupElevationRequired == ERROR_ELEVATION_REQUIRED);
+static_assert(kSetupElevationRequired == 740);  // ERROR_ELEVATION_REQUIRED, which mingw-w64 lacks
 static_assert(kSetupSystemNotSupported == ERROR_BAD_USER_PROFILE);
 static_assert(kSetupAlreadyRunning == ERROR_INSTALL_ALREADY_RUNNING);
 static_assert(kSetupArchiveCopyFailed == ERROR_INSTALL_TEMP_UNWRITABLE);
 static_assert(kUninstallBadCommandLine == ERROR_INVALID_PARAMETER);
 static_assert(kUninstallLeftOver == ERROR_DIR_NOT_EMPTY);
 static_assert(kUninstallProductRunning == ERROR_BUSY);
-static_assert(kUninstallElevationRequired == ERROR_ELEVATION_REQUIRED);
+static_assert(kUninstallElevationRequired == 740);
 static_assert(kUninstallCancelled == ERROR_INSTALL_USEREXIT);
 static_assert(kUninstallAlreadyRunning == ERROR_INSTALL_ALREADY_RUNNING);
 
