@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/InstalledProduct.h"
+#include "app/InstallerScope.h"
 #include "archive/ArchiveExtractor.h"
 #include "archive/ExtractionRecord.h"
 #include "shell/ShellFolders.h"
@@ -83,7 +84,9 @@ void LogShortcut(RunLog& log, const AnsiText& directory, bool written) {
   if (!log.IsOpen())
     return;
   log.Line(
-      "shortcut: " + Utf8OfGbk(ShortcutFilePath(GetSpecialFolderText(), kProductShortcutName)) +
+      "shortcut: " +
+      Utf8OfGbk(ShortcutFilePath(GetSpecialFolderText(0, DesktopFolderCsidl(InstallerScope())),
+                                 kProductShortcutName)) +
       " to " + Utf8OfGbk(InstalledExecutablePath(directory)) +
       (written ? ": written" : ": not written"));
 }
