@@ -22,12 +22,15 @@ bool TrustedOwner(const std::wstring& path) {
                             nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
     return false;
   const LocalMemory held(descriptor);
-  return owner != nullptr &&
-         (IsWellKnownSid(owner, WinBuiltinAdministratorsSid) ||
-          IsWellKnownSid(owner, WinLocalSystemSid) || IsProcessUser(owner));
+  return owner != nullptr && IsTrustedFolderOwner(owner);
 }
 
 }  // namespace
+
+bool IsTrustedFolderOwner(void* owner) {
+  return IsWellKnownSid(owner, WinBuiltinAdministratorsSid) ||
+         IsWellKnownSid(owner, WinLocalSystemSid) || IsProcessUser(owner);
+}
 
 bool PrepareMachineFolder(const std::wstring& path) {
   PSECURITY_DESCRIPTOR descriptor = nullptr;

@@ -20,3 +20,7 @@ inline constexpr wchar_t kMachineFolderSddl[] =
 // the DACL anew. False, with the last error set (ERROR_INVALID_OWNER for a
 // foreign owner), when the folder cannot be had so.
 bool PrepareMachineFolder(const std::wstring& path);
+
+// The owner rule above: Administrators (S-1-5-32-544), SYSTEM (S-1-5-18) or
+// this process's user; owner is a SID.
+bool IsTrustedFolderOwner(void* owner);
