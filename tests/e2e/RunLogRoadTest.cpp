@@ -349,7 +349,8 @@ TEST_F(RunLogRoad, LogsTheWindowRoad) {
 }
 
 // The manifest's Apps entry is the one a real installation writes: its key
-// name (ProductCode), DisplayName, Publisher and DisplayVersion, read back
+// name (ProductCode), DisplayName and Publisher, and its DisplayVersion as
+// the package version (which the entry then does not repeat), read back
 // through the registry functions.
 TEST_F(RunLogRoad, TheManifestsAppsEntryIsTheOneTheInstallerWrites) {
   ASSERT_EQ(RunSetup(L"/S /D=" + Wide(Directory())).exitCode, 0u);
@@ -362,10 +363,13 @@ TEST_F(RunLogRoad, TheManifestsAppsEntryIsTheOneTheInstallerWrites) {
   const std::string entry =
       "AppsAndFeaturesEntries:\n  - DisplayName: '" +
       Utf8(AppsEntryText(L"DisplayName").value_or(L"?")) + "'\n    Publisher: '" +
-      Utf8(AppsEntryText(L"Publisher").value_or(L"?")) + "'\n    DisplayVersion: '" +
-      Utf8(AppsEntryText(L"DisplayVersion").value_or(L"?")) + "'\n    ProductCode: '" + keyName +
+      Utf8(AppsEntryText(L"Publisher").value_or(L"?")) + "'\n    ProductCode: '" + keyName +
       "'\n";
   EXPECT_NE(manifest.find(entry), std::string::npos) << entry << "\nnot in\n" << manifest;
+  const std::string version =
+      "\nPackageVersion: '" + Utf8(AppsEntryText(L"DisplayVersion").value_or(L"?")) + "'\n";
+  EXPECT_NE(manifest.find(version), std::string::npos) << version << "\nnot in\n" << manifest;
+  EXPECT_EQ(manifest.find("DisplayVersion"), std::string::npos) << manifest;
 }
 
 }  // namespace
