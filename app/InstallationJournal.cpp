@@ -106,8 +106,7 @@ Journal StillStanding(const Journal& earlier) {
 }  // namespace
 
 std::wstring InstallationJournalFolder() {
-  const std::wstring parent =
-      WideString(GetSpecialFolder(0, JournalParentCsidl(InstallerScope())));
+  const std::wstring parent = WideString(GetSpecialFolder(0, JournalParentCsidl(InstallerScope())));
   if (parent.empty())
     return {};
   return JournalFolderIn(parent);

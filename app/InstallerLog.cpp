@@ -83,10 +83,9 @@ void LogSettlement(RunLog& log, std::int32_t answer, bool kept, const AnsiText& 
 void LogShortcut(RunLog& log, const AnsiText& directory, bool written) {
   if (!log.IsOpen())
     return;
-  log.Line(
-      "shortcut: " +
-      Utf8OfGbk(ShortcutFilePath(GetSpecialFolderText(0, DesktopFolderCsidl(InstallerScope())),
-                                 kProductShortcutName)) +
-      " to " + Utf8OfGbk(InstalledExecutablePath(directory)) +
-      (written ? ": written" : ": not written"));
+  log.Line("shortcut: " +
+           Utf8OfGbk(ShortcutFilePath(GetSpecialFolderText(0, DesktopFolderCsidl(InstallerScope())),
+                                      kProductShortcutName)) +
+           " to " + Utf8OfGbk(InstalledExecutablePath(directory)) +
+           (written ? ": written" : ": not written"));
 }

@@ -47,8 +47,8 @@ RegistryKey CreateEntryKey(InstallationScope scope) {
 
 RegistryKey OpenEntryKey(InstallationScope scope) {
   RegistryKey key;
-  if (RegOpenKeyExW(RootOf(scope), kAppsEntryKey, 0, KEY_QUERY_VALUE | ViewOf(scope),
-                    key.Put()) != ERROR_SUCCESS)
+  if (RegOpenKeyExW(RootOf(scope), kAppsEntryKey, 0, KEY_QUERY_VALUE | ViewOf(scope), key.Put()) !=
+      ERROR_SUCCESS)
     key.Reset();
   return key;
 }

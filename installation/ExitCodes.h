@@ -29,13 +29,13 @@ struct ExitCodeEntry {
 // NorvaneSetup.exe.
 inline constexpr std::int32_t kSetupInstalled = 0;
 inline constexpr std::int32_t kSetupFailed = 1;
-inline constexpr std::int32_t kSetupAccessDenied = 5;          // ERROR_ACCESS_DENIED
-inline constexpr std::int32_t kSetupFileInUse = 32;            // ERROR_SHARING_VIOLATION
-inline constexpr std::int32_t kSetupShortcutNotWritten = 82;   // ERROR_CANNOT_MAKE
-inline constexpr std::int32_t kSetupBadCommandLine = 87;       // ERROR_INVALID_PARAMETER
-inline constexpr std::int32_t kSetupDiskFull = 112;            // ERROR_DISK_FULL
-inline constexpr std::int32_t kSetupProductRunning = 170;      // ERROR_BUSY
-inline constexpr std::int32_t kSetupElevationRequired = 740;   // ERROR_ELEVATION_REQUIRED
+inline constexpr std::int32_t kSetupAccessDenied = 5;         // ERROR_ACCESS_DENIED
+inline constexpr std::int32_t kSetupFileInUse = 32;           // ERROR_SHARING_VIOLATION
+inline constexpr std::int32_t kSetupShortcutNotWritten = 82;  // ERROR_CANNOT_MAKE
+inline constexpr std::int32_t kSetupBadCommandLine = 87;      // ERROR_INVALID_PARAMETER
+inline constexpr std::int32_t kSetupDiskFull = 112;           // ERROR_DISK_FULL
+inline constexpr std::int32_t kSetupProductRunning = 170;     // ERROR_BUSY
+inline constexpr std::int32_t kSetupElevationRequired = 740;  // ERROR_ELEVATION_REQUIRED
 // ERROR_BAD_USER_PROFILE: the nearest of Windows' codes to an account (the
 // system account) without a user profile of its own to install for.
 inline constexpr std::int32_t kSetupSystemNotSupported = 1253;
@@ -86,12 +86,12 @@ inline constexpr ExitCodeEntry kSetupExitCodes[] = {
 // Uninstall.exe.
 inline constexpr std::int32_t kUninstallDone = 0;
 inline constexpr std::int32_t kUninstallFailed = 1;
-inline constexpr std::int32_t kUninstallBadCommandLine = 87;    // ERROR_INVALID_PARAMETER
-inline constexpr std::int32_t kUninstallLeftOver = 145;         // ERROR_DIR_NOT_EMPTY
-inline constexpr std::int32_t kUninstallProductRunning = 170;   // ERROR_BUSY
+inline constexpr std::int32_t kUninstallBadCommandLine = 87;      // ERROR_INVALID_PARAMETER
+inline constexpr std::int32_t kUninstallLeftOver = 145;           // ERROR_DIR_NOT_EMPTY
+inline constexpr std::int32_t kUninstallProductRunning = 170;     // ERROR_BUSY
 inline constexpr std::int32_t kUninstallElevationRequired = 740;  // ERROR_ELEVATION_REQUIRED
-inline constexpr std::int32_t kUninstallCancelled = 1602;       // ERROR_INSTALL_USEREXIT
-inline constexpr std::int32_t kUninstallAlreadyRunning = 1618;  // ERROR_INSTALL_ALREADY_RUNNING
+inline constexpr std::int32_t kUninstallCancelled = 1602;         // ERROR_INSTALL_USEREXIT
+inline constexpr std::int32_t kUninstallAlreadyRunning = 1618;    // ERROR_INSTALL_ALREADY_RUNNING
 
 inline constexpr ExitCodeEntry kUninstallExitCodes[] = {
     {kUninstallDone, "kUninstallDone", "",

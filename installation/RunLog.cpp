@@ -53,8 +53,8 @@ void WriteRunStart(RunLog& log, std::string_view program) {
   GetLocalTime(&now);
   log.Line(std::string(program) + " " + ProgramProductVersion());
   log.Line("started: " + ZeroPadded(now.wYear, 4) + "-" + ZeroPadded(now.wMonth, 2) + "-" +
-           ZeroPadded(now.wDay, 2) + " " + ZeroPadded(now.wHour, 2) + ":" + ZeroPadded(now.wMinute, 2) + ":" +
-           ZeroPadded(now.wSecond, 2));
+           ZeroPadded(now.wDay, 2) + " " + ZeroPadded(now.wHour, 2) + ":" +
+           ZeroPadded(now.wMinute, 2) + ":" + ZeroPadded(now.wSecond, 2));
   log.Line("command line: " + Utf8OfWide(GetCommandLineW()));
   log.Flush();
 }

@@ -28,8 +28,8 @@ bool CreateDesktopShortcut(const AnsiText& name, const AnsiText& target, const A
                            const AnsiText& description, const AnsiText& hotkey,
                            std::int32_t desktopCsidl) {
   const std::optional<ShortcutPlan> plan =
-      PlanShortcut(GetSpecialFolderText(0, desktopCsidl), name, target, arguments, iconLocation, windowStyle,
-                   description, hotkey);
+      PlanShortcut(GetSpecialFolderText(0, desktopCsidl), name, target, arguments, iconLocation,
+                   windowStyle, description, hotkey);
   if (!plan) {
     return false;
   }

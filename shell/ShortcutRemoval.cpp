@@ -20,8 +20,7 @@ AnsiText DesktopShortcutPath(const AnsiText& name, std::int32_t desktopCsidl) {
 
 }  // namespace
 
-bool DesktopShortcutNames(const AnsiText& name, const AnsiText& target,
-                          std::int32_t desktopCsidl) {
+bool DesktopShortcutNames(const AnsiText& name, const AnsiText& target, std::int32_t desktopCsidl) {
   const AnsiText shortcutPath = DesktopShortcutPath(name, desktopCsidl);
   const ComInitialization com;
   return !shortcutPath.empty() && ShortcutFileNamesTarget(shortcutPath, target);
@@ -29,7 +28,8 @@ bool DesktopShortcutNames(const AnsiText& name, const AnsiText& target,
 
 bool DeleteDesktopShortcut(const AnsiText& name, std::int32_t desktopCsidl) {
   std::wstring shortcutPath;
-  if (!GbkToWideExact(DesktopShortcutPath(name, desktopCsidl), shortcutPath) || shortcutPath.empty())
+  if (!GbkToWideExact(DesktopShortcutPath(name, desktopCsidl), shortcutPath) ||
+      shortcutPath.empty())
     return true;
   return DeleteFileW(shortcutPath.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
 }

@@ -27,11 +27,10 @@
 
 // Starts the finishing copy for productFolder (ending in a backslash), held
 // suspended until the record is deleted and the Apps entry removed
-// (RemoveAppsEntryOf, the entry of the installation's scope), then lets it run. folders: the recorded folders the
-// uninstaller and the record keep from being empty, deepest first (the
-// product folder and its parents). False when any step fails: no copy left
-// running or on disk, the entry kept, the record perhaps gone (the caller
-// writes what is left).
+// (RemoveAppsEntryOf, the entry of the installation's scope), then lets it run. folders: the
+// recorded folders the uninstaller and the record keep from being empty, deepest first (the product
+// folder and its parents). False when any step fails: no copy left running or on disk, the entry
+// kept, the record perhaps gone (the caller writes what is left).
 bool HandOverToFinishingCopy(const AnsiText& productFolder, InstallationScope scope,
                              const std::vector<AnsiText>& folders);
 

@@ -363,8 +363,7 @@ TEST_F(RunLogRoad, TheManifestsAppsEntryIsTheOneTheInstallerWrites) {
   const std::string entry =
       "AppsAndFeaturesEntries:\n  - DisplayName: '" +
       Utf8(AppsEntryText(L"DisplayName").value_or(L"?")) + "'\n    Publisher: '" +
-      Utf8(AppsEntryText(L"Publisher").value_or(L"?")) + "'\n    ProductCode: '" + keyName +
-      "'\n";
+      Utf8(AppsEntryText(L"Publisher").value_or(L"?")) + "'\n    ProductCode: '" + keyName + "'\n";
   EXPECT_NE(manifest.find(entry), std::string::npos) << entry << "\nnot in\n" << manifest;
   const std::string version =
       "\nPackageVersion: '" + Utf8(AppsEntryText(L"DisplayVersion").value_or(L"?")) + "'\n";

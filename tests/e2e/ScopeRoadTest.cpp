@@ -143,8 +143,8 @@ TEST_F(ScopeRoad, AMachineAndAUserInstallationStandSideBySide) {
             L"\"" + MachineProduct() + L"\\Uninstall.exe\" /S");
   EXPECT_EQ(AppsEntryNumber(L"Language", EntryRoot::kMachine), 2052u);
   EXPECT_EQ(AppsEntryText(L"InstallDate", EntryRoot::kMachine).value_or(L"").size(), 8u);
-  EXPECT_EQ(ReadShortcutFile(MachineShortcut()), ProductShortcut(MachineProduct().substr(
-                                                     0, MachineProduct().rfind(L'\\'))));
+  EXPECT_EQ(ReadShortcutFile(MachineShortcut()),
+            ProductShortcut(MachineProduct().substr(0, MachineProduct().rfind(L'\\'))));
   EXPECT_EQ(AppsEntryText(L"InstallLocation", EntryRoot::kCurrentUser), UserProduct());
   EXPECT_EQ(AppsEntryNumber(L"Language", EntryRoot::kCurrentUser), 2052u);
   EXPECT_EQ(ReadShortcutFile(UserShortcut()), ProductShortcut(UserDirectory()));
@@ -197,9 +197,9 @@ TEST_F(ScopeRoad, TheAccountRefusalsWriteNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.exitCode);
     const std::wstring log = Wide(*scratch / "refused.log");
-    const e2e::WatchedRun run = Run(std::wstring(c.arguments) + L" /LOG=\"" + log +
-                                        L"\" /D=" + UserDirectory(),
-                                    c.accountSwitch);
+    const e2e::WatchedRun run =
+        Run(std::wstring(c.arguments) + L" /LOG=\"" + log + L"\" /D=" + UserDirectory(),
+            c.accountSwitch);
     ASSERT_TRUE(run.finished);
     EXPECT_FALSE(run.windowSeen);
     EXPECT_EQ(run.exitCode, c.exitCode);

@@ -54,14 +54,14 @@ class AppsEntryTest : public testing::TestWithParam<ScopeCase> {
   bool Exists() const { return AppsEntryExists(GetParam().root); }
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Scopes, AppsEntryTest,
-    testing::Values(
-        ScopeCase{InstallationScope::kUser, EntryRoot::kCurrentUser, EntryRoot::kMachine},
-        ScopeCase{InstallationScope::kMachine, EntryRoot::kMachine, EntryRoot::kCurrentUser}),
-    [](const testing::TestParamInfo<ScopeCase>& info) {
-      return std::string(ScopeName(info.param.scope));
-    });
+INSTANTIATE_TEST_SUITE_P(Scopes, AppsEntryTest,
+                         testing::Values(ScopeCase{InstallationScope::kUser,
+                                                   EntryRoot::kCurrentUser, EntryRoot::kMachine},
+                                         ScopeCase{InstallationScope::kMachine, EntryRoot::kMachine,
+                                                   EntryRoot::kCurrentUser}),
+                         [](const testing::TestParamInfo<ScopeCase>& info) {
+                           return std::string(ScopeName(info.param.scope));
+                         });
 
 TEST(InstallDateTest, EightDigitsYearMonthDay) {
   const struct {
@@ -79,8 +79,7 @@ TEST_P(AppsEntryTest, EveryValueReadsBackThroughTheWideFunctions) {
   EXPECT_EQ(Text(L"DisplayIcon"), kWideProductFolder + L"\\Norvane.exe");
   EXPECT_EQ(Text(L"InstallLocation"), kWideProductFolder);
   EXPECT_EQ(Text(L"UninstallString"), L"\"" + kWideProductFolder + L"\\Uninstall.exe\"");
-  EXPECT_EQ(Text(L"QuietUninstallString"),
-            L"\"" + kWideProductFolder + L"\\Uninstall.exe\" /S");
+  EXPECT_EQ(Text(L"QuietUninstallString"), L"\"" + kWideProductFolder + L"\\Uninstall.exe\" /S");
   EXPECT_EQ(Text(L"DisplayVersion"), L"1.0.0.0");
   EXPECT_EQ(Text(L"Publisher"), L"Norvane");
   EXPECT_EQ(Number(L"EstimatedSize"), 25601u);
@@ -104,13 +103,12 @@ TEST_P(AppsEntryTest, ARestoredSnapshotIsTheKeyAsItWas) {
   ASSERT_TRUE(WriteAppsEntry(Scope(), AppsEntryFor("E:\\old\\Norvane\\", "0.9", 7, "20270104")));
   const DWORD extra = 5;
   HKEY key = nullptr;
-  ASSERT_EQ(RegOpenKeyExW(GetParam().root == EntryRoot::kMachine ? HKEY_LOCAL_MACHINE
-                                                                 : HKEY_CURRENT_USER,
-                          kAppsEntrySubkey, 0,
-                          KEY_SET_VALUE |
-                              (GetParam().root == EntryRoot::kMachine ? KEY_WOW64_32KEY : 0),
-                          &key),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegOpenKeyExW(GetParam().root == EntryRoot::kMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
+                    kAppsEntrySubkey, 0,
+                    KEY_SET_VALUE | (GetParam().root == EntryRoot::kMachine ? KEY_WOW64_32KEY : 0),
+                    &key),
+      ERROR_SUCCESS);
   RegSetValueExW(key, L"Custom", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&extra),
                  sizeof(extra));
   RegDeleteValueW(key, L"NoRepair");

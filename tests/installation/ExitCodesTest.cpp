@@ -42,9 +42,9 @@ const TableCase kTables[] = {
 };
 
 // The package manager's return responses the tables may use.
-const std::set<std::string> kResponses = {"packageInUse", "installInProgress", "fileInUse",
-                                          "diskFull",     "invalidParameter",  "cancelledByUser",
-                                          "systemNotSupported", "custom"};
+const std::set<std::string> kResponses = {
+    "packageInUse",     "installInProgress", "fileInUse",          "diskFull",
+    "invalidParameter", "cancelledByUser",   "systemNotSupported", "custom"};
 
 TEST(ExitCodesTest, EveryTableListsEachCodeOnceWithItsMeaning) {
   for (const TableCase& table : kTables) {

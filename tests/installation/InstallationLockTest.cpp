@@ -21,8 +21,8 @@ bool FreeForAnotherThread(InstallationScope scope = InstallationScope::kUser) {
 TEST(InstallationLockTest, OneHolderAtATime) {
   const struct {
     InstallationScope scope;
-    const wchar_t* name;     // the mutex it holds
-    InstallationScope other; // whose lock stays free meanwhile
+    const wchar_t* name;      // the mutex it holds
+    InstallationScope other;  // whose lock stays free meanwhile
   } cases[] = {
       {InstallationScope::kUser, kInstallationLockName, InstallationScope::kMachine},
       {InstallationScope::kMachine, kMachineInstallationLockName, InstallationScope::kUser},

@@ -22,8 +22,7 @@ enum class EntryRoot { kCurrentUser, kMachine };
 std::optional<std::wstring> AppsEntryText(const wchar_t* name,
                                           EntryRoot root = EntryRoot::kCurrentUser);
 // A REG_DWORD value; none when the key or the value is missing.
-std::optional<DWORD> AppsEntryNumber(const wchar_t* name,
-                                     EntryRoot root = EntryRoot::kCurrentUser);
+std::optional<DWORD> AppsEntryNumber(const wchar_t* name, EntryRoot root = EntryRoot::kCurrentUser);
 bool AppsEntryExists(EntryRoot root = EntryRoot::kCurrentUser);
 // Deletes the key (and nothing else); a missing key is no failure.
 void DeleteAppsEntry(EntryRoot root = EntryRoot::kCurrentUser);
