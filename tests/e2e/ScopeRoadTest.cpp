@@ -105,9 +105,12 @@ class ScopeRoad : public testing::Test {
       settings.push_back({accountSwitch, L"1"});
     return settings;
   }
-  e2e::WatchedRun Run(const std::wstring& arguments, const wchar_t* accountSwitch = nullptr) {
+  // waitMilliseconds bounds a run that went wrong (a refusal ends at once,
+  // before any window): it is then ended and counts as not finished.
+  e2e::WatchedRun Run(const std::wstring& arguments, const wchar_t* accountSwitch = nullptr,
+                      DWORD waitMilliseconds = 60000) {
     return e2e::RunWatched(L"\"" + SetupExecutablePath() + L"\" " + arguments,
-                           Wide(scratch->Path()), Environment(accountSwitch));
+                           Wide(scratch->Path()), Environment(accountSwitch), waitMilliseconds);
   }
   e2e::WatchedRun RunCommand(const std::wstring& commandLine,
                              const wchar_t* accountSwitch = nullptr) {
@@ -199,7 +202,7 @@ TEST_F(ScopeRoad, TheAccountRefusalsWriteNothing) {
     const std::wstring log = Wide(*scratch / "refused.log");
     const e2e::WatchedRun run =
         Run(std::wstring(c.arguments) + L" /LOG=\"" + log + L"\" /D=" + UserDirectory(),
-            c.accountSwitch);
+            c.accountSwitch, 15000);
     ASSERT_TRUE(run.finished);
     EXPECT_FALSE(run.windowSeen);
     EXPECT_EQ(run.exitCode, c.exitCode);
