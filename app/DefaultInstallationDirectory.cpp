@@ -3,12 +3,11 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <optional>
 #include <string>
 
 #include "app/InstalledProduct.h"
 #include "app/InstallerScope.h"
-#include "installation/AppsEntry.h"
+#include "installation/AppsEntries.h"
 #include "shell/ShellFolders.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
@@ -55,8 +54,8 @@ AnsiText DirectoryOfEarlierInstallation(const AnsiText& installLocation) {
 
 AnsiText DefaultInstallationDirectory() {
   const InstallationScope scope = InstallerScope();
-  if (const std::optional<AnsiText> location = AppsEntryLocation(scope)) {
-    const AnsiText earlier = DirectoryOfEarlierInstallation(*location);
+  for (const AnsiText& location : StandingAppsEntryLocations(AppsEntriesOf(scope))) {
+    const AnsiText earlier = DirectoryOfEarlierInstallation(location);
     if (!earlier.empty())
       return earlier;
   }

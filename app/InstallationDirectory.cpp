@@ -1,8 +1,11 @@
 #include "app/InstallationDirectory.h"
 
 #include <string>
+#include <string_view>
 
+#include "app/InstalledProduct.h"
 #include "archive/FileSystemPath.h"
+#include "text/PathCompare.h"
 #include "text/TextConversion.h"
 #include "text/TrimmedComponent.h"
 
@@ -30,4 +33,24 @@ bool NormalInstallationDirectory(const AnsiText& typed, AnsiText& normal) {
     return false;
   normal = text;
   return true;
+}
+
+AnsiText DirectoryOfNamedLocation(const AnsiText& typed) {
+  AnsiText normal;
+  std::wstring wide;
+  if (!NormalInstallationDirectory(typed, normal) || !GbkToWideExact(normal, wide))
+    return typed;
+  const std::size_t cut = wide.rfind(L'\\');
+  const std::string_view entry(kProductFolderEntry);
+  const std::wstring productFolderName(entry.begin(), entry.end() - 1);
+  if (cut == std::wstring::npos ||
+      WidePathKey(wide.substr(cut + 1)) != WidePathKey(productFolderName))
+    return typed;
+  std::wstring parent = wide.substr(0, cut);
+  if (!parent.empty() && parent.back() == L':')
+    parent += L'\\';
+  AnsiText directory;
+  if (!WideToGbkExact(parent, directory))
+    return typed;
+  return directory;
 }

@@ -17,3 +17,14 @@
 // not be the one the text names), or when the resolved path is not whole
 // GBK.
 bool NormalInstallationDirectory(const AnsiText& typed, AnsiText& normal);
+
+// The installation directory that a /D= names, given as typed: the directory
+// above it when the last component of its normal form is the product
+// folder's own name ("Norvane", in any case), in its normal form, so that
+// a location passed back from the Apps entry's InstallLocation
+// (C:\Apps\Norvane) installs into that very folder rather than into
+// C:\Apps\Norvane\Norvane; a root keeps its backslash (C:\Norvane gives
+// C:\). Any other text, one without a normal form among them, as typed:
+// the installation normalizes or refuses it as any other. The path box
+// keeps its own rule (the folder typed gets the product folder below it).
+AnsiText DirectoryOfNamedLocation(const AnsiText& typed);

@@ -10,7 +10,9 @@
 #include "app/InstallerScope.h"
 #include "app/PausePoints.h"
 #include "installation/ProductVersion.h"
+#include "archive/ExtractionRecord.h"
 #include "archive/ExtractionRecorder.h"
+#include "installation/AppsEntries.h"
 #include "installation/AppsEntry.h"
 #include "installation/RecordFile.h"
 #include "installation/RecordPlace.h"
@@ -97,6 +99,14 @@ bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
   const AnsiText recordPath = RecordPath(productFolder);
   const InstallationRecord earlier = EarlierRecord(record, recordPath);
   TakeUpLeftovers(earlier, record);
+  // A leftover the commit would leave as a link fails the run here, while
+  // it can still be undone, as a link in the walk's way does.
+  const AnsiText link = LeftoverBehindLink(record);
+  if (!link.empty()) {
+    record.linkMet = link;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   // Taken before anything is written here, so that neither the uninstaller
   // nor an earlier record is listed as the product's.
   InstallationRecord installed = InstalledRecordOf(record, productFolder);
@@ -114,15 +124,10 @@ bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
                          static_cast<std::uint32_t>(recordText.size())))
     return false;
 
-  const InstallationScope scope = InstallerScope();
-  const AppsEntrySnapshot earlierEntry = SnapshotAppsEntry(scope);
-  if (!WriteAppsEntry(scope, AppsEntryFor(productFolder, ProgramProductVersion(),
-                                          EstimatedSizeKiB(merged, UninstallerBytes.length),
-                                          TodaysInstallDate()))) {
-    RestoreAppsEntry(scope, earlierEntry);
-    return false;
-  }
-  return true;
+  return RegisterAppsEntry(AppsEntriesOf(InstallerScope()), productFolder,
+                           AppsEntryFor(productFolder, ProgramProductVersion(),
+                                        EstimatedSizeKiB(merged, UninstallerBytes.length),
+                                        TodaysInstallDate()));
 }
 
 bool RecordInstallationLeftovers(const AnsiText& directory,

@@ -10,6 +10,7 @@
 #include "app/InstallerIdentifiers.h"
 #include "app/InstallerLog.h"
 #include "app/InstallerScope.h"
+#include "app/PausePoints.h"
 #include "app/SessionEndReason.h"
 #include "archive/ExtractionRecord.h"
 #include "installation/InstallationLock.h"
@@ -85,6 +86,7 @@ InstallOutcome Install(const AnsiText& archivePath, const AnsiText& directory) {
   std::int32_t answer = 0;
   if (StartInstallationJournal(directory, record)) {
     const ExtractionRecording recording(record);
+    CountComponentWalkPoints();
     answer = CallComponentOperation(kInstallerWindowId, kZipComponentId, kExtractArchiveOperation,
                                     {archivePath, directory});
   }

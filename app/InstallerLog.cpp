@@ -47,6 +47,18 @@ void LogArchiveCopy(RunLog& log, const AnsiText& path, bool held) {
   log.Flush();
 }
 
+namespace {
+
+// "link: <path>: ..." when a link stopped the run.
+void LogLinkMet(RunLog& log, const ExtractionRecord& record) {
+  if (!record.linkMet.empty())
+    log.Line("link: " + Utf8OfGbk(record.linkMet) +
+             ": a link, or behind one, left as it is: nothing moved, replaced or deleted "
+             "through it");
+}
+
+}  // namespace
+
 void LogUnpacking(RunLog& log, std::int32_t answer, const ExtractionRecord& record) {
   if (!log.IsOpen())
     return;
@@ -58,6 +70,7 @@ void LogUnpacking(RunLog& log, std::int32_t answer, const ExtractionRecord& reco
       line += " at " + Utf8OfGbk(record.failurePath) + ": " + WindowsErrorText(record.failureError);
     log.Line(line);
   }
+  LogLinkMet(log, record);
   log.Line("files created: " + std::to_string(record.createdFiles.size()) +
            ", replaced: " + std::to_string(record.replacedFiles.size()) +
            "; folders created: " + std::to_string(record.createdFolders.size()));
@@ -70,11 +83,16 @@ void LogSettlement(RunLog& log, std::int32_t answer, bool kept, const AnsiText& 
   if (kept) {
     log.Line("registration: Uninstall.exe, Uninstall.dat and the Apps entry written");
     log.Line("installation: kept, the replaced files' originals deleted");
+    for (const GivenBackFile& file : record.givenBack)
+      log.Line((file.beside ? "kept beside: " : "given back: ") + Utf8OfGbk(file.to) +
+               " (found in " + Utf8OfGbk(file.from) + ", not the product's)");
   } else {
-    if (answer == kExtractionCompleted)
+    if (answer == kExtractionCompleted) {
       log.Line("registration: failed in " + Utf8OfGbk(InstalledProductFolder(directory)) +
                " (Uninstall.exe, Uninstall.dat or the Apps entry): " +
                WindowsErrorText(record.failureError));
+      LogLinkMet(log, record);
+    }
     log.Line("undo: the created files and folders removed, the replaced files put back");
   }
   log.Flush();
@@ -87,5 +105,6 @@ void LogShortcut(RunLog& log, const AnsiText& directory, bool written) {
            Utf8OfGbk(ShortcutFilePath(GetSpecialFolderText(0, DesktopFolderCsidl(InstallerScope())),
                                       kProductShortcutName)) +
            " to " + Utf8OfGbk(InstalledExecutablePath(directory)) +
-           (written ? ": written" : ": not written"));
+           (written ? ": written"
+                    : ": not written; the installation is kept and complete without it"));
 }

@@ -49,5 +49,6 @@ void LogSettlement(RunLog& log, std::int32_t answer, bool kept, const AnsiText& 
                    const ExtractionRecord& record);
 
 // "shortcut: <the .lnk path> to <the program>: written" or "...: not
-// written".
+// written; the installation is kept and complete without it" (a run that
+// ends with exit code 0 all the same, UnattendedInstall.h).
 void LogShortcut(RunLog& log, const AnsiText& directory, bool written);

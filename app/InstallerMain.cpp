@@ -8,11 +8,13 @@
 #include "app/InstallerCommandLine.h"
 #include "app/InstallerDefinition.h"
 #include "app/InstallerIdentifiers.h"
+#include "app/InstallationDirectory.h"
 #include "app/InstallerLog.h"
 #include "app/InstallerScope.h"
 #include "app/ScopeGate.h"
 #include "app/SessionEndReason.h"
 #include "app/UnattendedInstall.h"
+#include "app/UsageBox.h"
 #include "installation/ExitCodes.h"
 #include "installation/InstallationLock.h"
 #include "installation/UninstallerCopies.h"
@@ -45,11 +47,22 @@ std::int32_t InstallerMain() {
     return kSetupBadCommandLine;
   WriteRunStart(log, "Norvane Setup");
   // A faulty line ends the run before anything is written, with or without
-  // /S: a tool learns from the code, the log says which word.
+  // /S: a tool learns from the code, the log says which word, and a person
+  // who typed it (no /S) sees the usage box naming it rather than a window
+  // that would go on as if the line were right. Asked for, the usage box
+  // ends the run too, a success.
   if (options.fault != CommandLineFault::kNone) {
     log.Line(CommandLineFaultLine(options) + ", nothing written");
+    if (!options.silent)
+      ShowUsageBox(options);
     WriteRunEnd(log, kSetupBadCommandLine);
     return kSetupBadCommandLine;
+  }
+  if (options.help) {
+    log.Line("command line: usage shown, nothing written");
+    ShowUsageBox(options);
+    WriteRunEnd(log, 0);
+    return 0;
   }
   // The scope is settled before anything is written: a run that may not
   // install in it changes nothing.
@@ -100,8 +113,8 @@ std::int32_t InstallerMain() {
       LogLockHeldElsewhere(log);
       exitCode = kSetupAlreadyRunning;
     } else {
-      const AnsiText directory =
-          options.hasDirectory ? options.directory : DefaultInstallationDirectory();
+      const AnsiText directory = options.hasDirectory ? DirectoryOfNamedLocation(options.directory)
+                                                      : DefaultInstallationDirectory();
       const SessionEndGuard guard(GbkToWideString(kInstallingReason).c_str());
       exitCode = RunUnattendedInstall(directory, InstallerUnattendedSteps(), log);
     }
@@ -112,7 +125,8 @@ std::int32_t InstallerMain() {
   StartInstallerRuntime();
   const HWND window = LoadWindow(kInstallerWindowId, kInstallerWindowComponentId);
   if (window != nullptr && options.hasDirectory)
-    WriteTextProperty(kInstallerWindowId, kPathEditId, kEditTextProperty, options.directory);
+    WriteTextProperty(kInstallerWindowId, kPathEditId, kEditTextProperty,
+                      DirectoryOfNamedLocation(options.directory));
   RunMessageLoop();
   ShutDownRuntime();
   WriteRunEnd(log, 0);

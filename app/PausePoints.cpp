@@ -7,6 +7,7 @@
 #include "archive/ArchiveExtractor.h"
 #include "archive/ExtractionRecord.h"
 #include "win/UniqueHandle.h"
+#include "zipcomponent/HostChunkHandler.h"
 
 namespace {
 
@@ -21,8 +22,16 @@ const std::wstring& AskedPoint() {
   return point;
 }
 
+// How often a held point looks whether its signal file is still there.
+constexpr DWORD kSignalLookMilliseconds = 10;
+
 std::uint32_t chunksWritten = 0;
 std::uint32_t undoSteps = 0;
+std::uint32_t foldersMoved = 0;
+
+void CountChunk(ArchiveExtractor&) {
+  PauseIfAskedAt("chunk", ++chunksWritten);
+}
 
 }  // namespace
 
@@ -42,12 +51,16 @@ void PauseIfAskedAt(const char* point, std::uint32_t count) {
   if (name != AskedPoint())
     return;
   const std::wstring signal = Variable(L"NORVANE_PAUSE_SIGNAL");
-  if (!signal.empty()) {
-    UniqueHandle(CreateFileW(signal.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
+  const bool told =
+      !signal.empty() && UniqueHandle(CreateFileW(signal.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr))
+                             .Valid();
+  if (!told) {
+    for (;;)
+      Sleep(INFINITE);
   }
-  for (;;)
-    Sleep(INFINITE);
+  while (GetFileAttributesW(signal.c_str()) != INVALID_FILE_ATTRIBUTES)
+    Sleep(kSignalLookMilliseconds);
 }
 
 void CountWalkPoints(ArchiveExtractor& extractor) {
@@ -55,11 +68,22 @@ void CountWalkPoints(ArchiveExtractor& extractor) {
     if (done != 0)
       PauseIfAskedAt("entry", done);
   });
-  extractor.chunkHandler = [](ArchiveExtractor&) { PauseIfAskedAt("chunk", ++chunksWritten); };
+  extractor.chunkHandler = &CountChunk;
 }
 
-UndoStepHook UndoPausePoints() {
+void CountComponentWalkPoints() {
+  if (PausePointsAsked())
+    SetHostChunkHandler(&CountChunk);
+}
+
+StepHook UndoPausePoints() {
   if (!PausePointsAsked())
     return {};
   return {[](void*) { PauseIfAskedAt("undo", ++undoSteps); }, nullptr};
+}
+
+StepHook FolderMovePausePoints() {
+  if (!PausePointsAsked())
+    return {};
+  return {[](void*) { PauseIfAskedAt("aside", ++foldersMoved); }, nullptr};
 }

@@ -34,9 +34,6 @@ std::int32_t RunUnattendedInstall(const AnsiText& typedDirectory,
   LogSettlement(log, answer, kept, directory, record);
   if (!kept)
     return ExitCodeForFailure(record.failureError);
-  const bool shortcut = steps.createShortcut(directory);
-  LogShortcut(log, directory, shortcut);
-  if (!shortcut)
-    return kSetupShortcutNotWritten;
+  LogShortcut(log, directory, steps.createShortcut(directory));
   return kSetupInstalled;
 }

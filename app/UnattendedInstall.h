@@ -47,10 +47,13 @@ struct UnattendedInstallSteps {
 // written or not the one written, kSetupArchiveCopyFailed (nothing is
 // unpacked); an answer of the extraction other than 1 or a failed
 // registration, the code for the record's failureError (FailureExitCode.h:
-// the unpacking undone, no shortcut written); a shortcut that could not be
-// written, kSetupShortcutNotWritten (the installation kept). The copy is held
-// from its check to the end of the run. kSetupInstalled when every step
-// succeeded. The caller holds the installation lock
+// the unpacking undone, no shortcut written). The copy is held from its check
+// to the end of the run. kSetupInstalled once the installation is kept,
+// whether the shortcut was written or not: the product is installed and
+// works, and a missing shortcut is told by the log's line alone, as Windows
+// Installer treats a shortcut it cannot create (a warning in the log, the
+// installation a success), so that no tool counts a working installation a
+// failure. The caller holds the installation lock
 // (installation/InstallationLock.h) around the run. Each step and its
 // outcome go into `log` (InstallerLog.h); the exit code is the
 // caller's to write.

@@ -9,6 +9,7 @@
 #include "app/InstallerScope.h"
 #include "app/PausePoints.h"
 #include "archive/ArchiveExtractor.h"
+#include "archive/ExtractionRecord.h"
 #include "shell/DesktopShortcut.h"
 
 namespace {
@@ -25,8 +26,10 @@ std::int32_t ExtractWithoutWindow(const AnsiText& archivePath, const AnsiText& d
   if (!StartInstallationJournal(directory, record))
     return 0;
   ArchiveExtractor extractor;
-  if (PausePointsAsked())
+  if (PausePointsAsked()) {
     CountWalkPoints(extractor);
+    record.folderMoved = FolderMovePausePoints();
+  }
   extractor.record = &record;
   return extractor.Extract(archivePath, directory);
 }

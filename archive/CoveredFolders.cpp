@@ -82,9 +82,12 @@ bool CoveredFolders::Covers(const std::wstring& folder) {
   if (!learnt)
     LearnArchive();
   const std::wstring key = WidePathKey(folder);
+  // A "no" from an earlier survey stands (it only keeps the folder from
+  // being moved); a "yes" is looked at again, as the tree is now, right
+  // before the folder is moved: files may have come into it since.
   const auto known = answers.find(key);
-  if (known != answers.end())
-    return known->second;
+  if (known != answers.end() && !known->second)
+    return false;
   bool holdsFile = false;
   Survey(folder, key, holdsFile);
   return answers[key];

@@ -18,10 +18,16 @@
 // - its tree holds at least one file (moving an empty tree spares nothing).
 //
 // Paths are compared as the file system compares names (text/PathCompare.h).
-// A folder's tree is listed once (FindFirstFileExW, FindExInfoBasic with
-// FIND_FIRST_EX_LARGE_FETCH), and that one listing answers for every folder
-// inside it as well: the walk meets a folder before anything below it, so
-// the answer holds when it asks for a subfolder later.
+// A folder's tree is listed (FindFirstFileExW, FindExInfoBasic with
+// FIND_FIRST_EX_LARGE_FETCH) when the walk first asks for it, and that
+// listing answers "no" for every folder inside it found not covered: the
+// walk meets a folder before anything below it. A subfolder found covered
+// there is listed again when the walk asks for it, which may be much later
+// (after a large file, after other folders): a file put into it meanwhile
+// keeps it from being moved. The window between that listing and the
+// rename stays; what comes into a tree in it, or into the moved-aside tree
+// later, is given back when the tree is deleted (win/TreeRemoval.h,
+// RemoveMovedTree).
 
 #include <string>
 #include <unordered_map>

@@ -39,6 +39,22 @@ struct ReplacedFolder {
   AnsiText movedAside;  // the name its original tree waits under
 };
 
+// A file of a moved-aside tree that no record names: someone else's, put
+// into the tree before or after it was moved, given back (win/TreeRemoval.h,
+// RemoveMovedTree). GBK, absolute.
+struct GivenBackFile {
+  AnsiText from;  // where it lay in the moved-aside tree
+  AnsiText to;    // where it lies now, in the new tree
+  bool beside;    // its own name was taken: kept beside that file under `to`
+  bool operator==(const GivenBackFile&) const = default;
+};
+
+// A routine called at a step of the work on a record, with its context.
+struct StepHook {
+  void (*routine)(void* context) = nullptr;  // none: nullptr
+  void* context = nullptr;
+};
+
 struct ExtractionRecord {
   // Folders the extraction created (the destination and its missing
   // ancestors among them), in creation order: every folder after its parent.
@@ -53,6 +69,14 @@ struct ExtractionRecord {
   // Moved-aside originals of earlier, kept runs that could not be deleted
   // then (a program ran from one): no originals any more, deleted at commit.
   std::vector<AnsiText> leftovers;
+  // The extraction's destination, absolute, without a final backslash (set
+  // by the walk): below its children, the entries' top folders, nothing is
+  // moved, renamed or deleted through a link (LinkFreePlaces.h); empty: each
+  // path is checked below its own folder only.
+  AnsiText destination;
+  // Called by the walk after each folder it moved aside whole (its new
+  // folder made); none by default.
+  StepHook folderMoved;
   // Where every change is written before it is made; none: nullptr.
   std::unique_ptr<ExtractionJournal> journal;
   // The tag of this run's moved-aside suffix (MovedAsideSuffix); 0: one is
@@ -67,16 +91,22 @@ struct ExtractionRecord {
   // (set by the walk when it fails, and by whoever fails after it on this
   // record); 0 while nothing failed. Undoing and committing leave it.
   std::uint32_t failureError = 0;
+  // The link (or the path through one) that stopped the run: a file or
+  // folder it would have moved aside, replaced or deleted, left as it is
+  // (failureError ERROR_ACCESS_DENIED); empty while none was met.
+  AnsiText linkMet;
+  // The files found in the moved-aside trees the commit deleted that were
+  // not the product's, given back into the new trees.
+  std::vector<GivenBackFile> givenBack;
 };
 
 // Called by UndoExtraction after each file it put back or deleted, with its
 // context.
-struct UndoStepHook {
-  void (*routine)(void* context) = nullptr;  // none: nullptr
-  void* context = nullptr;
-};
+using UndoStepHook = StepHook;
 
-// Puts the places back as they were before the extraction: each replaced
+// Puts the places back as they were before the extraction, every file and
+// folder reached as itself (LinkFreePlaces.h: a link in the way is left and
+// the undo is not whole): each replaced
 // file's replacement deleted and its original renamed back from its
 // moved-aside name (newest record first; a replacement goes only when its
 // original is there to take its place), the created files deleted
@@ -89,13 +119,23 @@ struct UndoStepHook {
 bool UndoExtraction(const ExtractionRecord& record, UndoStepHook hook = {});
 
 // Keeps the extraction's result: the journal told (Committed), then every
-// moved-aside original file and every leftover deleted (one already gone
-// counts as deleted; a leftover folder as a whole tree, never through a
-// link inside it: win/TreeRemoval.h). The moved-aside folders are not
-// deleted here, where a user waits: their trees join the answer, to be
-// deleted after the run (the uninstaller's leftover finisher). The answer is
-// what was not deleted: the leftovers from now on, each once.
-std::vector<AnsiText> CommitExtraction(const ExtractionRecord& record);
+// moved-aside original file and every leftover deleted, each reached as
+// itself (LinkFreePlaces.h: a link in its place, or on its way below the top
+// folder, is left and stays a leftover; one already gone counts as
+// deleted). A leftover folder goes as a whole tree, never through a link
+// inside it, checked against this record as it goes: a file in it at r is
+// deleted only when the record names the file at r in the new folder of its
+// name (one this run wrote); any other is given back there (or beside a
+// file of that name) and listed in record.givenBack (win/TreeRemoval.h,
+// RemoveMovedTree). The moved-aside folders are not deleted here, where a
+// user waits: their trees join the answer, to be deleted after the run (the
+// uninstaller's leftover finisher). The answer is what was not deleted: the
+// leftovers from now on, each once.
+std::vector<AnsiText> CommitExtraction(ExtractionRecord& record);
+
+// The first of the record's leftovers that is a link or lies behind one
+// below its top folder: the commit would leave it. Empty when none is.
+AnsiText LeftoverBehindLink(const ExtractionRecord& record);
 
 // Where the content path held before the extraction is now: its moved-aside
 // name when the record replaced it, nothing (empty) when the record created

@@ -37,12 +37,26 @@ void JournalNotMade(ExtractionJournal* journal, const AnsiText& path) {
   SetLastError(error);
 }
 
+// The destination the places are checked below: the walk's own, or the one
+// an earlier walk on this record noted.
+std::wstring PlacesRootOf(const std::wstring& destination, const ExtractionRecord& record) {
+  if (!destination.empty())
+    return WithoutFinalBackslash(FullFileSystemPathOf(destination));
+  std::wstring noted;
+  if (!record.destination.empty() && GbkToWideExact(record.destination, noted))
+    return noted;
+  return {};
+}
+
 }  // namespace
 
 ExtractionRecorder::ExtractionRecorder(ExtractionRecord& record, const std::wstring& destination)
-    : record(record) {
+    : record(record), places(PlacesRootOf(destination, record)) {
   if (!destination.empty()) {
     root = WithoutFinalBackslash(FullFileSystemPathOf(destination));
+    AnsiText gbk;
+    if (!root.empty() && WideToGbkExact(root, gbk))
+      record.destination = gbk;
     if (!root.empty())
       root += L'\\';
   }
@@ -50,6 +64,13 @@ ExtractionRecorder::ExtractionRecorder(ExtractionRecord& record, const std::wstr
     ownFiles.insert(PathKey(file));
   for (const ReplacedFile& file : record.replacedFiles)
     ownFiles.insert(PathKey(file.path));
+}
+
+bool ExtractionRecorder::RefuseLink(const AnsiText& path) {
+  if (record.linkMet.empty())
+    record.linkMet = path;
+  SetLastError(ERROR_ACCESS_DENIED);
+  return false;
 }
 
 bool ExtractionRecorder::AbsoluteOf(const std::wstring& path, Absolute& absolute) {
@@ -74,17 +95,23 @@ bool ExtractionRecorder::ReplaceIfCovered(const std::wstring& folder, DWORD attr
   if (!AbsoluteOf(folder, absolute))
     return true;
   AnsiText aside;
-  switch (MoveFolderAside(folder, absolute.gbk, record, aside)) {
-    case FolderMove::kJournalFailed:
+  switch (MoveFolderAside(folder, absolute.gbk, record, places, aside)) {
+    case AsideMove::kJournalFailed:
       return false;
-    case FolderMove::kNotMoved:
+    case AsideMove::kThroughLink:
+      return RefuseLink(absolute.gbk);
+    case AsideMove::kNotMoved:
       return true;
-    case FolderMove::kMoved:
+    case AsideMove::kMoved:
       break;
   }
   // Recorded before the new folder is made: the undo renames it back.
   record.replacedFolders.push_back({absolute.gbk, aside});
-  return CreateFolder(folder);
+  if (!CreateFolder(folder))
+    return false;
+  if (record.folderMoved.routine != nullptr)
+    record.folderMoved.routine(record.folderMoved.context);
+  return true;
 }
 
 bool ExtractionRecorder::EnterFolder(const std::wstring& path, bool& made) {
@@ -116,8 +143,9 @@ bool ExtractionRecorder::LinkFree(const std::wstring& folder, bool refuseLinks) 
           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         if (!refuseLinks)
           return true;
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
+        AnsiText gbk;
+        WideToGbkExact(prefix, gbk);
+        return RefuseLink(gbk);
       }
       if (!ReplaceIfCovered(prefix, attributes))
         return false;
@@ -170,9 +198,14 @@ UniqueHandle ExtractionRecorder::CreateTargetFile(const std::wstring& path, DWOR
   if (!ownFiles.empty() && ownFiles.count(PathKey(file.gbk)) != 0) {
     // The run's own file: an earlier write of this path, or the killed
     // run's that the record took over. Its original, if any, is recorded.
-    if (!DeleteFileAnyAttributes(LongPathForm(file.wide))) {
+    const std::optional<LinkFreePlace> place = places.PlaceOf(file.wide);
+    const TreeRemoval removal = place ? DeleteFileAt(*place) : TreeRemoval::kStands;
+    if (removal == TreeRemoval::kThroughLink) {
+      RefuseLink(file.gbk);
       return UniqueHandle();
     }
+    if (removal != TreeRemoval::kGone)
+      return UniqueHandle();
     return CreateNew(file.wide, access, sharing, attributes);
   }
   if (std::binary_search(createdFolders.begin(), createdFolders.end(), FolderOf(file.wide))) {
@@ -193,14 +226,27 @@ UniqueHandle ExtractionRecorder::CreateTargetFile(const std::wstring& path, DWOR
     }
     return CreateNewFile(file, access, sharing, attributes);
   }
+  // A link (its own attributes on Windows; under Wine only its final path,
+  // which the move looks at, tells a link to a file) is never moved aside.
+  if ((existing & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    RefuseLink(file.gbk);
+    return UniqueHandle();
+  }
   // Writing over a folder or a read-only file fails with access denied.
   if ((existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
     SetLastError(ERROR_ACCESS_DENIED);
     return UniqueHandle();
   }
   AnsiText aside;
-  if (!MoveFileAside(file.wide, file.gbk, record, aside)) {
-    return UniqueHandle();
+  switch (MoveFileAside(file.wide, file.gbk, record, places, aside)) {
+    case AsideMove::kMoved:
+      break;
+    case AsideMove::kThroughLink:
+      RefuseLink(file.gbk);
+      return UniqueHandle();
+    case AsideMove::kNotMoved:
+    case AsideMove::kJournalFailed:
+      return UniqueHandle();
   }
   // Recorded before the replacement is created: the undo renames it back.
   record.replacedFiles.push_back({file.gbk, aside});

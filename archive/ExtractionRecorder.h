@@ -26,7 +26,11 @@
 // such a folder in a file's or a new folder's path fails the write with
 // ERROR_ACCESS_DENIED and nothing is changed where it points. The top
 // folder itself and the destination may be links (their owner's choice).
-// Under Wine a Unix link to a folder shows as a reparse point too.
+// Under Wine a Unix link to a folder shows as a reparse point too. Every
+// file or folder it moves aside or deletes is opened as itself and changed
+// through that handle (LinkFreePlaces.h), so that a link to a file, which
+// under Wine only its final path tells, fails the same way; the link is
+// named in the record (linkMet).
 //
 // Told the archive's entries (KnowArchive), the recorder moves an existing
 // folder below a top folder aside whole when it first meets it and its
@@ -45,6 +49,7 @@
 
 #include "archive/CoveredFolders.h"
 #include "archive/ExtractionRecord.h"
+#include "archive/LinkFreePlaces.h"
 #include "text/ByteBlock.h"
 #include "win/UniqueHandle.h"
 
@@ -104,6 +109,9 @@ class ExtractionRecorder {
     AnsiText gbk;       // as the record holds it
   };
   static bool AbsoluteOf(const std::wstring& path, Absolute& absolute);
+  // The link at path refused: noted in the record (the first), and false
+  // with ERROR_ACCESS_DENIED.
+  bool RefuseLink(const AnsiText& path);
 
   // CREATE_NEW for a file where none is, journaled first; recorded as
   // created on success. A taken name fails with ERROR_FILE_EXISTS.
@@ -121,6 +129,8 @@ class ExtractionRecorder {
   bool ReplaceIfCovered(const std::wstring& folder, DWORD attributes);
 
   ExtractionRecord& record;
+  // Where files and folders are moved aside and deleted, opened as themselves.
+  LinkFreePlaces places;
   // The destination, absolute, with its final backslash; empty when none.
   std::wstring root;
   // Folders below a top folder found to be no link, absolute.

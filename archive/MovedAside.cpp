@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "archive/ExtractionJournal.h"
-#include "archive/WideFileCalls.h"
+#include "win/OpenedRename.h"
 #include "text/MovedAsideName.h"
 #include "text/TextConversion.h"
 
@@ -27,43 +27,58 @@ std::uint32_t DrawTag() {
 // The journal line that comes before each rename.
 using JournalLine = bool (ExtractionJournal::*)(const AnsiText& path, const AnsiText& suffix);
 
-FolderMove MoveAside(const std::wstring& widePath, const AnsiText& gbkPath,
-                     ExtractionRecord& record, JournalLine line, AnsiText& aside) {
+constexpr DWORD kMoveAccess = DELETE | FILE_READ_ATTRIBUTES;
+
+AsideMove MoveAside(const std::wstring& widePath, const AnsiText& gbkPath,
+                    ExtractionRecord& record, LinkFreePlaces& places, JournalLine line,
+                    AnsiText& aside) {
+  const std::optional<LinkFreePlace> place = places.PlaceOf(widePath);
+  if (!place) {
+    SetLastError(ERROR_INVALID_NAME);
+    return AsideMove::kNotMoved;
+  }
+  // Opened before its journal line: a link is no change to announce.
+  const OpenedBelow opened = OpenAt(*place, kMoveAccess);
+  if (opened.outcome == BelowFolder::kThroughLink) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return AsideMove::kThroughLink;
+  }
+  if (opened.outcome != BelowFolder::kOpened)
+    return AsideMove::kNotMoved;
   if (record.asideTag == 0)
     record.asideTag = DrawTag();
-  const std::wstring from = LongPathForm(widePath);
   for (std::uint32_t attempt = 0; attempt < kNamesTried; ++attempt) {
     const AnsiText suffix = MovedAsideSuffix(record.asideTag + attempt);
     std::wstring wideSuffix;
     if (!GbkToWideExact(suffix, wideSuffix))
-      return FolderMove::kNotMoved;
+      return AsideMove::kNotMoved;
     if (record.journal != nullptr && !((*record.journal).*line)(gbkPath, suffix))
-      return FolderMove::kJournalFailed;
-    if (RenameFile(from, LongPathForm(widePath + wideSuffix))) {
+      return AsideMove::kJournalFailed;
+    if (RenameOpenedObject(opened.handle.Get(), ExtendedPathForm(widePath + wideSuffix))) {
       aside = gbkPath + suffix;
-      return FolderMove::kMoved;
+      return AsideMove::kMoved;
     }
     const DWORD error = GetLastError();
     if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
       SetLastError(error);
-      return FolderMove::kNotMoved;
+      return AsideMove::kNotMoved;
     }
     if (record.journal != nullptr && !record.journal->NotMade(gbkPath))
-      return FolderMove::kJournalFailed;
+      return AsideMove::kJournalFailed;
   }
   SetLastError(ERROR_ALREADY_EXISTS);
-  return FolderMove::kNotMoved;
+  return AsideMove::kNotMoved;
 }
 
 }  // namespace
 
-bool MoveFileAside(const std::wstring& widePath, const AnsiText& gbkPath, ExtractionRecord& record,
-                   AnsiText& aside) {
-  return MoveAside(widePath, gbkPath, record, &ExtractionJournal::FileToMoveAside, aside) ==
-         FolderMove::kMoved;
+AsideMove MoveFileAside(const std::wstring& widePath, const AnsiText& gbkPath,
+                        ExtractionRecord& record, LinkFreePlaces& places, AnsiText& aside) {
+  return MoveAside(widePath, gbkPath, record, places, &ExtractionJournal::FileToMoveAside, aside);
 }
 
-FolderMove MoveFolderAside(const std::wstring& widePath, const AnsiText& gbkPath,
-                           ExtractionRecord& record, AnsiText& aside) {
-  return MoveAside(widePath, gbkPath, record, &ExtractionJournal::FolderToMoveAside, aside);
+AsideMove MoveFolderAside(const std::wstring& widePath, const AnsiText& gbkPath,
+                          ExtractionRecord& record, LinkFreePlaces& places, AnsiText& aside) {
+  return MoveAside(widePath, gbkPath, record, places, &ExtractionJournal::FolderToMoveAside,
+                   aside);
 }

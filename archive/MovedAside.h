@@ -10,29 +10,36 @@
 // move was not made and the next tag is tried. The journal line comes
 // before each rename, so a process killed in between leaves a line whose
 // moved-aside name either does not exist or holds the original.
+//
+// The file or folder is opened first as itself (LinkFreePlaces.h) and
+// renamed through that handle: a link, or a path through one, is refused
+// before its journal line, and nothing where it points is moved.
 
 #include <string>
 
 #include "archive/ExtractionRecord.h"
+#include "archive/LinkFreePlaces.h"
 #include "text/ByteBlock.h"
 
-// Moves the file at widePath (its absolute wide form; gbkPath the same path
-// as GBK text) aside, drawing record.asideTag first when it is 0. On
-// success `aside` is the GBK path its original waits under. False, with the
-// rename's error (a file another process holds open without delete sharing,
-// for one), when it could not be moved; then it was not.
-bool MoveFileAside(const std::wstring& widePath, const AnsiText& gbkPath, ExtractionRecord& record,
-                   AnsiText& aside);
-
-enum class FolderMove {
-  kMoved,         // renamed; `aside` names it
-  kNotMoved,      // the rename was refused, or every name tried is taken: nothing changed
-  kJournalFailed  // a journal line could not be written: the extraction fails there
+enum class AsideMove {
+  kMoved,          // renamed; `aside` names it
+  kNotMoved,       // the rename was refused, or every name tried is taken: nothing changed
+  kThroughLink,    // a link, or behind one: nothing changed (ERROR_ACCESS_DENIED)
+  kJournalFailed,  // a journal line could not be written: the extraction fails there
 };
+
+// Moves the file at widePath (its absolute wide form; gbkPath the same path
+// as GBK text), reached through places, aside, drawing record.asideTag
+// first when it is 0. On success `aside` is the GBK path its original
+// waits under. Otherwise, with the open's or the rename's error (a file
+// another process holds open without delete sharing, for one), nothing was
+// moved.
+AsideMove MoveFileAside(const std::wstring& widePath, const AnsiText& gbkPath,
+                        ExtractionRecord& record, LinkFreePlaces& places, AnsiText& aside);
 
 // The same for the folder at widePath, renamed whole with everything in it
 // (the journal's FolderToMoveAside line first). On Windows the rename fails
 // while a file inside is open; the caller then goes into the folder file by
 // file.
-FolderMove MoveFolderAside(const std::wstring& widePath, const AnsiText& gbkPath,
-                           ExtractionRecord& record, AnsiText& aside);
+AsideMove MoveFolderAside(const std::wstring& widePath, const AnsiText& gbkPath,
+                          ExtractionRecord& record, LinkFreePlaces& places, AnsiText& aside);

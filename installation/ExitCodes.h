@@ -1,9 +1,12 @@
 #pragma once
 // The exit codes of the two programs, one table each: what a deployment
 // tool that starts NorvaneSetup.exe or Uninstall.exe (with /S, or through the
-// window) reads when the process ends. 0 is success; every cause a tool can
-// act on has a code of its own, Windows' own error code where one names the
-// cause; 1 is whatever else failed. The window's own endings stay 0 (and -1
+// window) reads when the process ends. 0 is success, and the only one: an
+// installation kept without its desktop shortcut ends with 0 too (its log
+// says so), since deployment tools count any other code a failure unless
+// told otherwise. Every cause a tool can act on has a code of its own,
+// Windows' own error code where one names the cause; 1 is whatever else
+// failed. The window's own endings stay 0 (and -1
 // after a fatal error of the form runtime): a user there has seen the boxes.
 //
 // The one home of the codes: both programs return these constants, the
@@ -31,7 +34,6 @@ inline constexpr std::int32_t kSetupInstalled = 0;
 inline constexpr std::int32_t kSetupFailed = 1;
 inline constexpr std::int32_t kSetupAccessDenied = 5;         // ERROR_ACCESS_DENIED
 inline constexpr std::int32_t kSetupFileInUse = 32;           // ERROR_SHARING_VIOLATION
-inline constexpr std::int32_t kSetupShortcutNotWritten = 82;  // ERROR_CANNOT_MAKE
 inline constexpr std::int32_t kSetupBadCommandLine = 87;      // ERROR_INVALID_PARAMETER
 inline constexpr std::int32_t kSetupDiskFull = 112;           // ERROR_DISK_FULL
 inline constexpr std::int32_t kSetupProductRunning = 170;     // ERROR_BUSY
@@ -44,7 +46,8 @@ inline constexpr std::int32_t kSetupArchiveCopyFailed = 1632;  // ERROR_INSTALL_
 
 inline constexpr ExitCodeEntry kSetupExitCodes[] = {
     {kSetupInstalled, "kSetupInstalled", "",
-     "installed: the product, its uninstaller, record and Apps entry, and the desktop shortcut",
+     "installed: the product, its uninstaller, record and Apps entry, and the desktop shortcut "
+     "unless the log says it could not be written",
      "none"},
     {kSetupFailed, "kSetupFailed", "",
      "any other failure (a damaged archive, the Apps entry not written); nothing is kept",
@@ -55,9 +58,6 @@ inline constexpr ExitCodeEntry kSetupExitCodes[] = {
     {kSetupFileInUse, "kSetupFileInUse", "fileInUse",
      "a file in the directory is held open by another program; nothing is kept",
      "ask the user to close that program, then retry"},
-    {kSetupShortcutNotWritten, "kSetupShortcutNotWritten", "custom",
-     "the desktop shortcut was not written; the product is installed and kept",
-     "treat the product as installed; tell the user there is no shortcut"},
     {kSetupBadCommandLine, "kSetupBadCommandLine", "invalidParameter",
      "a bad command line or directory; nothing is written",
      "fix the command line; do not retry as it is"},

@@ -171,15 +171,20 @@ InstallationRecord RecordOfJournal(const Journal& journal) {
   return record;
 }
 
-std::wstring JournalPathFor(const std::wstring& journalFolder, const AnsiText& productFolder) {
+std::wstring ProductFolderKey(const AnsiText& productFolder) {
   static constexpr wchar_t kDigits[] = L"0123456789abcdef";
   const std::uint64_t hash = Fnv1a64(PathKey(productFolder));
+  std::wstring key;
+  for (int shift = 60; shift >= 0; shift -= 4)
+    key += kDigits[(hash >> shift) & 0xF];
+  return key;
+}
+
+std::wstring JournalPathFor(const std::wstring& journalFolder, const AnsiText& productFolder) {
   std::wstring path = journalFolder;
   if (path.empty() || path.back() != L'\\')
     path += L'\\';
-  for (int shift = 60; shift >= 0; shift -= 4)
-    path += kDigits[(hash >> shift) & 0xF];
-  return path + L".journal";
+  return path + ProductFolderKey(productFolder) + L".journal";
 }
 
 AnsiText FormatJournal(const Journal& journal) {

@@ -70,11 +70,17 @@ struct Journal {
 // (UTF-16, as the shell gives it): "<localAppData>\NorvaneSetup".
 std::wstring JournalFolderIn(const std::wstring& localAppData);
 
-// The journal of productFolder (GBK, absolute, with its final backslash) in
-// journalFolder (UTF-16, as the shell names the user's folders, which GBK
-// may not hold): "<journalFolder>\<16 hexadecimal digits>.journal", the
-// digits a hash of the folder as the file system compares names (PathKey),
-// so that a spelling in another letter case finds the same journal.
+// The key of productFolder (GBK, absolute, with its final backslash) among
+// the names kept per product folder: 16 lower-case hexadecimal digits, a
+// hash of the folder as the file system compares names (PathKey), so that a
+// spelling in another letter case gives the same key. It names the folder's
+// journal, and the Apps entry of an installation there that is not the
+// latest (AppsEntries.h).
+std::wstring ProductFolderKey(const AnsiText& productFolder);
+
+// The journal of productFolder in journalFolder (UTF-16, as the shell names
+// the user's folders, which GBK may not hold):
+// "<journalFolder>\<ProductFolderKey>.journal".
 std::wstring JournalPathFor(const std::wstring& journalFolder, const AnsiText& productFolder);
 
 // What a journal says its run made, in a record's terms, for an uninstaller

@@ -11,6 +11,7 @@
 // the next tag is tried. Which copies are originals only the journal of the
 // run that made them says; no name is ever taken as one by its form.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -18,6 +19,9 @@
 
 // The fixed part of every suffix.
 inline constexpr char kMovedAsideMark[] = ".~replaced-";
+// The digits after it, and the whole suffix's length in characters.
+inline constexpr std::size_t kMovedAsideDigits = 8;
+inline constexpr std::size_t kMovedAsideSuffixLength = sizeof kMovedAsideMark - 1 + kMovedAsideDigits;
 
 // kMovedAsideMark followed by tag as eight lower-case hexadecimal digits.
 inline AnsiText MovedAsideSuffix(std::uint32_t tag) {
@@ -39,7 +43,7 @@ inline AnsiText MovedAsideSuffix(std::uint32_t tag) {
 template <typename Char>
 bool IsMovedAsideName(std::basic_string_view<Char> name) {
   constexpr std::size_t kMark = sizeof kMovedAsideMark - 1;
-  constexpr std::size_t kDigitCount = 8;
+  constexpr std::size_t kDigitCount = kMovedAsideDigits;
   if (name.size() <= kMark + kDigitCount)
     return false;
   const std::basic_string_view<Char> suffix = name.substr(name.size() - kMark - kDigitCount);

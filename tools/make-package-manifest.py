@@ -26,6 +26,12 @@ Nothing in them is written here by hand that the build knows elsewhere:
     every build of one commit.
 Two installer entries, one per scope: user (the default, /CURRENTUSER) and
 machine (/ALLUSERS, elevation required), each with its default location.
+The installer's only success code is 0 (an installation kept without its
+desktop shortcut ends with 0 too), so no InstallerSuccessCodes are listed.
+InstallLocation's <INSTALLPATH> may name the directory above the product
+folder or the product folder itself: a /D= ending in "Norvane" (any case)
+is taken as the product folder, so the Apps entry's InstallLocation passed
+back installs into the same place.
 Exit status 0 when the three files are written, 1 with a message otherwise.
 """
 

@@ -9,7 +9,7 @@ set -euo pipefail
 shots="$NORVANE_BUILD_DIR/tests/e2e/screenshots"
 mkdir -p "$NORVANE_ROOT/docs"
 for name in page0 page1 page2 box-choose-directory box-installation-failed \
-    box-archive-copy-failed folder-picker uninstall-question uninstall-finished; do
+    box-archive-copy-failed box-usage folder-picker uninstall-question uninstall-finished; do
   convert "$shots/$name.bmp" -strip -define png:exclude-chunks=date,time \
     "$NORVANE_ROOT/docs/$name.png"
   echo "docs/$name.png"

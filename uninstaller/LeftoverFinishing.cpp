@@ -10,8 +10,9 @@
 #include "text/TextConversion.h"
 #include "uninstaller/RecordedRemoval.h"
 #include "uninstaller/RemovalPlan.h"
+#include "uninstaller/UninstallerLog.h"
 
-std::int32_t FinishLeftovers(const AnsiText& productFolder) {
+std::int32_t FinishLeftovers(const AnsiText& productFolder, RunLog& log) {
   if (productFolder.empty())
     return kUninstallFailed;
   const std::optional<InstallationRecord> record = ReadRecordFile(RecordPath(productFolder));
@@ -20,13 +21,18 @@ std::int32_t FinishLeftovers(const AnsiText& productFolder) {
   // The plan keeps the leftovers that lie inside this folder and are plain
   // paths; the record is read as lying here.
   const RemovalPlan plan = PlanRemoval(*record, productFolder, RecordPlace::kHere);
-  const LinkFreeFolder folder(GbkToWideString(productFolder));
+  const std::wstring wideFolder = GbkToWideString(productFolder);
+  const LinkFreeFolder folder(wideFolder);
+  const PlannedFiles productFiles(plan, wideFolder);
   bool allGone = true;
+  std::vector<GivenBack> givenBack;
   for (const AnsiText& leftover : plan.leftovers) {
     const std::vector<AnsiText> segments = SplitPathSegments(leftover);
     if (segments.empty() || !IsMovedAsideName(std::string_view(segments.back())))
       continue;
-    allGone = RemoveLeftover(folder, leftover) == TreeRemoval::kGone && allGone;
+    allGone = RemoveLeftover(folder, leftover, productFiles, givenBack) == TreeRemoval::kGone &&
+              allGone;
   }
+  LogGivenBack(log, wideFolder, givenBack);
   return allGone ? kUninstallDone : kUninstallFailed;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "text/MovedAsideName.h"
+#include "text/PathCompare.h"
 #include "text/TextConversion.h"
 #include "win/IndexSpread.h"
 #include "win/LinkFreeFolder.h"
@@ -34,16 +35,30 @@ bool StillStands(const std::wstring& path) {
 
 }  // namespace
 
-TreeRemoval RemoveLeftover(const LinkFreeFolder& folder, const AnsiText& leftover) {
+PlannedFiles::PlannedFiles(const RemovalPlan& plan, const std::wstring& productFolder)
+    : folder_(productFolder) {
+  for (const RecordedFile& file : plan.files)
+    keys_.insert(PathKey(file.path));
+}
+
+bool PlannedFiles::Holds(const std::wstring& relative) const {
+  return keys_.count(WidePathKey(folder_ + relative)) != 0;
+}
+
+TreeRemoval RemoveLeftover(const LinkFreeFolder& folder, const AnsiText& leftover,
+                           const PlannedFiles& productFiles, std::vector<GivenBack>& givenBack) {
   const std::wstring relative = RelativeWide(leftover, folder.Path());
   if (relative.empty())
     return TreeRemoval::kStands;
   // Only a moved-aside name is removed as a tree; any other leftover is a
   // file, and a folder in its place stays.
   const std::wstring_view name = std::wstring_view(relative).substr(relative.rfind(L'\\') + 1);
-  if (IsMovedAsideName(name))
-    return RemoveTreeBelow(folder, relative);
-  return RemoveObjectBelow(folder, relative, false);
+  if (!IsMovedAsideName(name))
+    return RemoveObjectBelow(folder, relative, false);
+  const std::wstring newFolder = relative.substr(0, relative.size() - kMovedAsideSuffixLength);
+  return RemoveMovedTree(
+      folder, relative, newFolder,
+      [&](const std::wstring& path) { return productFiles.Holds(path); }, givenBack);
 }
 
 RemovalOutcome RemoveRecordedFiles(const RemovalPlan& plan, const AnsiText& productFolder) {
@@ -69,8 +84,9 @@ RemovalOutcome RemoveRecordedFiles(const RemovalPlan& plan, const AnsiText& prod
   // The moved-aside originals an installation could not delete go as well;
   // a file that only looks like one (the user's "X.~replaced") is no
   // leftover unless the record names it.
+  const PlannedFiles productFiles(plan, wideFolder);
   for (const AnsiText& leftover : plan.leftovers) {
-    if (RemoveLeftover(folder, leftover) != TreeRemoval::kGone) {
+    if (RemoveLeftover(folder, leftover, productFiles, outcome.givenBack) != TreeRemoval::kGone) {
       outcome.left.leftovers.push_back(leftover);
       outcome.notRemoved.push_back(leftover);
     }

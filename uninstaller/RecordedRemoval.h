@@ -13,6 +13,8 @@
 // uninstaller and the record themselves are removed last (SelfRemoval.h),
 // never here; so is the product folder, which holds them.
 
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "uninstaller/RemovalPlan.h"
@@ -26,13 +28,30 @@ struct RemovalOutcome {
                                      // skipped, links not passed
   std::vector<AnsiText> finishing;   // the product folder (when recorded) and its parents that
                                      // still stand, deepest first: the finishing copy's
+  std::vector<GivenBack> givenBack;  // files of moved-aside trees given back, below the folder
+};
+
+// The plan's files as RemoveLeftover takes them: the product's.
+class PlannedFiles {
+ public:
+  PlannedFiles(const RemovalPlan& plan, const std::wstring& productFolder);
+  // Whether the path below the product folder is one of them.
+  bool Holds(const std::wstring& relative) const;
+
+ private:
+  std::wstring folder_;                    // the product folder, with its backslash
+  std::unordered_set<std::wstring> keys_;  // the files' WidePathKey
 };
 
 // Removes one leftover of a plan below the product folder (folder: the
 // product folder's LinkFreeFolder): a moved-aside file, or a moved-aside
-// folder with its whole tree, never through a link (win/TreeRemoval.h).
-// kStands for a path that is not below the folder.
-TreeRemoval RemoveLeftover(const LinkFreeFolder& folder, const AnsiText& leftover);
+// folder with its whole tree, never through a link, checked against the
+// record as it goes (win/TreeRemoval.h, RemoveMovedTree): a file in it that
+// is not one of the record's files in the new folder of its name is given
+// back there (added to givenBack), never deleted. kStands for a path that
+// is not below the folder.
+TreeRemoval RemoveLeftover(const LinkFreeFolder& folder, const AnsiText& leftover,
+                           const PlannedFiles& productFiles, std::vector<GivenBack>& givenBack);
 
 // Removes the plan's files and leftovers (moved-aside originals an
 // installation could not delete or left to be deleted after it, files or

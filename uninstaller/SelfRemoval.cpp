@@ -1,8 +1,9 @@
 #include "uninstaller/SelfRemoval.h"
 
+#include <optional>
 #include <string>
 
-#include "installation/AppsEntry.h"
+#include "installation/AppsEntries.h"
 #include "installation/ProductFiles.h"
 #include "installation/UninstallerCopies.h"
 #include "text/TextConversion.h"
@@ -171,7 +172,7 @@ bool FolderStillLists(HANDLE folder, const FileIdentity& file) {
 }  // namespace
 
 bool HandOverToFinishingCopy(const AnsiText& productFolder, InstallationScope scope,
-                             const std::vector<AnsiText>& folders) {
+                             const std::vector<AnsiText>& folders, AppsEntryRemoval& entries) {
   const LinkFreeFolder product(GbkToWideString(productFolder));
   HandedOver handed;
   if (!product.Valid() || !OpenHandedOver(product, handed))
@@ -203,7 +204,10 @@ bool HandOverToFinishingCopy(const AnsiText& productFolder, InstallationScope sc
                      nullptr, copyFolder.c_str(), &startup, &started) != FALSE;
   const UniqueHandle process(copyStarted ? started.hProcess : nullptr);
   const UniqueHandle thread(copyStarted ? started.hThread : nullptr);
-  if (!copyStarted || !DeleteRecord(product) || !RemoveAppsEntryOf(scope, productFolder)) {
+  std::optional<AppsEntryRemoval> removal;
+  if (copyStarted && DeleteRecord(product))
+    removal = RemoveAppsEntriesOf(AppsEntriesOf(scope), productFolder);
+  if (!removal) {
     if (copyStarted) {
       TerminateProcess(process.Get(), 1);
       WaitForSingleObject(process.Get(), INFINITE);
@@ -213,6 +217,7 @@ bool HandOverToFinishingCopy(const AnsiText& productFolder, InstallationScope sc
     DiscardCopy(copyFolder);
     return false;
   }
+  entries = *std::move(removal);
   if (imageMoved)
     RemoveFoldersNow(folders);
   ResumeThread(thread.Get());

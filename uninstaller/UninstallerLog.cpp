@@ -5,6 +5,7 @@
 #include "installation/ProductFiles.h"
 #include "shell/ShellFolders.h"
 #include "shell/ShortcutPlan.h"
+#include "text/TextConversion.h"
 
 // Each line is built only when the log is open.
 
@@ -58,6 +59,15 @@ void LogRemoval(RunLog& log, const InstallationRecord& record, const RemovalOutc
   log.Flush();
 }
 
+void LogGivenBack(RunLog& log, const std::wstring& productFolder,
+                  const std::vector<GivenBack>& givenBack) {
+  if (!log.IsOpen())
+    return;
+  for (const GivenBack& file : givenBack)
+    log.Line((file.beside ? "kept beside: " : "given back: ") + Utf8OfWide(productFolder + file.to) +
+             " (found in " + Utf8OfWide(productFolder + file.from) + ", not the product's)");
+}
+
 void LogShortcutRemoval(RunLog& log, InstallationScope scope, bool ours, bool removed) {
   if (!log.IsOpen())
     return;
@@ -69,7 +79,26 @@ void LogShortcutRemoval(RunLog& log, InstallationScope scope, bool ours, bool re
     log.Line("shortcut: " + path + (removed ? ": removed" : ": not removed"));
 }
 
+void LogAppsEntries(RunLog& log, const AppsEntryRemoval& removal) {
+  if (!log.IsOpen())
+    return;
+  std::string line = "Apps entry: ";
+  if (removal.removed)
+    line += "removed";
+  else if (removal.promoted || removal.kept)
+    line += "none of this installation's";
+  else
+    line += "none there";
+  if (removal.promoted)
+    line += "; " + Utf8OfGbk(*removal.promoted) + " promoted to the main entry";
+  else if (removal.kept)
+    line += "; another installation's kept (" + Utf8OfGbk(*removal.kept) + ")";
+  log.Line(line);
+  for (const AnsiText& dropped : removal.dropped)
+    log.Line("Apps entry: dropped " + Utf8OfGbk(dropped) + ": its uninstaller is gone");
+}
+
 void LogHandOver(RunLog& log, bool handedOver) {
-  log.Line(handedOver ? "finishing copy: started, the Apps entry removed"
+  log.Line(handedOver ? "finishing copy: started"
                       : "finishing copy: not started, the Apps entry kept");
 }

@@ -4,8 +4,10 @@
 // only for each file that could not be removed.
 
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "installation/AppsEntries.h"
 #include "installation/InstallationRecord.h"
 #include "installation/RunLog.h"
 #include "text/ByteBlock.h"
@@ -40,10 +42,25 @@ void LogRecordOfAnotherFolder(RunLog& log);
 // removed.
 void LogRemoval(RunLog& log, const InstallationRecord& record, const RemovalOutcome& removal);
 
+// "given back: <path> (found in <path>, not the product's)", or "kept
+// beside: ..." when its own name was taken, for each file of a moved-aside
+// tree given back (paths below productFolder, which ends in a backslash).
+void LogGivenBack(RunLog& log, const std::wstring& productFolder,
+                  const std::vector<GivenBack>& givenBack);
+
 // "shortcut: <the .lnk path on the scope's desktop>: removed", "...: not
 // removed" or "...: kept, it does not name this installation's Norvane.exe".
 void LogShortcutRemoval(RunLog& log, InstallationScope scope, bool ours, bool removed);
 
-// "finishing copy: started, the Apps entry removed" or "finishing copy: not
-// started, the Apps entry kept".
+// What the removal did to the Apps entries (installation/AppsEntries.h):
+// "Apps entry: removed" (this installation's), "Apps entry: none of this
+// installation's" or, with no entry left either, "Apps entry: none there";
+// followed by "; <location> promoted to the main entry" or "; another
+// installation's kept (<location>)" when the main entry is another
+// installation's now. Then "Apps entry: dropped <location>: its uninstaller
+// is gone" for each entry dropped.
+void LogAppsEntries(RunLog& log, const AppsEntryRemoval& removal);
+
+// "finishing copy: started" or "finishing copy: not started, the Apps entry
+// kept".
 void LogHandOver(RunLog& log, bool handedOver);

@@ -141,6 +141,7 @@ Removal RemoveInstallation(const AnsiText& productFolder, InstallationScope scop
       RemoveRecordedFiles(PlanRemoval(recorded, productFolder, place), productFolder);
   journal.Remove();
   LogRemoval(log, recorded, removal);
+  LogGivenBack(log, GbkToWideString(productFolder), removal.givenBack);
   leftOver = removal.notRemoved;
   const std::int32_t desktop = DesktopFolderCsidl(scope);
   const bool shortcutRemoved =
@@ -149,7 +150,11 @@ Removal RemoveInstallation(const AnsiText& productFolder, InstallationScope scop
   if (shortcutIsOurs && !shortcutRemoved)
     leftOver.push_back(ShortcutFilePath(GetSpecialFolderText(0, desktop), kProductShortcutName));
   if (leftOver.empty()) {
-    const bool handedOver = HandOverToFinishingCopy(productFolder, scope, removal.finishing);
+    AppsEntryRemoval entries;
+    const bool handedOver =
+        HandOverToFinishingCopy(productFolder, scope, removal.finishing, entries);
+    if (handedOver)
+      LogAppsEntries(log, entries);
     LogHandOver(log, handedOver);
     if (handedOver)
       return Removal::kDone;
@@ -241,8 +246,12 @@ std::int32_t UninstallerMain() {
     FinishAfterOriginal(options.finishHandles);
     return kUninstallDone;
   }
-  if (options.finishLeftovers)
-    return FinishLeftovers(OwnFolder());
+  if (options.finishLeftovers) {
+    WriteRunStart(log, "Norvane Uninstall");
+    const std::int32_t exitCode = FinishLeftovers(OwnFolder(), log);
+    WriteRunEnd(log, exitCode);
+    return exitCode;
+  }
   WriteRunStart(log, "Norvane Uninstall");
   const AnsiText productFolder = OwnFolder();
   if (productFolder.empty()) {

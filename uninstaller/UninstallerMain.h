@@ -2,7 +2,7 @@
 // The uninstaller's whole life. Run from the product folder (by the Apps
 // list's UninstallString, or by hand), it asks once (not under /S), removes
 // the recorded files, the recorded folders that are empty, the desktop
-// shortcut if it still names the installed Norvane.exe, the Apps entry, and
+// shortcut if it still names the installed Norvane.exe, its Apps entries, and
 // hands over to its finishing copy, which removes the uninstaller and its
 // record (SelfRemoval.h). Run as that copy (/FINISH=), it does the copy's
 // part. The removal holds the installation lock

@@ -3,6 +3,7 @@
 #include "archive/ArchiveExtractor.h"
 #include "zipcomponent/ExtractionProgress.h"
 #include "zipcomponent/ExtractionRecording.h"
+#include "zipcomponent/HostChunkHandler.h"
 #include "zipcomponent/HostLink.h"
 #include "zipcomponent/QueueLook.h"
 #include "zipcomponent/ZipComponentWindow.h"
@@ -29,6 +30,7 @@ void __stdcall ExtractArchive(ArgumentCell* result, std::int32_t /*argumentCount
   if (archivePath != nullptr && destination != nullptr) {
     extractor.SetProgressHandler(&RaiseExtractionProgress);
     extractor.tickHandler = &LookAtQueueWhenDue;
+    extractor.chunkHandler = HostChunkHandler();
     extractor.record = CurrentExtractionRecord();
     answer = extractor.Extract(AnsiText(archivePath), AnsiText(destination));
   }

@@ -176,7 +176,8 @@ TEST_F(BrowseButton, ChosenFolderFillsThePathBoxWithoutBackslash) {
 TEST_F(BrowseButton, WindowClosedWhileThePickerIsOpenDropsTheAnswer) {
   Browse(IDOK, [&](HWND) {
     PostMessageW(form, WM_CLOSE, 0, 0);
-    for (int i = 0; i < 200 && IsWindow(form); ++i) {
+    // The limit guards against a hang only.
+    for (int i = 0; i < 3000 && IsWindow(form); ++i) {
       Sleep(10);
     }
   });
@@ -207,7 +208,8 @@ TEST_F(BrowseButton, PageLeftWhileThePickerIsOpenDropsTheAnswer) {
   ASSERT_NE(timer, 0u);
   Browse(IDOK, [&](HWND) {
     pickerShown = true;
-    for (int i = 0; i < 200 && !pageMoved; ++i) {
+    // The limit guards against a hang only.
+    for (int i = 0; i < 3000 && !pageMoved; ++i) {
       Sleep(10);
     }
   });

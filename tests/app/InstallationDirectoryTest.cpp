@@ -57,6 +57,45 @@ TEST(NormalInstallationDirectory, RefusesWhatWindowsWouldTrimOrCannotName) {
   }
 }
 
+// /D= naming the product folder itself (its last component "Norvane", in
+// any case) names the directory above it; anything else stays as typed.
+TEST(DirectoryOfNamedLocation, TheProductFolderNamedIsTheOneInstalledInto) {
+  const std::string here = CurrentDirectory();
+  struct Case {
+    std::string typed;
+    std::string directory;
+  } cases[] = {
+      {"C:\\Apps\\Norvane", "C:\\Apps"},
+      {"C:\\Apps\\norvane", "C:\\Apps"},
+      {"C:\\Apps\\NORVANE", "C:\\Apps"},
+      {"C:\\Apps\\nOrVaNe\\", "C:\\Apps"},
+      {"C:/Apps//Norvane/", "C:\\Apps"},
+      {"C:\\Apps\\x\\..\\Norvane", "C:\\Apps"},
+      {"C:\\Norvane", "C:\\"},
+      {"\\\\server\\share\\Norvane", "\\\\server\\share"},
+      {"Norvane", here},
+      // "D:\诺文 软件\Norvane"
+      {"D:\\\xC5\xB5\xCE\xC4 \xC8\xED\xBC\xFE\\Norvane", "D:\\\xC5\xB5\xCE\xC4 \xC8\xED\xBC\xFE"},
+      // One level only: an installation made into C:\Apps\Norvane earlier
+      // has its product folder C:\Apps\Norvane\Norvane.
+      {"C:\\Apps\\Norvane\\Norvane", "C:\\Apps\\Norvane"},
+      // Other names stay as typed, spelling and all.
+      {"C:\\Apps", "C:\\Apps"},
+      {"C:/Apps/", "C:/Apps/"},
+      {"C:\\Apps\\Norvane Apps", "C:\\Apps\\Norvane Apps"},
+      {"C:\\Apps\\Norvane2", "C:\\Apps\\Norvane2"},
+      {"C:\\Apps\\xNorvane", "C:\\Apps\\xNorvane"},
+      {"C:\\Norvane\\Apps", "C:\\Norvane\\Apps"},
+      {"C:\\Apps\\Norvane.zip", "C:\\Apps\\Norvane.zip"},
+      // Without a normal form: as typed, for the installation to refuse.
+      {"C:\\Apps\\Norvane ", "C:\\Apps\\Norvane "},
+      {"C:\\Apps\\Norvane.", "C:\\Apps\\Norvane."},
+      {"", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DirectoryOfNamedLocation(c.typed), c.directory) << c.typed;
+}
+
 class EarlierInstallation : public testing::Test {
  protected:
   void SetUp() override {

@@ -146,7 +146,8 @@ const UnattendedCase kCases[] = {
      kSetupFailed,
      "running D:\\n;path;write T:\\Norvane.zip;extract T:\\Norvane.zip D:\\n;settle 2 in D:\\n: "
      "D:\\n\\x;"},
-    {"D:\\n", {.shortcut = false}, kSetupShortcutNotWritten, kAllSteps},
+    // No shortcut: the installation is kept, a success (the log says so).
+    {"D:\\n", {.shortcut = false}, kSetupInstalled, kAllSteps},
 };
 
 TEST(UnattendedInstall, StepsAndStops) {
@@ -202,6 +203,14 @@ TEST(UnattendedInstall, LogsEachStepThatRan) {
         "registration: Uninstall.exe, Uninstall.dat and the Apps entry written",
         "installation: kept, the replaced files' originals deleted",
         "...\\Norvane.lnk to D:\\n\\Norvane\\Norvane.exe: written"}},
+      {{.shortcut = false},
+       {"directory: D:\\n", "product folder: D:\\n\\Norvane\\",
+        "archive copy: T:\\Norvane.zip: written and checked", "unpacking: completed",
+        "files created: 1, replaced: 0; folders created: 0",
+        "registration: Uninstall.exe, Uninstall.dat and the Apps entry written",
+        "installation: kept, the replaced files' originals deleted",
+        "...\\Norvane.lnk to D:\\n\\Norvane\\Norvane.exe: not written; the installation is "
+        "kept and complete without it"}},
       {{false, 1, true},
        {"directory: D:\\n", "product folder: D:\\n\\Norvane\\",
         "archive copy: T:\\Norvane.zip: not written, or not the one written: Windows error 112"}},

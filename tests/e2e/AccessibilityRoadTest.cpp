@@ -25,6 +25,7 @@
 
 #include "tests/e2e/AccessibleView.h"
 #include "tests/e2e/InstallerDriver.h"
+#include "tests/e2e/ZeroEntryProduct.h"
 #include "tests/support/AppsEntryValues.h"
 #include "tests/support/FileTree.h"
 #include "win/ComScopes.h"
@@ -127,11 +128,12 @@ class AccessibilityRoad : public testing::Test {
   std::string Temporary() const { return *scratch / "temp"; }
   std::string Directory() const { return *scratch / "installed"; }
 
-  void Start(const std::wstring& executable) {
+  // settings: more variables for the installer's environment.
+  void Start(const std::wstring& executable, std::vector<EnvironmentSetting> settings = {}) {
     installer = std::make_unique<InstallerDriver>();
-    ASSERT_TRUE(installer->Start({executable,
-                                  Wide(scratch->Path()),
-                                  {{L"TEMP", Wide(Temporary())}, {L"TMP", Wide(Temporary())}}}))
+    settings.push_back({L"TEMP", Wide(Temporary())});
+    settings.push_back({L"TMP", Wide(Temporary())});
+    ASSERT_TRUE(installer->Start({executable, Wide(scratch->Path()), settings}))
         << "no installer window";
   }
 
@@ -139,15 +141,6 @@ class AccessibilityRoad : public testing::Test {
   std::unique_ptr<ScratchDirectory> scratch;
   std::unique_ptr<InstallerDriver> installer;
 };
-
-std::wstring ZeroEntrySetupPath() {
-  std::wstring path = L"Z:" + Wide(NORVANE_ZERO_ENTRY_SETUP_EXE);
-  for (wchar_t& c : path) {
-    if (c == L'/')
-      c = L'\\';
-  }
-  return path;
-}
 
 TEST_F(AccessibilityRoad, PageZeroNamesThePathBoxAfterItsLabelAndReadsEveryText) {
   Start(e2e::SetupExecutablePath());
@@ -179,18 +172,21 @@ TEST_F(AccessibilityRoad, PageZeroNamesThePathBoxAfterItsLabelAndReadsEveryText)
   EXPECT_EQ(installer->WaitForExit(), 0u);
 }
 
-// Asked while the installer unpacks: a product of one large file, asked
-// while the bar shows 33 (the large file, the third of three entries, being
-// written), the installer's thread answering between its looks at its
-// queue. The installation is ended by the driver afterwards.
+// Asked while the installer unpacks: a product of one large file, held
+// half-way through it, asked while the bar shows 33 (the large file, the
+// third of three entries, being written), the installer's thread answering
+// between its looks at its queue. The installation is ended by the driver
+// afterwards.
 TEST_F(AccessibilityRoad, PageOneReadsItsLabelAndTheBarWhileUnpacking) {
-  Start(ZeroEntrySetupPath());
+  const std::string held = *scratch / "held";
+  Start(e2e::ZeroEntrySetupPath(), e2e::HeldHalfWayThroughTheLargeFile(Wide(held)));
   ASSERT_TRUE(installer->TypePath(Wide(Directory())));
   ASSERT_TRUE(installer->Press(e2e::kInstallText));
+  // The limit guards against a hang only: held, the page and the bar stay.
   bool writingLargeFile = false;
-  for (DWORD start = GetTickCount(); !writingLargeFile && GetTickCount() - start < 30000;
+  for (DWORD start = GetTickCount(); !writingLargeFile && GetTickCount() - start < 60000;
        Sleep(20)) {
-    writingLargeFile = installer->VisiblePage() == Page::kProgress &&
+    writingLargeFile = PathExists(held) && installer->VisiblePage() == Page::kProgress &&
                        installer->BarPosition() == std::optional<int>(33);
   }
   ASSERT_TRUE(writingLargeFile) << "the large file was never seen being written";

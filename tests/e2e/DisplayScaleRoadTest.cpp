@@ -27,6 +27,7 @@
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
 #include "tests/e2e/InstallerDriver.h"
+#include "tests/e2e/ProductTree.h"
 #include "tests/runtime/ChildProcess.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/FolderPicker.h"
@@ -145,11 +146,17 @@ class DisplayScale : public testing::Test {
     ASSERT_TRUE(CreateDirectoryW((root + L"\\temp").c_str(), nullptr));
     CreateDirectoryW((folder + L"\\screenshots").c_str(), nullptr);
     DeleteFileW(ShortcutPath().c_str());
-    ASSERT_TRUE(driver.Start({e2e::SetupExecutablePath(),
-                              root,
-                              {{L"TEMP", root + L"\\temp"}, {L"TMP", root + L"\\temp"}}}))
+    // The road's unpacking (the only one here) is held half-way through the
+    // nineteenth of its entries until the case deletes the signal.
+    std::vector<EnvironmentSetting> environment = e2e::HeldAt(
+        ChunkPointHalfWayThrough("Norvane\\bin\\runtime\\NorvaneRuntime.dll"), Signal());
+    environment.push_back({L"TEMP", root + L"\\temp"});
+    environment.push_back({L"TMP", root + L"\\temp"});
+    ASSERT_TRUE(driver.Start({e2e::SetupExecutablePath(), root, environment}))
         << "no installer window";
   }
+  std::wstring Signal() const { return root + L"\\held"; }
+
   void TearDown() override {
     if (driver.Window() != nullptr && IsWindow(driver.Window()))
       driver.Close();
@@ -219,7 +226,13 @@ TEST_F(DisplayScale, TheRoadRunsFromATypedPathToTheShortcut) {
   const std::wstring destination = root + L"\\\x8BFA\x6587";
   ASSERT_TRUE(driver.TypePath(destination));
   ASSERT_TRUE(driver.Press(e2e::kInstallText));
-  // The bar is read while the unpacking runs: it answers between entries.
+  // The bar is read while the unpacking is held: it answers between its
+  // looks at the queue. The limits guard against a hang only.
+  for (DWORD start = GetTickCount();
+       GetFileAttributesW(Signal().c_str()) == INVALID_FILE_ATTRIBUTES &&
+       GetTickCount() - start < 60000;)
+    Sleep(5);
+  ASSERT_NE(GetFileAttributesW(Signal().c_str()), INVALID_FILE_ATTRIBUTES) << "never held";
   bool sawBarMove = false;
   for (DWORD start = GetTickCount(); GetTickCount() - start < 60000 && !sawBarMove; Sleep(5)) {
     const e2e::Page page = driver.VisiblePage();
@@ -233,6 +246,7 @@ TEST_F(DisplayScale, TheRoadRunsFromATypedPathToTheShortcut) {
       Screenshot(driver.Window(), L"page1");
   }
   EXPECT_TRUE(sawBarMove) << "the bar was never seen between empty and full";
+  ASSERT_TRUE(DeleteFileW(Signal().c_str()));
   const e2e::InstallOutcome outcome = driver.WaitForInstallOutcome();
   ASSERT_FALSE(outcome.box.has_value()) << testing::PrintToString(outcome.box->text);
   ASSERT_TRUE(outcome.finishedPage);

@@ -495,12 +495,19 @@ std::optional<MessageBoxView> InstallerDriver::WaitForMessageBox(DWORD waitMilli
   if (box == nullptr)
     return std::nullopt;
   // Painted once its thread answers a sent message; the icon is read from
-  // the screen.
+  // the screen, which may show it a moment later: read again until it is
+  // one of the four (a box without an icon static is read once).
   DWORD_PTR answer = 0;
   SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_NORMAL, waitMilliseconds, &answer);
   RedrawWindow(box, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Sleep(200);
-  return ReadMessageBox(box);
+  const std::vector<HWND> children = Descendants(box);
+  const bool hasIcon = std::any_of(children.begin(), children.end(), IsIconStatic);
+  MessageBoxView view = ReadMessageBox(box);
+  for (const DWORD start = GetTickCount();
+       hasIcon && view.icon == BoxIcon::kUnknown && GetTickCount() - start < waitMilliseconds;
+       view = ReadMessageBox(box))
+    Sleep(kPollMilliseconds);
+  return view;
 }
 
 bool InstallerDriver::DismissMessageBox(const MessageBoxView& box, DWORD waitMilliseconds) const {

@@ -217,6 +217,15 @@ void WaitForProcessesNamed(const wchar_t* name, DWORD waitMilliseconds = 30000);
 // waitMilliseconds.
 bool WaitForLeftoverFinisher(const std::wstring& folder, DWORD waitMilliseconds = 30000);
 
+// The settings that hold a run at the pause point (app/PausePoints.h) and
+// create the file signal there: the run goes on once the case deletes it,
+// or stays until it is ended.
+inline std::vector<EnvironmentSetting> HeldAt(const std::string& point,
+                                              const std::wstring& signal) {
+  return {{L"NORVANE_PAUSE_AT", std::wstring(point.begin(), point.end())},
+          {L"NORVANE_PAUSE_SIGNAL", signal}};
+}
+
 // What the screen shows inside the window's rectangle, as a 24-bit BMP file.
 bool SaveWindowImage(HWND window, const std::wstring& bmpPath);
 

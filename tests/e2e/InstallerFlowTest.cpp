@@ -137,12 +137,16 @@ class Installer : public testing::Test {
 
   // Starts the installer from the case's "elsewhere" folder, with the case's
   // temporary directory, or the one given, or (empty) the user's own.
-  void StartInstaller(std::optional<std::string> temporary = std::nullopt) {
+  // settings: more variables for the installer's environment.
+  void StartInstaller(std::optional<std::string> temporary = std::nullopt,
+                      std::vector<EnvironmentSetting> settings = {}) {
     const std::string temp = temporary.value_or(Temporary());
     driver = std::make_unique<InstallerDriver>();
-    e2e::Launch launch{Wide(Executable()), Wide(Elsewhere()), {}};
-    if (!temp.empty())
-      launch.environment = {{L"TEMP", Wide(temp)}, {L"TMP", Wide(temp)}};
+    e2e::Launch launch{Wide(Executable()), Wide(Elsewhere()), std::move(settings)};
+    if (!temp.empty()) {
+      launch.environment.push_back({L"TEMP", Wide(temp)});
+      launch.environment.push_back({L"TMP", Wide(temp)});
+    }
     ASSERT_TRUE(driver->Start(launch)) << "no installer window";
     ASSERT_EQ(driver->VisiblePage(), Page::kDirectory);
   }
@@ -227,7 +231,11 @@ TEST_F(Installer, InstallsTheWholeProductAndEndsWithZeroOnPageTwo) {
   // "目标 文件夹\诺瓦安装": a fresh directory, two levels, GBK and a space.
   const std::string destination =
       *scratch / "\xC4\xBF\xB1\xEA \xCE\xC4\xBC\xFE\xBC\xD0\\\xC5\xB5\xCD\xDF\xB0\xB2\xD7\xB0";
-  StartInstaller(std::string());
+  // Held half-way through the nineteenth of the 59 entries (a pause point,
+  // on the writer thread) until the signal is deleted.
+  const std::string bigFile = "Norvane\\bin\\runtime\\NorvaneRuntime.dll";
+  const std::string signal = *scratch / "held";
+  StartInstaller(std::string(), e2e::HeldAt(ChunkPointHalfWayThrough(bigFile), Wide(signal)));
 
   // A short path for the picture, then the real one.
   ASSERT_TRUE(driver->TypePath(L"D:\\Norvane"));
@@ -236,30 +244,24 @@ TEST_F(Installer, InstallsTheWholeProductAndEndsWithZeroOnPageTwo) {
   EXPECT_EQ(driver->VisiblePage(), Page::kDirectory);
 
   ASSERT_TRUE(driver->Press(e2e::kInstallText));
-  // Page 1 shows while the handler holds the installer's thread: caught
-  // once the nineteenth of the 59 entries has arrived, with the thread held
-  // still meanwhile.
-  const std::string bigFile = destination + "\\Norvane\\bin\\runtime\\NorvaneRuntime.dll";
-  bool sawProgressPage = false;
-  for (DWORD start = GetTickCount(); GetTickCount() - start < 60000; Sleep(2)) {
-    if (driver->VisiblePage() == Page::kProgress && PathExists(bigFile)) {
-      ASSERT_TRUE(driver->Suspend());
-      sawProgressPage = driver->VisiblePage() == Page::kProgress;
-      if (sawProgressPage) {
-        Sleep(300);
-        Screenshot(driver->Window(), "page1");
-        const std::vector<e2e::ControlView> shown = driver->VisibleControls();
-        EXPECT_EQ(shown.size(), 2u);
-        EXPECT_NE(
-            std::find(shown.begin(), shown.end(), e2e::ControlView{L"Static", kInstallingText}),
-            shown.end());
-      }
-      ASSERT_TRUE(driver->Resume());
-      break;
-    }
-    if (driver->VisiblePage() == Page::kFinished)
-      break;
+  // Page 1 shows while the handler holds the installer's thread: looked at
+  // while the installation is held, with the thread held still meanwhile.
+  // The limit guards against a hang only.
+  for (DWORD start = GetTickCount(); !PathExists(signal) && GetTickCount() - start < 60000;)
+    Sleep(2);
+  ASSERT_TRUE(PathExists(signal)) << "the installation was never held";
+  ASSERT_TRUE(driver->Suspend());
+  const bool sawProgressPage = driver->VisiblePage() == Page::kProgress;
+  if (sawProgressPage) {
+    Sleep(300);
+    Screenshot(driver->Window(), "page1");
+    const std::vector<e2e::ControlView> shown = driver->VisibleControls();
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), e2e::ControlView{L"Static", kInstallingText}),
+              shown.end());
   }
+  ASSERT_TRUE(driver->Resume());
+  ASSERT_TRUE(DeleteFileA(signal.c_str()));
   EXPECT_TRUE(sawProgressPage) << "page 1 was never seen";
 
   InstallOutcome outcome = driver->WaitForInstallOutcome();
@@ -472,10 +474,15 @@ TEST_F(Installer, TheNextInstallationTakesUpWhatAKilledOneLeft) {
   CloseAndExpectZero();
   AgeInstallation(destination);
 
-  StartInstaller();
+  // Held inside the first file of the folder 文档, which was moved aside
+  // whole after the top folder's files and bin, and ended there.
+  const std::string signal = *scratch / "held";
+  StartInstaller(std::nullopt,
+                 e2e::HeldAt(ChunkPointHalfWayThrough("Norvane\\\xCE\xC4\xB5\xB5\\"
+                                                      "\xB8\xFC\xD0\xC2\xC8\xD5\xD6\xBE.txt"),
+                             Wide(signal)));
   ASSERT_TRUE(driver->TypePath(Wide(destination)));
   ASSERT_TRUE(driver->Press(e2e::kInstallText));
-  // The folder 文档, after the top folder's files and bin, moved aside whole.
   const std::string folderAside =
       destination + "\\Norvane\\\xCE\xC4\xB5\xB5" + kMovedAsideMark + "*";
   const auto folderMovedAside = [&] {
@@ -486,10 +493,11 @@ TEST_F(Installer, TheNextInstallationTakesUpWhatAKilledOneLeft) {
     FindClose(search);
     return true;
   };
-  bool caught = false;
-  for (DWORD start = GetTickCount(); !caught && GetTickCount() - start < 60000; Sleep(1))
-    caught = folderMovedAside() && driver->Suspend();
-  ASSERT_TRUE(caught) << "the installation was never caught half-way";
+  // The limit guards against a hang only.
+  for (DWORD start = GetTickCount(); !PathExists(signal) && GetTickCount() - start < 60000;)
+    Sleep(2);
+  ASSERT_TRUE(PathExists(signal)) << "the installation was never held half-way";
+  EXPECT_TRUE(folderMovedAside());
   driver.reset();  // ends the process
   const std::vector<std::string> left = MovedAsideNames(destination);
   EXPECT_FALSE(left.empty());

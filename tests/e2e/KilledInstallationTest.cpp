@@ -21,11 +21,13 @@
 
 #include "installation/ExitCodes.h"
 #include "installation/JournalFile.h"
+#include "installation/RecordFile.h"
 #include "tests/e2e/InstallerDriver.h"
 #include "tests/e2e/ProductTree.h"
 #include "tests/support/AppsEntryValues.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/ShortcutFile.h"
+#include "tests/support/UnixLink.h"
 #include "win/UniqueHandle.h"
 
 namespace {
@@ -34,13 +36,22 @@ using e2e::SetupExecutablePath;
 using e2e::Wide;
 
 constexpr char kMovedAsideMark[] = ".~replaced-";
-// The reader's chunk: the installer can be held after every one.
-constexpr std::size_t kChunkSize = 16384;
 // A file the archive marks read-only, large enough to be caught inside.
 constexpr char kLargeReadOnlyFile[] = "Norvane\\bin\\NorvaneCore.dll";
 // An entry near the end: a folder in its place fails the walk there, after
 // every file before it was moved aside.
 constexpr char kLateFile[] = "Norvane\\\xC5\xE4\xD6\xC3\\\xC4\xAC\xC8\xCF\xC5\xE4\xD6\xC3.ini";
+
+// UTF-8 of a GBK path, as the run's log writes it.
+std::string Utf8Of(const std::string& gbk) {
+  const std::wstring wide = Wide(gbk);
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
+                      nullptr, nullptr);
+  return utf8;
+}
 
 std::wstring DesktopShortcut() {
   return DesktopDirectory() + L"\\Norvane.lnk";
@@ -61,21 +72,6 @@ std::vector<std::string> MovedAsideNames(const std::string& root) {
       names.push_back(relative);
   }
   return names;
-}
-
-// The pause point inside kLargeReadOnlyFile: half its chunks written, counted
-// over the walk's files in archive order.
-std::string PointInsideTheLargeFile() {
-  std::size_t chunks = 0;
-  for (const ProductEntry& entry : Product()) {
-    if (entry.isDirectory)
-      continue;
-    const std::size_t own = (entry.content.size() + kChunkSize - 1) / kChunkSize;
-    if (entry.path == kLargeReadOnlyFile)
-      return "chunk-" + std::to_string(chunks + own / 2);
-    chunks += own;
-  }
-  return {};
 }
 
 class KilledInstallation : public testing::Test {
@@ -175,7 +171,7 @@ TEST_F(KilledInstallation, TheNextInstallationCompletesAndTheUninstallerLeavesNo
     bool failing;  // a folder where kLateFile goes: the killed run is undoing
   };
   const Case cases[] = {
-      {"inside a large read-only file", PointInsideTheLargeFile(), false, false},
+      {"inside a large read-only file", ChunkPointHalfWayThrough(kLargeReadOnlyFile), false, false},
       {"between entries, over an earlier installation", "entry-30", true, false},
       {"during the registration", "registration", false, false},
       {"during the undo of a failed reinstallation", "undo-5", true, true},
@@ -274,6 +270,149 @@ TEST_F(KilledInstallation, LookAlikesOfMovedAsideNamesStayTheUsers) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected);
   ASSERT_TRUE(RemoveTree(Directory()));
+}
+
+// A link where the installation would move aside or delete, on the real
+// programs: a product file that is a Unix link to a user's file outside
+// (Wine shows it as a plain file), and an X line of the record naming such
+// a link. The reinstallation fails with access denied (5) and its undo, its
+// log names the link, and the user's file stays byte for byte, also through
+// the uninstaller, which leaves the link.
+TEST_F(KilledInstallation, ALinkToAUsersFileIsNeverMovedOrDeleted) {
+  const std::string outside = *scratch / "outside";
+  ASSERT_TRUE(CreateDirectoryA(outside.c_str(), nullptr));
+  const std::string users = outside + "\\\xD3\xC3\xBB\xA7.txt";  // "用户.txt"
+  const std::string bytes = "the user's own bytes \x01\x02\xFF";
+  ASSERT_TRUE(WriteWholeFile(users, bytes));
+  const auto expectUsersFile = [&] {
+    const ByteBlock now = ReadWholeFile(users);
+    EXPECT_EQ(std::string(now.begin(), now.end()), bytes);
+    EXPECT_EQ(NamesIn(outside), std::vector<std::string>{"\xD3\xC3\xBB\xA7.txt"});
+  };
+  const std::string log = *scratch / "setup.log";
+  const auto installWithLog = [&] {
+    const ChildRun child = RunChild(L"\"" + SetupExecutablePath() + L"\" /S /LOG=" + Wide(log) +
+                                        L" /D=" + Wide(Directory()),
+                                    Wide(scratch->Path()), {}, 60000, Environment({}));
+    EXPECT_TRUE(child.finished);
+    const ByteBlock text = ReadWholeFile(log);
+    return std::make_pair(child.exitCode, std::string(text.begin(), text.end()));
+  };
+  struct Case {
+    const char* name;
+    std::string linkAt;  // relative to the directory
+    bool recordedLeftover;
+  };
+  const Case cases[] = {
+      {"a product file", "Norvane\\\xD7\xD4\xCA\xF6\xCE\xC4\xBC\xFE.txt", false},  // 自述文件.txt
+      {"a recorded leftover", "Norvane\\Norvane.exe.~replaced-0badf00d", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Install(), 0u);
+    const std::string link = At(c.linkAt);
+    if (c.recordedLeftover) {
+      std::optional<InstallationRecord> record = ReadRecordFile(At("Norvane\\Uninstall.dat"));
+      ASSERT_TRUE(record);
+      record->leftovers.push_back(link);
+      ASSERT_TRUE(WriteRecordFile(At("Norvane\\Uninstall.dat"), *record));
+    } else {
+      ASSERT_TRUE(DeleteFileA(link.c_str()));
+    }
+    {
+      const ScopedUnixLink made(UnixPathOf(Wide(users)), UnixPathOf(Wide(link)), Wide(link));
+      ASSERT_TRUE(made.Made());
+      const auto [exitCode, text] = installWithLog();
+      EXPECT_EQ(exitCode, static_cast<DWORD>(kSetupAccessDenied));
+      EXPECT_NE(text.find("link: " + Utf8Of(link) + ": a link"), std::string::npos) << text;
+      expectUsersFile();
+      EXPECT_EQ(MovedAsideNames(Directory()),
+                c.recordedLeftover ? std::vector<std::string>{c.linkAt} : std::vector<std::string>{});
+      EXPECT_EQ(Uninstall(), static_cast<DWORD>(kUninstallLeftOver));
+      expectUsersFile();
+    }
+    expectUsersFile();
+    ASSERT_TRUE(RemoveTree(Directory()));
+  }
+}
+
+// A user's file written while a reinstallation swaps the folders of 资源,
+// which a file of the user's keeps from being moved whole itself: written
+// into 资源\皮肤 after 资源 was looked at and before 皮肤 is met (held after
+// 资源\声音), or into 皮肤's moved-aside tree right after it was moved (held
+// there). The run ends with 0, and once the leftover finisher is done the
+// file stands at its own path byte for byte; the uninstaller leaves it.
+TEST_F(KilledInstallation, AFileWrittenDuringTheFolderSwapStaysTheUsers) {
+  const std::string resources = "Norvane\\\xD7\xCA\xD4\xB4";              // 资源
+  const std::string skins = resources + "\\\xC6\xA4\xB7\xF4";            // 资源\皮肤
+  const std::string lastSound = resources + "\\\xC9\xF9\xD2\xF4\\\xCC\xE1\xCA\xBE\xD2\xF4.wav";
+  const std::string mine = resources + "\\\xCE\xD2\xB5\xC4\\a.txt";      // 资源\我的\a.txt
+  const std::string skinFile = skins + "\\\xC4\xAC\xC8\xCF\\my-skin.txt";  // 皮肤\默认\...
+  std::size_t soundIndex = 0;
+  while (soundIndex < Product().size() && Product()[soundIndex].path != lastSound)
+    ++soundIndex;
+  ASSERT_LT(soundIndex, Product().size());
+  struct Case {
+    const char* name;
+    std::string point;
+    bool intoTheMovedTree;
+  };
+  const Case cases[] = {
+      {"after its parent was looked at", "entry-" + std::to_string(soundIndex), false},
+      // bin, 文档, then 资源's 图标, 声音, 字体 and 皮肤.
+      {"into its moved-aside tree", "aside-6", true},
+  };
+  const std::string skinBytes = "the user's skin \x01\xFE";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Install(), 0u);
+    ASSERT_TRUE(CreateDirectoryA(At(resources + "\\\xCE\xD2\xB5\xC4").c_str(), nullptr));
+    ASSERT_TRUE(WriteWholeFile(At(mine), "the user's a.txt"));
+    DeleteFileA(Signal().c_str());
+    bool held = false;
+    const ChildRun child = RunChild(
+        L"\"" + SetupExecutablePath() + L"\" /S /D=" + Wide(Directory()), Wide(scratch->Path()),
+        [&](DWORD processId) {
+          const UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+          if (!process)
+            return;
+          while (!PathExists(Signal()) && WaitForSingleObject(process.Get(), 5) == WAIT_TIMEOUT) {
+          }
+          held = PathExists(Signal());
+          if (held) {
+            std::string into = At(skinFile);
+            if (c.intoTheMovedTree) {
+              const std::vector<std::string> names = MovedAsideNames(Directory());
+              const auto tree = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
+                return n.rfind(skins + kMovedAsideMark, 0) == 0 && n.find('\\', skins.size()) ==
+                                                                        std::string::npos;
+              });
+              EXPECT_NE(tree, names.end()) << testing::PrintToString(names);
+              if (tree != names.end())
+                into = At(*tree + skinFile.substr(skins.size()));
+            }
+            EXPECT_TRUE(WriteWholeFile(into, skinBytes)) << into;
+          }
+          // The run goes on once its signal file is gone.
+          EXPECT_TRUE(DeleteFileA(Signal().c_str()));
+        },
+        60000, Environment(c.point));
+    ASSERT_TRUE(held) << "never held at " << c.point;
+    EXPECT_TRUE(child.finished);
+    EXPECT_EQ(child.exitCode, 0u);
+    EXPECT_TRUE(e2e::WaitForLeftoverFinisher(Wide(Directory())));
+    const auto expectUsersFiles = [&] {
+      const ByteBlock skin = ReadWholeFile(At(skinFile));
+      EXPECT_EQ(std::string(skin.begin(), skin.end()), skinBytes);
+      const ByteBlock a = ReadWholeFile(At(mine));
+      EXPECT_EQ(std::string(a.begin(), a.end()), "the user's a.txt");
+    };
+    expectUsersFiles();
+    EXPECT_EQ(MovedAsideNames(Directory()), std::vector<std::string>{});
+    EXPECT_EQ(Uninstall(), 0u);
+    expectUsersFiles();
+    ASSERT_TRUE(RemoveTree(Directory()));
+  }
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 // serves it, cannot be switched off). The shortcut already on the desktop
 // is not deleted for a new one that cannot be written: it stays byte for
 // byte, after "安装完成" (exit code 0: the window does not look at the
-// shortcut) and under /S (the code of a shortcut not written, the product
-// installed).
+// shortcut) and under /S (exit code 0 too: the product is installed, and
+// only the log tells that the shortcut is not).
 #include <windows.h>
 
 #include <memory>
@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include "installation/ExitCodes.h"
 #include "tests/e2e/InstallerDriver.h"
 #include "tests/e2e/ScopedRegistryValue.h"
 #include "tests/runtime/ChildProcess.h"
@@ -60,7 +59,7 @@ TEST(NoShortcutWriter, TheEarlierShortcutStaysOnBothRoads) {
       RunChild(L"\"" + SetupExecutablePath() + L"\" /S /D=" + Wide(scratch / "unattended"),
                Wide(scratch.Path()), {}, 60000, ownTemporary);
   ASSERT_TRUE(run.finished) << "the installer did not end";
-  EXPECT_EQ(run.exitCode, static_cast<DWORD>(kSetupShortcutNotWritten));
+  EXPECT_EQ(run.exitCode, 0u);
   EXPECT_TRUE(PathExists(scratch / "unattended\\Norvane\\Norvane.exe"));
   EXPECT_TRUE(ReadWholeFile(shortcut) == earlierBytes) << "after /S";
   DeleteFileA(shortcut.c_str());

@@ -1,16 +1,14 @@
 // One installation at a time, and none over a running product, on the real
 // NorvaneSetup.exe and Uninstall.exe: started while another installation
-// unpacks (a copy of the installer with a 3 GiB product, its threads held
-// still half-way, holding the installation lock), and while the installed
+// unpacks (a copy of the installer with a large product, held half-way at a
+// pause point, holding the installation lock), and while the installed
 // Norvane.exe runs. Under /S each ends at once with its code
 // (installation/ExitCodes.h), shows nothing and changes nothing; through
 // the window (安装) and the uninstaller's question each says so in an
 // information box and changes nothing, the window staying on its directory
 // page.
 #include <windows.h>
-#include <tlhelp32.h>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +18,7 @@
 
 #include "installation/ExitCodes.h"
 #include "tests/e2e/InstallerDriver.h"
+#include "tests/e2e/ZeroEntryProduct.h"
 #include "tests/runtime/ChildProcess.h"
 #include "tests/support/AppsEntryValues.h"
 #include "tests/support/FileTree.h"
@@ -48,33 +47,12 @@ constexpr wchar_t kUninstallerCaption[] = L"Norvane\x5378\x8F7D";
 constexpr wchar_t kYes[] = L"\x662F(&Y)";
 constexpr wchar_t kOk[] = L"\x786E\x5B9A";
 
-std::wstring ZeroEntrySetupPath() {
-  std::wstring path = L"Z:" + Wide(NORVANE_ZERO_ENTRY_SETUP_EXE);
-  std::replace(path.begin(), path.end(), L'/', L'\\');
-  return path;
-}
-
 std::wstring ShortcutPath() {
   return DesktopDirectory() + L"\\Norvane.lnk";
 }
 
 // What one run without a window did.
 using SilentRun = e2e::WatchedRun;
-
-// Suspends every thread of the process.
-void SuspendThreadsOf(DWORD processId) {
-  const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL more = Thread32First(snapshot.Get(), &entry); more;
-       more = Thread32Next(snapshot.Get(), &entry)) {
-    if (entry.th32OwnerProcessID != processId)
-      continue;
-    const UniqueHandle thread(OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID));
-    if (thread)
-      SuspendThread(thread.Get());
-  }
-}
 
 class OneAtATime : public testing::Test {
  protected:
@@ -177,13 +155,17 @@ class OneAtATime : public testing::Test {
             AppsEntryText(L"InstallLocation")};
   }
 
-  // The copy of the installer with the 3 GiB product started under /S into
-  // "big", and all its threads suspended once that file is being written:
+  // The copy of the installer with the large product started under /S into
+  // "big", held half-way through that file (tests/e2e/ZeroEntryProduct.h):
   // an installation that holds the lock for as long as the case needs.
   void HoldAnInstallationHalfWay() {
-    const std::string bigFile = *scratch / "big\\Norvane\\data.bin";
-    std::wstring commandLine = L"\"" + ZeroEntrySetupPath() + L"\" /S /D=" + Wide(*scratch / "big");
-    std::wstring environment = EnvironmentBlockWith(Environment());
+    const std::string signal = *scratch / "held";
+    std::wstring commandLine =
+        L"\"" + e2e::ZeroEntrySetupPath() + L"\" /S /D=" + Wide(*scratch / "big");
+    std::vector<EnvironmentSetting> settings = e2e::HeldHalfWayThroughTheLargeFile(Wide(signal));
+    for (const EnvironmentSetting& setting : Environment())
+      settings.push_back(setting);
+    std::wstring environment = EnvironmentBlockWith(settings);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
@@ -192,12 +174,12 @@ class OneAtATime : public testing::Test {
                                Wide(scratch->Path()).c_str(), &startup, &started));
     held = UniqueHandle(started.hProcess);
     CloseHandle(started.hThread);
-    const ULONGLONG deadline = GetTickCount64() + 30000;
-    while (!PathExists(bigFile) && GetTickCount64() < deadline &&
+    // The limit guards against a hang only.
+    const ULONGLONG deadline = GetTickCount64() + 60000;
+    while (!PathExists(signal) && GetTickCount64() < deadline &&
            WaitForSingleObject(held.Get(), 10) == WAIT_TIMEOUT) {
     }
-    ASSERT_TRUE(PathExists(bigFile)) << "the large installation did not start unpacking";
-    SuspendThreadsOf(started.dwProcessId);
+    ASSERT_TRUE(PathExists(signal)) << "the large installation was never held half-way";
   }
 
   // The held installation killed, as the task manager ends it.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <unzip.h>
@@ -53,6 +54,18 @@ std::vector<ProductEntry> ReadProduct(const std::string& archivePath) {
 const std::vector<ProductEntry>& Product() {
   static const std::vector<ProductEntry> product = ReadProduct(NORVANE_PRODUCT_ARCHIVE_PATH);
   return product;
+}
+
+std::string ChunkPointHalfWayThrough(const std::string& path) {
+  constexpr std::size_t kChunkSize = 16384;
+  std::size_t chunks = 0;
+  for (const ProductEntry& entry : Product()) {
+    const std::size_t own = (entry.content.size() + kChunkSize - 1) / kChunkSize;
+    if (!entry.isDirectory && entry.path == path)
+      return own == 0 ? std::string() : "chunk-" + std::to_string(chunks + (own + 1) / 2);
+    chunks += own;
+  }
+  return {};
 }
 
 const ByteBlock& ArchiveFileBytes() {

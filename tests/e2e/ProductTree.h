@@ -21,6 +21,13 @@ const std::vector<ProductEntry>& Product();
 // The archive file's bytes (read once).
 const ByteBlock& ArchiveFileBytes();
 
+// The pause point (app/PausePoints.h) after the chunk half-way through the
+// product file at path (relative, with backslashes): its chunks (16 KB of
+// file data each) counted after those of every file before it in archive
+// order, as the walk writes them; empty when the product has no such file
+// with data.
+std::string ChunkPointHalfWayThrough(const std::string& path);
+
 // What a successful installation writes beside the product, relative to the
 // destination: the uninstaller and the installation's record.
 inline const std::string kInstallationFiles[] = {"Norvane\\Uninstall.exe",

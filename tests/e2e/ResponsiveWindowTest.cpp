@@ -1,23 +1,24 @@
-// A window that never looks hung: a copy of the installer whose product
-// holds one file of several GiB of zeros (NORVANE_ZERO_ENTRY_MEBIBYTES), which
-// takes far longer than Windows' 5 seconds to write, installs while this
-// process asks IsHungAppWindow about its window every 250 ms. Wine's
-// IsHungAppWindow follows the Windows rule: true once the window's thread has
-// not looked at its queue for 5 seconds. Clicks made meanwhile do nothing,
-// and the bar shows the entries' percentages: 33 while the large file (the
-// third of three entries) is written, 100 at the end. Nor does the window
-// let the session end half-way: asked WM_QUERYENDSESSION as a logoff asks
-// it, it answers no (0) while it unpacks, and yes on the other pages.
+// A window that never looks hung: the copy of the installer with one large
+// file (tests/e2e/ZeroEntryProduct.h) installs, its writer held half-way
+// through that file for longer than Windows' 5 seconds, as a slow disk would
+// hold it, while this process asks IsHungAppWindow about its window every
+// 250 ms. Wine's IsHungAppWindow follows the Windows rule: true once the
+// window's thread has not looked at its queue for 5 seconds. Clicks made
+// meanwhile do nothing, and the bar shows the entries' percentages: 33
+// while the large file (the third of three entries) is written, 100 at the
+// end. Nor does the window let the session end half-way: asked
+// WM_QUERYENDSESSION as a logoff asks it, it answers no (0) while it
+// unpacks, and yes on the other pages.
 #include <windows.h>
 
-#include <algorithm>
-#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/e2e/InstallerDriver.h"
+#include "tests/e2e/ZeroEntryProduct.h"
 #include "tests/support/FileTree.h"
 
 namespace {
@@ -26,13 +27,11 @@ using e2e::InstallerDriver;
 using e2e::Wide;
 
 constexpr DWORD kHungPollMilliseconds = 250;
-constexpr ULONGLONG kLargeFileSize = static_cast<ULONGLONG>(NORVANE_ZERO_ENTRY_MEBIBYTES) << 20;
-
-std::wstring ZeroEntrySetupPath() {
-  std::wstring path = L"Z:" + Wide(NORVANE_ZERO_ENTRY_SETUP_EXE);
-  std::replace(path.begin(), path.end(), L'/', L'\\');
-  return path;
-}
+// How long the writer is held: past the 5 seconds after which a window
+// whose thread does not look at its queue counts as hung.
+constexpr ULONGLONG kHeldMilliseconds = 6000;
+// Guards against a hang only: how long the run may take to reach the point.
+constexpr ULONGLONG kReachLimitMilliseconds = 60000;
 
 // The size of a file, or empty when it is not there.
 std::optional<ULONGLONG> FileSize(const std::string& path) {
@@ -68,11 +67,13 @@ TEST(ResponsiveWindow, NeverLooksHungNorLetsTheSessionEndWhileOneLargeFileIsWrit
   ASSERT_TRUE(CreateDirectoryA(temporary.c_str(), nullptr));
   const std::string destination = scratch / "installed";
   const std::string largeFile = destination + "\\Norvane\\data.bin";
+  const std::string signal = scratch / "held";
 
+  std::vector<EnvironmentSetting> environment = e2e::HeldHalfWayThroughTheLargeFile(Wide(signal));
+  environment.push_back({L"TEMP", Wide(temporary)});
+  environment.push_back({L"TMP", Wide(temporary)});
   InstallerDriver driver;
-  ASSERT_TRUE(driver.Start({ZeroEntrySetupPath(),
-                            Wide(scratch.Path()),
-                            {{L"TEMP", Wide(temporary)}, {L"TMP", Wide(temporary)}}}));
+  ASSERT_TRUE(driver.Start({e2e::ZeroEntrySetupPath(), Wide(scratch.Path()), environment}));
   ASSERT_TRUE(driver.TypePath(Wide(destination)));
   const HWND window = driver.Window();
   const HWND installButton = driver.Button(e2e::kInstallText);
@@ -82,52 +83,55 @@ TEST(ResponsiveWindow, NeverLooksHungNorLetsTheSessionEndWhileOneLargeFileIsWrit
   EXPECT_EQ(SessionEndAnswer(window), TRUE) << "on the directory page";
 
   ASSERT_TRUE(driver.Press(e2e::kInstallText));
-  const DWORD start = GetTickCount();
   int hungAnswers = 0;
   int questions = 0;
-  std::optional<int> barWhileLarge;
-  std::optional<LRESULT> sessionEndWhileLarge;
-  bool clicked = false;
-  bool largeFileSeen = false;
-  // Until the large file is whole (the walk's last entry); the time it took
-  // is the proof that the case means anything.
-  for (;;) {
+  const auto ask = [&] {
     ++questions;
     if (IsHungAppWindow(window))
       ++hungAnswers;
-    const std::optional<ULONGLONG> size = FileSize(largeFile);
-    largeFileSeen = largeFileSeen || size.has_value();
-    if (size.has_value() && *size < kLargeFileSize && !clicked) {
-      // The bar's position is read by a message the installer answers from
-      // inside the walk, while the large file grows.
-      barWhileLarge = driver.BarPosition(2000);
-      sessionEndWhileLarge = SessionEndAnswer(window);
-      driver.Press(e2e::kInstallText);
-      driver.Press(e2e::kBrowseText);
-      PostClick(installButton);
-      PostClick(browseButton);
-      PostClick(bar);
-      PostClick(window);
-      clicked = true;
-    }
-    if ((size.has_value() && *size == kLargeFileSize) || GetTickCount() - start > 300000)
+  };
+  for (const ULONGLONG start = GetTickCount64();
+       !PathExists(signal) && GetTickCount64() - start < kReachLimitMilliseconds;
+       Sleep(kHungPollMilliseconds))
+    ask();
+  ASSERT_TRUE(PathExists(signal)) << "the writer never reached the large file's middle";
+  const std::optional<ULONGLONG> heldSize = FileSize(largeFile);
+  ASSERT_TRUE(heldSize.has_value());
+  EXPECT_GT(*heldSize, 0u);
+  EXPECT_LT(*heldSize, e2e::kZeroEntrySize);
+
+  // Held: the window's thread waits for the writer. The bar's position is
+  // read by a message the installer answers from inside the walk.
+  const ULONGLONG heldSince = GetTickCount64();
+  std::optional<int> barWhileLarge;
+  for (; GetTickCount64() - heldSince < kReachLimitMilliseconds; Sleep(kHungPollMilliseconds)) {
+    ask();
+    barWhileLarge = driver.BarPosition(2000);
+    if (barWhileLarge == 33)
       break;
-    Sleep(kHungPollMilliseconds);
   }
-  const DWORD writing = GetTickCount() - start;
+  const std::optional<LRESULT> sessionEndWhileLarge = SessionEndAnswer(window);
+  driver.Press(e2e::kInstallText);
+  driver.Press(e2e::kBrowseText);
+  PostClick(installButton);
+  PostClick(browseButton);
+  PostClick(bar);
+  PostClick(window);
+  for (; GetTickCount64() - heldSince < kHeldMilliseconds; Sleep(kHungPollMilliseconds))
+    ask();
+  ask();
+  EXPECT_EQ(FileSize(largeFile), heldSize) << "the writer went on while held";
+  ASSERT_TRUE(DeleteFileA(signal.c_str()));
 
   const e2e::InstallOutcome outcome = driver.WaitForInstallOutcome(60000);
   EXPECT_EQ(hungAnswers, 0) << "IsHungAppWindow answered true " << hungAnswers << " times of "
                             << questions;
-  ASSERT_TRUE(largeFileSeen && clicked) << "the large file was never seen growing";
-  EXPECT_GT(writing, 6000u) << "written in " << writing
-                            << " ms: too quick to look hung; make the file larger";
   EXPECT_EQ(barWhileLarge, 33);
   EXPECT_EQ(sessionEndWhileLarge, FALSE) << "the session may end while the product is unpacked";
   ASSERT_FALSE(outcome.timedOut);
   EXPECT_FALSE(outcome.box.has_value());
   EXPECT_TRUE(outcome.finishedPage);
-  EXPECT_EQ(FileSize(largeFile), kLargeFileSize);
+  EXPECT_EQ(FileSize(largeFile), e2e::kZeroEntrySize);
 
   // The clicks waited in the queue and were taken once the installation had
   // returned to the loop: none of them did anything.

@@ -171,8 +171,8 @@ TEST_F(RunLogRoad, LogsAnInstallationAndItsUninstallation) {
             "files removed: " + std::to_string(files - 2) + " of " + std::to_string(files - 2) +
                 ", left: 0; folders left: 2");
   EXPECT_EQ(LineStarting(removed, "shortcut: "), "shortcut: " + Utf8(ShortcutPath()) + ": removed");
-  EXPECT_EQ(LineStarting(removed, "finishing copy: "),
-            "finishing copy: started, the Apps entry removed");
+  EXPECT_EQ(LineStarting(removed, "Apps entry: "), "Apps entry: removed");
+  EXPECT_EQ(LineStarting(removed, "finishing copy: "), "finishing copy: started");
 }
 
 // An installation onto the read-only drive: the log names the failure with
@@ -300,6 +300,7 @@ TEST_F(RunLogRoad, LogsWhatAnUninstallationLeaves) {
   const std::string removal = LineStarting(lines, "files removed: ");
   EXPECT_TRUE(removal.find(", left: 1; ") != std::string::npos) << removal;
   EXPECT_EQ(LineStarting(lines, "left: "), "left: " + Utf8(Wide(held)));
+  EXPECT_EQ(LineStarting(lines, "Apps entry: "), "");
   EXPECT_EQ(LineStarting(lines, "finishing copy: "), "");
   EXPECT_TRUE(AppsEntryExists());
 }

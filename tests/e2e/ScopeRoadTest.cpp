@@ -78,8 +78,8 @@ class ScopeRoad : public testing::Test {
     scratch.reset();
   }
   void Clean() {
-    DeleteAppsEntry(EntryRoot::kCurrentUser);
-    DeleteAppsEntry(EntryRoot::kMachine);
+    DeleteAppsEntry(HKEY_CURRENT_USER);
+    DeleteAppsEntry(HKEY_LOCAL_MACHINE);
     DeleteFileW(MachineShortcut().c_str());
     DeleteFileW(UserShortcut().c_str());
     RemoveTree(MachineProduct());
@@ -120,7 +120,7 @@ class ScopeRoad : public testing::Test {
   // Nothing of a machine installation stands.
   void ExpectNoMachineInstallation() const {
     EXPECT_FALSE(Exists(MachineProduct()));
-    EXPECT_FALSE(AppsEntryExists(EntryRoot::kMachine));
+    EXPECT_TRUE(AppsEntryKeyNames(HKEY_LOCAL_MACHINE).empty());
     EXPECT_FALSE(Exists(MachineShortcut()));
     EXPECT_FALSE(Exists(MachineJournals()));
   }
@@ -141,44 +141,44 @@ TEST_F(ScopeRoad, AMachineAndAUserInstallationStandSideBySide) {
 
   EXPECT_TRUE(Exists(MachineProduct() + L"\\Norvane.exe"));
   EXPECT_TRUE(Exists(MachineProduct() + L"\\Uninstall.exe"));
-  EXPECT_EQ(AppsEntryText(L"InstallLocation", EntryRoot::kMachine), MachineProduct());
-  EXPECT_EQ(AppsEntryText(L"QuietUninstallString", EntryRoot::kMachine),
+  EXPECT_EQ(AppsEntryTextOf(L"Norvane", L"InstallLocation", HKEY_LOCAL_MACHINE), MachineProduct());
+  EXPECT_EQ(AppsEntryTextOf(L"Norvane", L"QuietUninstallString", HKEY_LOCAL_MACHINE),
             L"\"" + MachineProduct() + L"\\Uninstall.exe\" /S");
-  EXPECT_EQ(AppsEntryNumber(L"Language", EntryRoot::kMachine), 2052u);
-  EXPECT_EQ(AppsEntryText(L"InstallDate", EntryRoot::kMachine).value_or(L"").size(), 8u);
+  EXPECT_EQ(AppsEntryNumberOf(L"Norvane", L"Language", HKEY_LOCAL_MACHINE), 2052u);
+  EXPECT_EQ(AppsEntryTextOf(L"Norvane", L"InstallDate", HKEY_LOCAL_MACHINE).value_or(L"").size(), 8u);
   EXPECT_EQ(ReadShortcutFile(MachineShortcut()),
             ProductShortcut(MachineProduct().substr(0, MachineProduct().rfind(L'\\'))));
-  EXPECT_EQ(AppsEntryText(L"InstallLocation", EntryRoot::kCurrentUser), UserProduct());
-  EXPECT_EQ(AppsEntryNumber(L"Language", EntryRoot::kCurrentUser), 2052u);
+  EXPECT_EQ(AppsEntryTextOf(L"Norvane", L"InstallLocation", HKEY_CURRENT_USER), UserProduct());
+  EXPECT_EQ(AppsEntryNumberOf(L"Norvane", L"Language", HKEY_CURRENT_USER), 2052u);
   EXPECT_EQ(ReadShortcutFile(UserShortcut()), ProductShortcut(UserDirectory()));
   EXPECT_FALSE(Exists(MachineJournals())) << "a kept run's journal stays";
 
   // Without an administrator the machine installation's uninstaller
   // removes nothing.
-  const std::wstring machineQuiet = *AppsEntryText(L"QuietUninstallString", EntryRoot::kMachine);
+  const std::wstring machineQuiet = *AppsEntryTextOf(L"Norvane", L"QuietUninstallString", HKEY_LOCAL_MACHINE);
   const e2e::WatchedRun refused = RunCommand(machineQuiet, kNotAdministratorSwitch);
   EXPECT_EQ(refused.exitCode, static_cast<DWORD>(kUninstallElevationRequired));
   EXPECT_TRUE(Exists(MachineProduct() + L"\\Norvane.exe"));
-  EXPECT_TRUE(AppsEntryExists(EntryRoot::kMachine));
+  EXPECT_FALSE(AppsEntryKeyNames(HKEY_LOCAL_MACHINE).empty());
 
   const e2e::WatchedRun machineRemoved = RunCommand(machineQuiet);
   EXPECT_EQ(machineRemoved.exitCode, static_cast<DWORD>(kUninstallDone));
   EXPECT_FALSE(machineRemoved.windowSeen);
   e2e::WaitForProcessesNamed(L"Uninstall.exe");
   EXPECT_FALSE(Exists(MachineProduct()));
-  EXPECT_FALSE(AppsEntryExists(EntryRoot::kMachine));
+  EXPECT_TRUE(AppsEntryKeyNames(HKEY_LOCAL_MACHINE).empty());
   EXPECT_FALSE(Exists(MachineShortcut()));
   // The user's stands untouched.
   EXPECT_TRUE(Exists(UserProduct() + L"\\Norvane.exe"));
-  EXPECT_EQ(AppsEntryText(L"InstallLocation", EntryRoot::kCurrentUser), UserProduct());
+  EXPECT_EQ(AppsEntryTextOf(L"Norvane", L"InstallLocation", HKEY_CURRENT_USER), UserProduct());
   EXPECT_EQ(ReadShortcutFile(UserShortcut()), ProductShortcut(UserDirectory()));
 
   const e2e::WatchedRun userRemoved =
-      RunCommand(*AppsEntryText(L"QuietUninstallString", EntryRoot::kCurrentUser));
+      RunCommand(*AppsEntryTextOf(L"Norvane", L"QuietUninstallString", HKEY_CURRENT_USER));
   EXPECT_EQ(userRemoved.exitCode, static_cast<DWORD>(kUninstallDone));
   e2e::WaitForProcessesNamed(L"Uninstall.exe");
   EXPECT_FALSE(Exists(UserProduct()));
-  EXPECT_FALSE(AppsEntryExists(EntryRoot::kCurrentUser));
+  EXPECT_TRUE(AppsEntryKeyNames(HKEY_CURRENT_USER).empty());
   EXPECT_FALSE(Exists(UserShortcut()));
 }
 
@@ -208,7 +208,7 @@ TEST_F(ScopeRoad, TheAccountRefusalsWriteNothing) {
     EXPECT_EQ(run.exitCode, c.exitCode);
     ExpectNoMachineInstallation();
     EXPECT_FALSE(Exists(UserDirectory()));
-    EXPECT_FALSE(AppsEntryExists(EntryRoot::kCurrentUser));
+    EXPECT_TRUE(AppsEntryKeyNames(HKEY_CURRENT_USER).empty());
     EXPECT_FALSE(Exists(UserShortcut()));
     EXPECT_EQ(NamesIn(Temporary()), std::vector<std::string>{});
     const ByteBlock written = ReadWholeFile(log);

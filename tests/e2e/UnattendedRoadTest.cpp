@@ -280,10 +280,10 @@ TEST_F(UnattendedRoad, AnEmptyDirectoryEndsWithBadCommandLineHavingWrittenNothin
 
 // The shortcut cannot be saved on the desktop (its folder refuses files, or
 // it does not exist, so the desktop lookup finds nothing): the product
-// stays installed, the exit code says the shortcut is missing, and no
-// Norvane.lnk lands anywhere
-// else, the installer's own folder (its current directory) and the one it
-// was started from included.
+// stays installed and the run is a success (exit code 0) whose log says the
+// shortcut is missing, and no Norvane.lnk lands anywhere else, the
+// installer's own folder (its current directory) and the one it was started
+// from included.
 TEST_F(UnattendedRoad, ADesktopThatTakesNoShortcutEndsWithItsCodeKeepingTheProduct) {
   const std::string readOnly = std::string(NORVANE_E2E_READONLY_DRIVE) + "\\existing";
   ASSERT_TRUE(PathExists(readOnly)) << "no read-only drive";
@@ -301,10 +301,16 @@ TEST_F(UnattendedRoad, ADesktopThatTakesNoShortcutEndsWithItsCodeKeepingTheProdu
     {
       const ScopedDesktopFolder desktop(Wide(c.desktop));
       ASSERT_TRUE(desktop.Set());
-      silent = RunInstaller(L"/S /D=" + Wide(destination));
+      silent = RunInstaller(L"/S /LOG=run.log /D=" + Wide(destination));
     }
     ASSERT_TRUE(silent.finished) << "the installer did not end";
-    EXPECT_EQ(silent.exitCode, static_cast<DWORD>(kSetupShortcutNotWritten));
+    EXPECT_EQ(silent.exitCode, 0u);
+    const ByteBlock logBytes = ReadWholeFile(*scratch / "run.log");
+    const std::string log(logBytes.begin(), logBytes.end());
+    EXPECT_NE(log.find("Norvane.exe: not written; the installation is kept and complete without "
+                       "it\r\nexit code: 0\r\n"),
+              std::string::npos)
+        << log;
     EXPECT_FALSE(silent.windowSeen);
     EXPECT_TRUE(PathExists(destination + "\\Norvane\\Norvane.exe")) << "the product went";
     for (const std::string& folder : {readOnly, scratch->Path(), installerFolder}) {

@@ -9,8 +9,10 @@
 // Each case has a scratch folder and a temporary directory of its own (TEMP
 // and TMP), where the uninstaller's finishing copy goes.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,11 +20,14 @@
 #include <gtest/gtest.h>
 
 #include "installation/ExitCodes.h"
+#include "installation/JournalFile.h"
 #include "installation/RecordFile.h"
+#include "installation/RunLog.h"
 #include "tests/e2e/InstallerDriver.h"
 #include "tests/e2e/ProductTree.h"
 #include "tests/support/AppsEntryValues.h"
 #include "tests/support/FileTree.h"
+#include "tests/support/ProcessOutput.h"
 #include "tests/support/ShortcutFile.h"
 #include "tests/support/UnixLink.h"
 #include "text/TextConversion.h"
@@ -86,6 +91,44 @@ std::wstring SetupProductVersion() {
          std::to_wstring(LOWORD(fixed->dwProductVersionMS)) + L"." +
          std::to_wstring(HIWORD(fixed->dwProductVersionLS)) + L"." +
          std::to_wstring(LOWORD(fixed->dwProductVersionLS));
+}
+
+// Norvane's lines of what Settings > Apps lists, as Wine's list of
+// programs prints it: "uninstaller --list" writes "<key>|||<DisplayName>"
+// for every entry with an uninstall string, in the console's code page.
+std::map<std::wstring, std::wstring> ListedNorvaneEntries() {
+  const ProcessOutput run = RunForOutput("uninstaller.exe --list");
+  EXPECT_TRUE(run.started);
+  EXPECT_EQ(run.exitCode, 0u);
+  std::map<std::wstring, std::wstring> listed;
+  std::size_t start = 0;
+  for (std::size_t end; (end = run.output.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    const std::string line = run.output.substr(start, end - start);
+    const std::size_t bars = line.find("|||");
+    if (bars == std::string::npos || !line.starts_with("Norvane"))
+      continue;
+    const auto wide = [](const std::string& text) {
+      std::wstring result(text.size(), L'\0');
+      result.resize(MultiByteToWideChar(CP_OEMCP, 0, text.data(), static_cast<int>(text.size()),
+                                        result.data(), static_cast<int>(result.size())));
+      return result;
+    };
+    listed[wide(line.substr(0, bars))] = wide(line.substr(bars + 3));
+  }
+  return listed;
+}
+
+// The key of the entry an installation keeps while another is the latest.
+std::wstring OwnEntryKey(const std::string& productFolder) {
+  return L"Norvane." + ProductFolderKey(productFolder + "\\");
+}
+
+// The log written by a run, whole: a step's line is found in it with its
+// line end.
+std::string LogText(const std::string& path) {
+  const ByteBlock bytes = ReadWholeFile(path);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 class UninstallRoad : public testing::Test {
@@ -167,13 +210,13 @@ class UninstallRoad : public testing::Test {
 
   // The product is gone from where it stood: no folder there, no shortcut,
   // no entry, no copy of the uninstaller after the next run of the
-  // installer.
+  // installer (one that installs nothing, as in ExpectRemoved).
   void ExpectProductGoneFrom(const std::string& productFolder) {
     WaitForUninstallers();
     EXPECT_FALSE(PathExists(productFolder)) << productFolder;
     EXPECT_EQ(GetFileAttributesW(ShortcutPath().c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_FALSE(AppsEntryExists());
-    const Run next = RunCommand(L"\"" + SetupExecutablePath() + L"\" /S");
+    const Run next = RunCommand(L"\"" + SetupExecutablePath() + L"\" /S /D=");
     ASSERT_TRUE(next.finished);
     EXPECT_EQ(CopyFolders(), std::vector<std::string>{});
   }
@@ -549,6 +592,113 @@ TEST_F(UninstallRoad, TheShortcutAndEntryOfAnotherInstallationStay) {
   EXPECT_FALSE(PathExists(Directory()));
   EXPECT_EQ(ReadShortcutFile(ShortcutPath()).targetPath, Wide(other + "\\Norvane\\Norvane.exe"));
   EXPECT_EQ(AppsEntryText(L"InstallLocation"), Wide(other + "\\Norvane"));
+}
+
+// D1 and D2 side by side, then D2's uninstaller: D1 stays listed in
+// Settings > Apps, its entry promoted to the main one (the log says so),
+// /S alone reinstalls into D1 rather than a third folder, also when a later
+// installation's folder was deleted by hand, and the entry's uninstall
+// string removes exactly D1.
+TEST_F(UninstallRoad, EveryStandingInstallationIsListedWithAnUninstallStringOfItsOwn) {
+  const std::string second = *scratch / "\xB6\xFE\xBA\xC5";  // "二号"
+  InstallSilently();
+  const Run install = RunCommand(L"\"" + SetupExecutablePath() + L"\" /S /D=" + Wide(second));
+  ASSERT_TRUE(install.finished);
+  ASSERT_EQ(install.exitCode, 0u);
+  EXPECT_EQ(ListedNorvaneEntries(),
+            (std::map<std::wstring, std::wstring>{
+                {L"Norvane", L"Norvane"},
+                {OwnEntryKey(Product()), L"Norvane (" + Wide(Product()) + L")"}}));
+  EXPECT_EQ(AppsEntryTextOf(OwnEntryKey(Product()), L"QuietUninstallString"),
+            L"\"" + Wide(Product()) + L"\\Uninstall.exe\" /S");
+
+  const std::optional<std::wstring> quiet = AppsEntryText(L"QuietUninstallString");
+  ASSERT_EQ(quiet, L"\"" + Wide(second) + L"\\Norvane\\Uninstall.exe\" /S");
+  const std::string log = *scratch / "uninstall.log";
+  const Run removal = RunCommand(*quiet + L" /LOG=\"" + Wide(log) + L"\"");
+  ASSERT_TRUE(removal.finished);
+  EXPECT_EQ(removal.exitCode, 0u);
+  WaitForUninstallers();
+  EXPECT_FALSE(PathExists(second));
+  EXPECT_NE(LogText(log).find("\r\nApps entry: removed; " + Utf8OfGbk(Product()) +
+                              " promoted to the main entry\r\n"),
+            std::string::npos)
+      << LogText(log);
+  EXPECT_EQ(ListedNorvaneEntries(),
+            (std::map<std::wstring, std::wstring>{{L"Norvane", L"Norvane"}}));
+  EXPECT_EQ(AppsEntryText(L"InstallLocation"), Wide(Product()));
+
+  char localData[MAX_PATH] = {};
+  ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, localData, CSIDL_LOCAL_APPDATA, FALSE));
+  const std::string programs = std::string(localData) + "\\Programs\\Norvane";
+  const bool programsInstalled = PathExists(programs);
+  const Run again = RunCommand(L"\"" + SetupExecutablePath() + L"\" /S");
+  ASSERT_TRUE(again.finished);
+  EXPECT_EQ(again.exitCode, 0u);
+  EXPECT_EQ(PathExists(programs), programsInstalled) << "a third copy under Programs";
+  EXPECT_TRUE(e2e::WaitForLeftoverFinisher(Wide(Product())));
+  ExpectProductIn(Directory());
+  EXPECT_EQ(AppsEntryText(L"InstallLocation"), Wide(Product()));
+  EXPECT_EQ(ListedNorvaneEntries(),
+            (std::map<std::wstring, std::wstring>{{L"Norvane", L"Norvane"}}));
+
+  // D2 again, then deleted by hand: /S alone passes over its entry to D1,
+  // the latest that stands, and drops it.
+  const Run reinstall = RunCommand(L"\"" + SetupExecutablePath() + L"\" /S /D=" + Wide(second));
+  ASSERT_TRUE(reinstall.finished);
+  ASSERT_EQ(reinstall.exitCode, 0u);
+  ASSERT_TRUE(RemoveTree(second));
+  const Run past = RunCommand(L"\"" + SetupExecutablePath() + L"\" /S");
+  ASSERT_TRUE(past.finished);
+  EXPECT_EQ(past.exitCode, 0u);
+  EXPECT_EQ(PathExists(programs), programsInstalled) << "a third copy under Programs";
+  EXPECT_FALSE(PathExists(second));
+  EXPECT_TRUE(e2e::WaitForLeftoverFinisher(Wide(Product())));
+  EXPECT_EQ(AppsEntryText(L"InstallLocation"), Wide(Product()));
+  EXPECT_EQ(ListedNorvaneEntries(),
+            (std::map<std::wstring, std::wstring>{{L"Norvane", L"Norvane"}}));
+
+  UninstallQuietly();
+  EXPECT_EQ(ListedNorvaneEntries(), (std::map<std::wstring, std::wstring>{}));
+}
+
+// An installation inside another's product folder: the outer one's
+// uninstaller, started from the outer one's own entry, removes that entry
+// only; the nested installation stays listed and its own uninstall string
+// removes it.
+TEST_F(UninstallRoad, ANestedInstallationStaysListedWhenTheOuterOneGoes) {
+  InstallSilently();
+  const std::string nested = Product() + "\\x";
+  const Run install = RunCommand(L"\"" + SetupExecutablePath() + L"\" /S /D=" + Wide(nested));
+  ASSERT_TRUE(install.finished);
+  ASSERT_EQ(install.exitCode, 0u);
+  ASSERT_EQ(AppsEntryText(L"InstallLocation"), Wide(nested + "\\Norvane"));
+  const std::optional<std::wstring> outer =
+      AppsEntryTextOf(OwnEntryKey(Product()), L"QuietUninstallString");
+  ASSERT_EQ(outer, L"\"" + Wide(Product()) + L"\\Uninstall.exe\" /S");
+
+  const std::string log = *scratch / "outer.log";
+  const Run removal = RunCommand(*outer + L" /LOG=\"" + Wide(log) + L"\"");
+  ASSERT_TRUE(removal.finished);
+  EXPECT_EQ(removal.exitCode, 0u);
+  WaitForUninstallers();
+  EXPECT_NE(LogText(log).find("\r\nApps entry: removed; another installation's kept (" +
+                              Utf8OfGbk(nested) + "\\Norvane)\r\n"),
+            std::string::npos)
+      << LogText(log);
+  EXPECT_EQ(NamesIn(Product()), std::vector<std::string>{"x"});
+  ExpectProductIn(nested);
+  EXPECT_EQ(ListedNorvaneEntries(),
+            (std::map<std::wstring, std::wstring>{{L"Norvane", L"Norvane"}}));
+  EXPECT_EQ(AppsEntryText(L"InstallLocation"), Wide(nested + "\\Norvane"));
+
+  const Run inner = RunCommand(*AppsEntryText(L"QuietUninstallString"));
+  ASSERT_TRUE(inner.finished);
+  EXPECT_EQ(inner.exitCode, 0u);
+  WaitForUninstallers();
+  EXPECT_FALSE(PathExists(nested));
+  EXPECT_EQ(ListedNorvaneEntries(), (std::map<std::wstring, std::wstring>{}));
+  EXPECT_EQ(AppsEntryKeyNames(), std::vector<std::wstring>{});
 }
 
 // A file held open by a program cannot go: the first run says so and ends

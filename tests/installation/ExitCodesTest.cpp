@@ -11,7 +11,6 @@
 
 static_assert(kSetupAccessDenied == ERROR_ACCESS_DENIED);
 static_assert(kSetupFileInUse == ERROR_SHARING_VIOLATION);
-static_assert(kSetupShortcutNotWritten == ERROR_CANNOT_MAKE);
 static_assert(kSetupBadCommandLine == ERROR_INVALID_PARAMETER);
 static_assert(kSetupDiskFull == ERROR_DISK_FULL);
 static_assert(kSetupProductRunning == ERROR_BUSY);
@@ -37,7 +36,7 @@ struct TableCase {
 };
 
 const TableCase kTables[] = {
-    {"setup", std::begin(kSetupExitCodes), std::end(kSetupExitCodes), "kSetup", 12},
+    {"setup", std::begin(kSetupExitCodes), std::end(kSetupExitCodes), "kSetup", 11},
     {"uninstall", std::begin(kUninstallExitCodes), std::end(kUninstallExitCodes), "kUninstall", 8},
 };
 

@@ -1,52 +1,112 @@
 #include "tests/support/AppsEntryValues.h"
 
+#include <algorithm>
+
 namespace {
 
-HKEY RootKey(EntryRoot root) {
-  return root == EntryRoot::kMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+// The 32-bit view below HKEY_LOCAL_MACHINE, where a 32-bit program's
+// entries are; HKEY_CURRENT_USER has one.
+REGSAM ViewOf(HKEY root) {
+  return root == HKEY_LOCAL_MACHINE ? KEY_WOW64_32KEY : 0;
 }
 
-DWORD View(EntryRoot root) {
-  return root == EntryRoot::kMachine ? KEY_WOW64_32KEY : 0;
+std::wstring EntryPath(const std::wstring& keyName) {
+  return std::wstring(kUninstallSubkey) + L"\\" + keyName;
 }
 
-// The value through a key opened in the root's view; false when the key or
-// the value is missing or of another type.
-bool ReadValue(EntryRoot root, const wchar_t* name, DWORD type, void* data, DWORD bytes) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(RootKey(root), kAppsEntrySubkey, 0, KEY_QUERY_VALUE | View(root), &key) !=
-      ERROR_SUCCESS)
-    return false;
-  const LSTATUS status = RegGetValueW(key, nullptr, name, type, nullptr, data, &bytes);
-  RegCloseKey(key);
-  return status == ERROR_SUCCESS;
+bool IsEntryKeyName(const std::wstring& name) {
+  return name == L"Norvane" || name.rfind(L"Norvane.", 0) == 0;
 }
 
 }  // namespace
 
-std::optional<std::wstring> AppsEntryText(const wchar_t* name, EntryRoot root) {
-  wchar_t value[2048] = {};
-  if (!ReadValue(root, name, RRF_RT_REG_SZ, value, sizeof(value)))
-    return std::nullopt;
-  return std::wstring(value);
+std::optional<std::wstring> AppsEntryText(const wchar_t* name) {
+  return AppsEntryTextOf(L"Norvane", name);
 }
 
-std::optional<DWORD> AppsEntryNumber(const wchar_t* name, EntryRoot root) {
-  DWORD value = 0xCCCCCCCC;
-  if (!ReadValue(root, name, RRF_RT_REG_DWORD, &value, sizeof(value)))
-    return std::nullopt;
-  return value;
+std::optional<DWORD> AppsEntryNumber(const wchar_t* name) {
+  return AppsEntryNumberOf(L"Norvane", name);
 }
 
-bool AppsEntryExists(EntryRoot root) {
+bool AppsEntryExists() {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(RootKey(root), kAppsEntrySubkey, 0, KEY_READ | View(root), &key) !=
-      ERROR_SUCCESS)
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kAppsEntrySubkey, 0, KEY_READ, &key) != ERROR_SUCCESS)
     return false;
   RegCloseKey(key);
   return true;
 }
 
-void DeleteAppsEntry(EntryRoot root) {
-  RegDeleteKeyExW(RootKey(root), kAppsEntrySubkey, View(root), 0);
+void DeleteAppsEntry(HKEY root) {
+  for (const std::wstring& name : AppsEntryKeyNames(root))
+    RegDeleteKeyExW(root, EntryPath(name).c_str(), ViewOf(root), 0);
+}
+
+std::vector<std::wstring> AppsEntryKeyNames(HKEY root) {
+  std::vector<std::wstring> names;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, kUninstallSubkey, 0, KEY_READ | ViewOf(root), &key) != ERROR_SUCCESS)
+    return names;
+  for (DWORD index = 0;; ++index) {
+    wchar_t name[256] = {};
+    DWORD length = 256;
+    if (RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS)
+      break;
+    if (IsEntryKeyName(name))
+      names.push_back(name);
+  }
+  RegCloseKey(key);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::wstring> AppsEntryValueNames(const std::wstring& keyName, HKEY root) {
+  std::vector<std::wstring> names;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, EntryPath(keyName).c_str(), 0, KEY_READ | ViewOf(root), &key) !=
+      ERROR_SUCCESS)
+    return names;
+  for (DWORD index = 0;; ++index) {
+    wchar_t name[256] = {};
+    DWORD length = 256;
+    if (RegEnumValueW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS)
+      break;
+    names.push_back(name);
+  }
+  RegCloseKey(key);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<std::wstring> AppsEntryTextOf(const std::wstring& keyName, const wchar_t* name,
+                                            HKEY root) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, EntryPath(keyName).c_str(), 0, KEY_QUERY_VALUE | ViewOf(root), &key) !=
+      ERROR_SUCCESS)
+    return std::nullopt;
+  wchar_t value[2048];
+  std::fill(std::begin(value), std::end(value), L'\xCCCC');
+  DWORD bytes = sizeof(value);
+  const LSTATUS status = RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ, nullptr, value, &bytes);
+  RegCloseKey(key);
+  if (status != ERROR_SUCCESS)
+    return std::nullopt;
+  return std::wstring(value);
+}
+
+std::optional<DWORD> AppsEntryNumberOf(const std::wstring& keyName, const wchar_t* name,
+                                       HKEY root) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, EntryPath(keyName).c_str(), 0, KEY_QUERY_VALUE | ViewOf(root), &key) !=
+      ERROR_SUCCESS)
+    return std::nullopt;
+  DWORD value = 0xCCCCCCCC;
+  DWORD bytes = sizeof(value);
+  const LSTATUS status =
+      RegGetValueW(key, nullptr, name, RRF_RT_REG_DWORD, nullptr, &value, &bytes);
+  RegCloseKey(key);
+  if (status != ERROR_SUCCESS)
+    return std::nullopt;
+  return value;
 }

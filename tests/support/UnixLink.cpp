@@ -29,8 +29,14 @@ bool StartUnixProgram(const wchar_t* program, const std::vector<std::string>& ar
   if (!CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &started))
     return false;
-  CloseHandle(started.hThread);
-  CloseHandle(started.hProcess);
+  // Wine starts a Unix program without a Windows process: it answers TRUE
+  // with no process handle and may leave stray values in the rest of the
+  // structure (a thread "handle" of 0xE was seen), which must not be closed:
+  // they can be this process's own handles, its standard output among them.
+  if (started.hProcess != nullptr) {
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+  }
   return true;
 }
 

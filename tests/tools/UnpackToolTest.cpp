@@ -5,15 +5,10 @@
 
 #include <string>
 
+#include "tests/support/ProcessOutput.h"
 #include "tests/support/ZipFixture.h"
-#include "win/UniqueHandle.h"
 
 namespace {
-
-struct ToolRun {
-  DWORD exitCode = 0xCCCCCCCC;
-  std::string output;  // stdout, carriage returns dropped
-};
 
 // The built tool, as a Windows path (drive Z: is the Unix root under Wine).
 std::string UnpackPath() {
@@ -25,46 +20,10 @@ std::string UnpackPath() {
   return path;
 }
 
-ToolRun RunUnpack(const std::string& arguments) {
-  ToolRun run;
-  SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-  HANDLE readHandle = nullptr;
-  HANDLE writeHandle = nullptr;
-  if (!CreatePipe(&readHandle, &writeHandle, &inherit, 0)) {
-    ADD_FAILURE() << "CreatePipe " << GetLastError();
-    return run;
-  }
-  const UniqueHandle readEnd(readHandle);
-  UniqueHandle writeEnd(writeHandle);
-  SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = writeEnd.Get();
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  std::string commandLine = "\"" + UnpackPath() + "\"" + arguments;
-  PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                      nullptr, nullptr, &startup, &process);
-  // The child holds its own copy; the pipe ends when the child's copy goes.
-  writeEnd.Reset();
-  if (!started) {
-    ADD_FAILURE() << "CreateProcessA " << GetLastError() << " for " << commandLine;
-    return run;
-  }
-  const UniqueHandle thread(process.hThread);
-  const UniqueHandle child(process.hProcess);
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(readEnd.Get(), buffer, sizeof(buffer), &got, nullptr) && got > 0) {
-    for (DWORD i = 0; i < got; ++i) {
-      if (buffer[i] != '\r')
-        run.output.push_back(buffer[i]);
-    }
-  }
-  WaitForSingleObject(child.Get(), INFINITE);
-  GetExitCodeProcess(child.Get(), &run.exitCode);
+ProcessOutput RunUnpack(const std::string& arguments) {
+  ProcessOutput run = RunForOutput("\"" + UnpackPath() + "\"" + arguments);
+  if (!run.started)
+    ADD_FAILURE() << "could not start " << UnpackPath();
   return run;
 }
 
@@ -120,7 +79,7 @@ TEST_F(UnpackTool, PrintsEveryPercentageThenTheResult) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ToolRun run = RunUnpack(c.arguments);
+    const ProcessOutput run = RunUnpack(c.arguments);
     EXPECT_EQ(run.output, c.output);
     EXPECT_EQ(run.exitCode, c.exitCode);
   }

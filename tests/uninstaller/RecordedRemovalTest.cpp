@@ -257,6 +257,32 @@ TEST_F(RecordedRemovalTest, NeverPassesThroughALink) {
   EXPECT_FALSE(PathExists(product + "\\Norvane.exe"));
 }
 
+// A link inside the product folder to another place inside it ("bin" to
+// "数据", a folder of the user's data): nothing is removed through it under
+// the recorded names, and the files behind it stay.
+TEST_F(RecordedRemovalTest, NeverRemovesFilesBehindALinkToAnotherPlaceInside) {
+  const std::string data = product + "\\\xCA\xFD\xBE\xDD";
+  ASSERT_TRUE(RemoveTree(product + "\\bin"));
+  ASSERT_TRUE(CreateDirectoryA(data.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA((data + "\\deep").c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(data + "\\a.dll", "the user's"));
+  ASSERT_TRUE(WriteWholeFile(data + "\\deep\\b.dat", "the user's too"));
+  const FileTreeSnapshot before = SnapshotTree(data);
+  RemovalOutcome removal;
+  {
+    const ScopedUnixLink link(UnixPathOf(Wide(data)), UnixPathOf(Wide(product)) + "/bin",
+                              Wide(product + "\\bin"));
+    ASSERT_TRUE(link.Made());
+    removal = Remove(record);
+  }
+  EXPECT_EQ(SnapshotTree(data), before);
+  for (const AnsiText& path : {product + "\\bin\\a.dll", product + "\\bin\\deep\\b.dat"})
+    EXPECT_NE(std::find(removal.notRemoved.begin(), removal.notRemoved.end(), path),
+              removal.notRemoved.end())
+        << path;
+  EXPECT_FALSE(PathExists(product + "\\Norvane.exe"));
+}
+
 // A folder an installation moved aside whole is a leftover of the record,
 // removed with its whole tree; one already gone counts as removed; a
 // leftover of any other name is a file, and a folder there stays, named.
@@ -302,12 +328,13 @@ TEST_F(RecordedRemovalTest, TheLeftoverFinisherTakesOnlyMovedAsideNamesInsideIts
   const FileTreeSnapshot elsewhereBefore = SnapshotTree(elsewhere);
   record.leftovers = {tree, linked, outside, file, notes};
   record.place = RecordedPlaceOf(ProductFolder());
+  RunLog noLog;
   ASSERT_TRUE(WriteRecordFile(RecordPath(ProductFolder()), record));
   {
     const ScopedUnixLink link(UnixPathOf(Wide(elsewhere)), UnixPathOf(Wide(linked)) + "/link",
                               Wide(linked + "\\link"));
     ASSERT_TRUE(link.Made());
-    EXPECT_EQ(FinishLeftovers(ProductFolder()), kUninstallFailed);
+    EXPECT_EQ(FinishLeftovers(ProductFolder(), noLog), kUninstallFailed);
     EXPECT_TRUE(PathExists(linked + "\\link"));
   }
   EXPECT_FALSE(PathExists(tree));
@@ -317,8 +344,53 @@ TEST_F(RecordedRemovalTest, TheLeftoverFinisherTakesOnlyMovedAsideNamesInsideIts
   EXPECT_TRUE(PathExists(notes));
   EXPECT_EQ(SnapshotTree(elsewhere), elsewhereBefore);
   // With the link gone, a second run finishes.
-  EXPECT_EQ(FinishLeftovers(ProductFolder()), kUninstallDone);
+  EXPECT_EQ(FinishLeftovers(ProductFolder(), noLog), kUninstallDone);
   EXPECT_FALSE(PathExists(linked));
+}
+
+// A moved-aside tree is checked against the record when it is deleted, by
+// the uninstaller and by the leftover finisher alike: a file in it that
+// the record does not name in the new folder of its name (the user's,
+// written into the tree before or after it was moved) is given back there,
+// byte for byte, and named; the record's files in it go.
+TEST_F(RecordedRemovalTest, AMovedAsideTreeGivesBackWhatTheRecordDoesNotName) {
+  for (const bool finisher : {false, true}) {
+    SCOPED_TRACE(finisher ? "the leftover finisher" : "the uninstaller");
+    const std::string tree = product + "\\bin.~replaced-0badf00d";
+    for (const std::string& folder : {tree, tree + "\\deep", tree + "\\deep\\later"})
+      ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    ASSERT_TRUE(WriteWholeFile(tree + "\\deep\\b.dat", "old product"));
+    ASSERT_TRUE(WriteWholeFile(tree + "\\mine.txt", "the user's"));
+    ASSERT_TRUE(WriteWholeFile(tree + "\\deep\\later\\x.txt", "the user's, deeper"));
+    InstallationRecord withTree = record;
+    withTree.leftovers = {tree};
+    withTree.place = RecordedPlaceOf(ProductFolder());
+    std::vector<GivenBack> given;
+    if (finisher) {
+      ASSERT_TRUE(WriteRecordFile(RecordPath(ProductFolder()), withTree));
+      RunLog noLog;
+      EXPECT_EQ(FinishLeftovers(ProductFolder(), noLog), kUninstallDone);
+    } else {
+      const RemovalOutcome outcome = Remove(withTree);
+      EXPECT_EQ(outcome.left.leftovers, std::vector<AnsiText>{});
+      given = outcome.givenBack;
+      std::sort(given.begin(), given.end(),
+                [](const GivenBack& x, const GivenBack& y) { return x.from < y.from; });
+      ASSERT_EQ(given.size(), 2u);
+      EXPECT_EQ(given[0].to, L"bin\\deep\\later\\x.txt");
+      EXPECT_EQ(given[1].to, L"bin\\mine.txt");
+      EXPECT_FALSE(given[0].beside || given[1].beside);
+    }
+    EXPECT_FALSE(PathExists(tree));
+    const ByteBlock mine = ReadWholeFile(product + "\\bin\\mine.txt");
+    EXPECT_EQ(std::string(mine.begin(), mine.end()), "the user's");
+    const ByteBlock deeper = ReadWholeFile(product + "\\bin\\deep\\later\\x.txt");
+    EXPECT_EQ(std::string(deeper.begin(), deeper.end()), "the user's, deeper");
+    ASSERT_TRUE(RemoveTree(product + "\\bin\\deep\\later"));
+    ASSERT_TRUE(DeleteFileA((product + "\\bin\\mine.txt").c_str()));
+    for (const std::string& folder : {product + "\\bin", product + "\\bin\\deep"})
+      CreateDirectoryA(folder.c_str(), nullptr);
+  }
 }
 
 }  // namespace

@@ -75,40 +75,52 @@ TEST_F(LinkFreeFolderTest, TellsWhatIsMissingFromWhatCannotBeOpened) {
 }
 
 // A link to a folder, in the middle of the path or at its end, and a link
-// to a file: what it points to is never handed out.
+// to a file, each pointing out of the folder or to another place inside it
+// (where a removal through it would take files under another name): what
+// it points to is never handed out.
 TEST_F(LinkFreeFolderTest, NeverHandsOutWhatALinkPointsTo) {
-  const auto folderLink = LinkInFolder("docs", Elsewhere());
-  const auto fileLink = LinkInFolder("readme.txt", Elsewhere() + "\\victim.txt");
-  ASSERT_TRUE(folderLink->Made());
-  ASSERT_TRUE(fileLink->Made());
-  // What Wine shows: a link to a folder is a reparse point, a link to a file
-  // looks like a plain file.
-  EXPECT_TRUE(IsLinkAttributes(GetFileAttributesW(Wide(Folder() + "\\docs").c_str())));
-  EXPECT_FALSE(IsLinkAttributes(GetFileAttributesW(Wide(Folder() + "\\bin").c_str())));
-  EXPECT_FALSE(IsLinkAttributes(INVALID_FILE_ATTRIBUTES));
+  // "数据", beside bin.
+  const std::string inside = Folder() + "\\\xCA\xFD\xBE\xDD";
+  ASSERT_TRUE(CreateDirectoryA(inside.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(inside + "\\victim.txt", "ours, under its own name"));
+  for (const std::string& pointedAt : {Elsewhere(), inside}) {
+    SCOPED_TRACE(pointedAt);
+    const auto folderLink = LinkInFolder("docs", pointedAt);
+    const auto fileLink = LinkInFolder("readme.txt", pointedAt + "\\victim.txt");
+    ASSERT_TRUE(folderLink->Made());
+    ASSERT_TRUE(fileLink->Made());
+    // What Wine shows: a link to a folder is a reparse point, a link to a
+    // file looks like a plain file.
+    EXPECT_TRUE(IsLinkAttributes(GetFileAttributesW(Wide(Folder() + "\\docs").c_str())));
+    EXPECT_FALSE(IsLinkAttributes(GetFileAttributesW(Wide(Folder() + "\\bin").c_str())));
+    EXPECT_FALSE(IsLinkAttributes(INVALID_FILE_ATTRIBUTES));
 
-  const LinkFreeFolder folder(Wide(Folder()));
-  const std::optional<FileIdentity> victim = IdentityOfPath(Wide(Elsewhere() + "\\victim.txt"));
-  const std::optional<FileIdentity> target = IdentityOfPath(Wide(Elsewhere()));
-  ASSERT_TRUE(victim.has_value());
-  for (const wchar_t* relative : {L"docs\\victim.txt", L"docs", L"readme.txt"}) {
-    const OpenedBelow opened = folder.Open(relative, FILE_READ_ATTRIBUTES | DELETE);
-    // Windows opens the link itself (kOpened, the link's own identity);
-    // Wine follows it, and the final path tells.
-    if (opened.outcome == BelowFolder::kOpened) {
-      const std::optional<FileIdentity> reached = IdentityOfHandle(opened.handle.Get());
-      EXPECT_NE(reached, victim) << testing::PrintToString(relative);
-      EXPECT_NE(reached, target) << testing::PrintToString(relative);
-    } else {
-      EXPECT_EQ(opened.outcome, BelowFolder::kThroughLink) << testing::PrintToString(relative);
-      EXPECT_FALSE(opened.handle.Valid());
+    const LinkFreeFolder folder(Wide(Folder()));
+    const std::optional<FileIdentity> victim = IdentityOfPath(Wide(pointedAt + "\\victim.txt"));
+    const std::optional<FileIdentity> target = IdentityOfPath(Wide(pointedAt));
+    ASSERT_TRUE(victim.has_value());
+    for (const wchar_t* relative : {L"docs\\victim.txt", L"docs", L"readme.txt"}) {
+      const OpenedBelow opened = folder.Open(relative, FILE_READ_ATTRIBUTES | DELETE);
+      // Windows opens the link itself (kOpened, the link's own identity);
+      // Wine follows it, and the final path tells.
+      if (opened.outcome == BelowFolder::kOpened) {
+        const std::optional<FileIdentity> reached = IdentityOfHandle(opened.handle.Get());
+        EXPECT_NE(reached, victim) << testing::PrintToString(relative);
+        EXPECT_NE(reached, target) << testing::PrintToString(relative);
+      } else {
+        EXPECT_EQ(opened.outcome, BelowFolder::kThroughLink) << testing::PrintToString(relative);
+        EXPECT_FALSE(opened.handle.Valid());
+      }
     }
+    // Below a folder that is itself reached through a link, nothing else is
+    // one: the folder is its owner's choice.
+    const LinkFreeFolder throughLink(Wide(Folder() + "\\docs"));
+    ASSERT_TRUE(throughLink.Valid());
+    EXPECT_EQ(throughLink.Open(L"victim.txt", 0).outcome, BelowFolder::kOpened);
   }
-  // Below a folder that is itself reached through a link, nothing else is
-  // one: the folder is its owner's choice.
-  const LinkFreeFolder throughLink(Wide(Folder() + "\\docs"));
-  ASSERT_TRUE(throughLink.Valid());
-  EXPECT_EQ(throughLink.Open(L"victim.txt", 0).outcome, BelowFolder::kOpened);
+  // The place inside, reached by its own name, is handed out.
+  EXPECT_EQ(LinkFreeFolder(Wide(Folder())).Open(Wide("\xCA\xFD\xBE\xDD\\victim.txt"), 0).outcome,
+            BelowFolder::kOpened);
 }
 
 TEST_F(LinkFreeFolderTest, FinalPathsComeWithoutTheLongPrefix) {

@@ -6,20 +6,41 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 
 #include "tests/support/ZipFixture.h"
 #include "tests/zipcomponent/ComponentFixture.h"
+#include "zipcomponent/HostChunkHandler.h"
 #include "zipcomponent/QueueLook.h"
 
 namespace {
 
 using QueueLook = ComponentFixture;
 
-// Deflated zeros: a small archive whose one entry takes a few tenths of a
-// second to write, several times the look's interval.
-constexpr std::uint32_t kLongEntryMebibytes = 128;
+// Deflated zeros: an entry of many chunks (16 KB each), held early on
+// (below) for as long as the case needs.
+constexpr std::uint32_t kLongEntryMebibytes = 1;
 constexpr UINT kPostedInput = WM_LBUTTONDOWN;
+// Guards against a hang only: how long the walk waits for the send.
+constexpr DWORD kSendLimitMilliseconds = 30000;
+
+// The chunk handler of the walk (on the GUI thread: nothing is written
+// behind without a record). After the entry's first chunk it waits until
+// another thread's send is pending in the queue, then lets more than the
+// look's interval pass: the tick after that chunk is due to look, with most
+// of the entry still to be written.
+void HoldUntilASendWaits(ArchiveExtractor&) {
+  static int chunks = 0;
+  if (++chunks != 1)
+    return;
+  for (const DWORD start = GetTickCount();
+       (HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) == 0 &&
+       GetTickCount() - start < kSendLimitMilliseconds;
+       Sleep(1)) {
+  }
+  Sleep(kQueueLookInterval + 50);
+}
 
 TEST_F(QueueLook, ALongEntryAnswersSentMessagesAndLeavesPostedOnesQueued) {
   const std::string archive =
@@ -43,8 +64,10 @@ TEST_F(QueueLook, ALongEntryAnswersSentMessagesAndLeavesPostedOnesQueued) {
       answeredInsideTheEntry = events == 0;
     }
   });
+  SetHostChunkHandler(&HoldUntilASendWaits);
   ExtractCall call = CallFor(archive.c_str(), destination.c_str());
   EXPECT_EQ(call.Run(), 1);
+  SetHostChunkHandler(nullptr);
   walkEnded = true;
   MSG message;
   // Answers a send still waiting, had the walk not looked.

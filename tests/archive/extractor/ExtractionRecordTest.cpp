@@ -18,6 +18,7 @@
 #include "tests/support/UnixLink.h"
 #include "text/MovedAsideName.h"
 #include "text/TextConversion.h"
+#include "win/UniqueHandle.h"
 #include "tests/support/ZipFixture.h"
 
 namespace {
@@ -517,6 +518,82 @@ TEST_F(ExtractionRecordTest, AFileIsWritableUntilItsDataIsWhole) {
             0u);
 }
 
+// An undo in which one step fails goes on with every other step. In each
+// of its phases the middle one of three items cannot be undone (a
+// replacement or a created file held open without delete sharing, a
+// created folder or the new folder of a moved-aside one holding another
+// program's file): that item stays as the undo found it, and the other
+// two, with every item of the other phases, are as before the extraction.
+TEST_F(ExtractionRecordTest, AStepThatFailsStopsNoOtherStepOfTheUndo) {
+  struct Case {
+    const char* name;
+    const char* failing;  // the item whose undo fails, a name in the destination
+    bool heldOpen;        // failing is a file held open; else a folder given a file
+    bool whole;           // the undo's answer
+  };
+  const Case cases[] = {
+      {"a replacement in use", "replaced1", true, false},
+      {"a created file in use", "created1", true, false},
+      {"a created folder holding a file", "folder1", false, true},
+      {"a moved-aside folder's new folder holding a file", "moved1", false, false},
+  };
+  const std::string suffix = MovedAsideSuffix(0x00c0ffee);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(RemoveTree(destination));
+    ASSERT_TRUE(CreateDirectoryA(destination.c_str(), nullptr));
+    for (const std::string n : {"0", "1", "2"}) {
+      ASSERT_TRUE(WriteWholeFile(At("replaced" + n), "old " + n));
+      ASSERT_TRUE(CreateDirectoryA(At("moved" + n).c_str(), nullptr));
+      ASSERT_TRUE(WriteWholeFile(At("moved" + n + "\\kept.txt"), "old " + n));
+    }
+    const FileTreeSnapshot before = SnapshotTree(destination);
+    // The changes of an extraction, made and recorded as its walk makes them.
+    ExtractionRecord record;
+    for (const std::string n : {"0", "1", "2"}) {
+      const std::string replaced = At("replaced" + n);
+      ASSERT_TRUE(MoveFileA(replaced.c_str(), (replaced + suffix).c_str()));
+      ASSERT_TRUE(WriteWholeFile(replaced, "new " + n));
+      record.replacedFiles.push_back({replaced, replaced + suffix});
+      ASSERT_TRUE(WriteWholeFile(At("created" + n), "new " + n));
+      record.createdFiles.push_back(At("created" + n));
+      ASSERT_TRUE(CreateDirectoryA(At("folder" + n).c_str(), nullptr));
+      record.createdFolders.push_back(At("folder" + n));
+    }
+    for (const std::string n : {"0", "1", "2"}) {
+      const std::string moved = At("moved" + n);
+      ASSERT_TRUE(MoveFileA(moved.c_str(), (moved + suffix).c_str()));
+      ASSERT_TRUE(CreateDirectoryA(moved.c_str(), nullptr));
+      record.replacedFolders.push_back({moved, moved + suffix});
+      record.createdFolders.push_back(moved);
+    }
+    UniqueHandle held;
+    if (c.heldOpen) {
+      held.Reset(CreateFileA(At(c.failing).c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+      ASSERT_TRUE(held.Valid());
+    } else {
+      ASSERT_TRUE(WriteWholeFile(At(std::string(c.failing) + "\\other.txt"), "another's"));
+    }
+    const FileTreeSnapshot found = SnapshotTree(destination);
+
+    EXPECT_EQ(UndoExtraction(record), c.whole);
+    held.Reset();
+    FileTreeSnapshot expected;
+    const auto failing = [&](const std::string& path) { return path.starts_with(c.failing); };
+    for (const auto& [path, entry] : before) {
+      if (!failing(path))
+        expected.emplace(path, entry);
+    }
+    for (const auto& [path, entry] : found) {
+      if (failing(path))
+        expected.emplace(path, entry);
+    }
+    EXPECT_EQ(SnapshotTree(destination), expected);
+  }
+}
+
 // Two entries for one path over an existing file: the undo brings back the
 // original moved aside for the first (not the first entry's file), and a
 // kept walk leaves no copy.
@@ -693,6 +770,143 @@ TEST_F(ExtractionRecordTest, MovedTreesAreLeftoversThatTheNextCommitDeletesWhole
   EXPECT_NE(std::find(stays.begin(), stays.end(), trees[1]), stays.end());
   EXPECT_EQ(std::count(stays.begin(), stays.end(), At("top\\gone.~replaced-00000001")), 0);
   EXPECT_EQ(ContentOf(outside + "\\kept.txt"), "outside's own");
+}
+
+// A product file that is a link to a user's file outside (a Unix link,
+// which Wine shows as a plain file): the walk fails at it and names it,
+// nothing is moved, and the undo leaves the link and the user's file
+// byte for byte. A recorded leftover that is such a link is found before
+// the commit and left by it.
+TEST_F(ExtractionRecordTest, AProductFileOrALeftoverThatIsALinkIsNeverMovedOrDeleted) {
+  MakeEarlierInstallation();
+  const std::string outside = scratch / "outside";
+  ASSERT_TRUE(CreateDirectoryA(outside.c_str(), nullptr));
+  const std::string users = outside + "\\users.txt";
+  ASSERT_TRUE(WriteWholeFile(users, "the user's own, outside"));
+  const std::string a = At("top\\a.txt");
+  ASSERT_TRUE(DeleteFileA(a.c_str()));
+  {
+    const ScopedUnixLink link(UnixPathOf(Wide(users)), UnixPathOf(Wide(a)), Wide(a));
+    ASSERT_TRUE(link.Made());
+    ExtractionRecord record;
+    EXPECT_EQ(Extract(&record), 0);
+    EXPECT_EQ(record.failureError, static_cast<std::uint32_t>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(record.linkMet, a);
+    EXPECT_TRUE(record.replacedFiles.empty());
+    EXPECT_TRUE(UndoExtraction(record));
+    EXPECT_EQ(NamesIn(outside), std::vector<std::string>{"users.txt"});
+    EXPECT_EQ(ContentOf(users), "the user's own, outside");
+    EXPECT_EQ(ContentOf(a), "the user's own, outside");
+  }
+  ASSERT_FALSE(PathExists(a));
+  ASSERT_TRUE(WriteWholeFile(a, "old 0"));
+
+  // The run's own file a link by the time it is written again (taken over
+  // from a killed run) or undone: left, the undo not whole.
+  for (const bool undo : {false, true}) {
+    SCOPED_TRACE(undo ? "the undo" : "written again");
+    ExtractionRecord record;
+    if (undo)
+      ASSERT_EQ(Extract(&record), 1);
+    else
+      record.createdFiles = {a};
+    ASSERT_TRUE(DeleteFileA(a.c_str()));
+    {
+      const ScopedUnixLink link(UnixPathOf(Wide(users)), UnixPathOf(Wide(a)), Wide(a));
+      ASSERT_TRUE(link.Made());
+      if (undo) {
+        EXPECT_FALSE(UndoExtraction(record));
+      } else {
+        EXPECT_EQ(Extract(&record), 0);
+        EXPECT_EQ(record.linkMet, a);
+      }
+      EXPECT_EQ(ContentOf(users), "the user's own, outside");
+    }
+    ASSERT_TRUE(RemoveTree(destination));
+    MakeEarlierInstallation();
+  }
+
+  const std::string leftover = At("top\\a.txt") + MovedAsideSuffix(0x0badf00d);
+  const ScopedUnixLink link(UnixPathOf(Wide(users)), UnixPathOf(Wide(leftover)), Wide(leftover));
+  ASSERT_TRUE(link.Made());
+  ExtractionRecord record;
+  record.leftovers = {leftover};
+  ASSERT_EQ(Extract(&record), 1);
+  EXPECT_EQ(LeftoverBehindLink(record), leftover);
+  EXPECT_EQ(CommitExtraction(record), std::vector<std::string>{leftover});
+  EXPECT_EQ(ContentOf(users), "the user's own, outside");
+}
+
+// What came into a tree after it was surveyed is not the product's: a file
+// written into a covered folder while a large file before it is written
+// keeps that folder from being moved (the tree is looked at again right
+// before the move), and a file found in a moved-aside tree when it is
+// deleted is given back into the new tree, under its own name or, where a
+// file stands there, beside it.
+TEST_F(ExtractionRecordTest, WhatCameIntoAMovedTreeIsGivenBackNotDeleted) {
+  const std::string large = scratch / "large.zip";
+  ASSERT_TRUE(WriteFixtureFile(
+      large, BuildZip({Directory("top/"), File("top/p/big.bin", std::string(300000, 'b')),
+                       File("top/p/sub/c.txt", "charlie"), File("top/p/sub/deep/d.txt", "delta")})
+                 .bytes));
+  ASSERT_EQ(Extract(nullptr, large), 1);
+  ASSERT_TRUE(WriteWholeFile(At("top\\p\\mine.txt"), "the user's, keeps p from moving"));
+  static std::string lateFile;
+  static bool written;
+  lateFile = At("top\\p\\sub\\late.txt");
+  written = false;
+  ArchiveExtractor extractor;
+  extractor.chunkHandler = [](ArchiveExtractor&) {
+    if (!written)
+      written = WriteWholeFile(lateFile, "written while big.bin was");
+  };
+  ExtractionRecord record;
+  extractor.record = &record;
+  ASSERT_EQ(extractor.Extract(large, destination), 1);
+  ASSERT_TRUE(written);
+  // sub went file by file; only its folder deep, looked at then, moved whole.
+  ASSERT_EQ(record.replacedFolders.size(), 1u);
+  EXPECT_EQ(record.replacedFolders[0].path, At("top\\p\\sub\\deep"));
+  EXPECT_EQ(CommitExtraction(record),
+            std::vector<std::string>{record.replacedFolders[0].movedAside});
+  EXPECT_EQ(ContentOf(lateFile), "written while big.bin was");
+  ASSERT_TRUE(DeleteFileA(lateFile.c_str()));
+  ASSERT_TRUE(RemoveTree(record.replacedFolders[0].movedAside));
+
+  // Moved whole this time; then files come into the moved-aside tree.
+  ExtractionRecord moved;
+  ASSERT_EQ(Extract(&moved, large), 1);
+  ASSERT_EQ(moved.replacedFolders.size(), 1u);
+  const std::string aside = moved.replacedFolders[0].movedAside;
+  EXPECT_EQ(moved.replacedFolders[0].path, At("top\\p\\sub"));
+  EXPECT_EQ(CommitExtraction(moved), std::vector<std::string>{aside});
+  ASSERT_TRUE(WriteWholeFile(aside + "\\late.txt", "late"));
+  ASSERT_TRUE(CreateDirectoryA((aside + "\\new").c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(aside + "\\new\\n.txt", "in a folder of its own"));
+  ASSERT_TRUE(WriteWholeFile(aside + "\\deep\\taken.txt", "the one in the old tree"));
+  ASSERT_TRUE(WriteWholeFile(At("top\\p\\sub\\deep\\taken.txt"), "the one in the new tree"));
+
+  ExtractionRecord next;
+  next.leftovers = {aside};
+  ASSERT_EQ(Extract(&next, large), 1);
+  const std::vector<std::string> left = CommitExtraction(next);
+  EXPECT_EQ(std::count(left.begin(), left.end(), aside), 0) << testing::PrintToString(left);
+  EXPECT_FALSE(PathExists(aside));
+  EXPECT_EQ(ContentOf(At("top\\p\\sub\\late.txt")), "late");
+  EXPECT_EQ(ContentOf(At("top\\p\\sub\\new\\n.txt")), "in a folder of its own");
+  EXPECT_EQ(ContentOf(At("top\\p\\sub\\deep\\taken.txt")), "the one in the new tree");
+  EXPECT_EQ(ContentOf(At("top\\p\\sub\\deep\\taken (2).txt")), "the one in the old tree");
+  std::vector<GivenBackFile> expected = {
+      {aside + "\\late.txt", At("top\\p\\sub\\late.txt"), false},
+      {aside + "\\deep\\taken.txt", At("top\\p\\sub\\deep\\taken (2).txt"), true},
+      {aside + "\\new\\n.txt", At("top\\p\\sub\\new\\n.txt"), false},
+  };
+  std::vector<GivenBackFile> given = next.givenBack;
+  const auto byFrom = [](const GivenBackFile& x, const GivenBackFile& y) { return x.from < y.from; };
+  std::sort(given.begin(), given.end(), byFrom);
+  std::sort(expected.begin(), expected.end(), byFrom);
+  EXPECT_EQ(given, expected);
+  EXPECT_EQ(ContentOf(At("top\\p\\sub\\c.txt")), "charlie");
 }
 
 }  // namespace

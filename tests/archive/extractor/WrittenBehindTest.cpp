@@ -17,6 +17,7 @@
 #include "tests/archive/ExtractionRun.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/ZipFixture.h"
+#include "win/UniqueHandle.h"
 
 namespace {
 
@@ -182,10 +183,13 @@ TEST_F(WrittenBehindTest, TicksStayOnTheCallersThreadAndChunksAreCountedWhereWri
   static int ticks;
   static int ticksElsewhere;
   static int chunks;
+  static HANDLE ticked;
   caller = GetCurrentThreadId();
   ticks = 0;
   ticksElsewhere = 0;
   chunks = 0;
+  const UniqueHandle tickedEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  ticked = tickedEvent.Get();
   ExtractionRecord record;
   ArchiveExtractor extractor;
   extractor.record = &record;
@@ -193,11 +197,14 @@ TEST_F(WrittenBehindTest, TicksStayOnTheCallersThreadAndChunksAreCountedWhereWri
     ++ticks;
     if (GetCurrentThreadId() != caller)
       ++ticksElsewhere;
+    SetEvent(ticked);
   };
-  // Slow enough that the walk waits at the end for the large file.
+  // Held inside the large file until the caller's thread has ticked, so the
+  // walk reaches its end while the writer still has that file: it waits
+  // there, ticking. The limit guards against a hang only.
   extractor.chunkHandler = [](ArchiveExtractor&) {
-    ++chunks;
-    Sleep(2);
+    if (++chunks == 10)
+      WaitForSingleObject(ticked, 30000);
   };
   ASSERT_EQ(extractor.Extract(archive, destination), 1);
   EXPECT_EQ(ContentOf(At("top/large.bin")), large);
