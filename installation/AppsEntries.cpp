@@ -66,7 +66,7 @@ std::optional<AnsiText> LocationOf(const StoredAppsEntry& entry) {
 
 // The same for the log and for a key name, with the code page's default
 // character where GBK has none.
-AnsiText LocationForHumans(const StoredAppsEntry& entry) {
+AnsiText LocationText(const StoredAppsEntry& entry) {
   const RegistryValue* value = FindValue(entry.values, L"InstallLocation");
   return value && value->type == REG_SZ ? WideToText(value->data) : AnsiText();
 }
@@ -128,7 +128,7 @@ std::vector<RegistryValue> AsFoldersOwn(const StoredAppsEntry& entry) {
 
 // The key of the entry's own folder: "Norvane.<ProductFolderKey>".
 std::wstring FoldersOwnKeyName(const StoredAppsEntry& entry) {
-  return MainKeyName() + L"." + ProductFolderKey(LocationForHumans(entry) + "\\");
+  return MainKeyName() + L"." + ProductFolderKey(LocationText(entry) + "\\");
 }
 
 bool DeleteEntries(const AppsEntryRoot& root, const std::vector<std::wstring>& keyNames) {
@@ -239,7 +239,7 @@ std::optional<AppsEntryRemoval> RemoveAppsEntriesOf(const AppsEntryRoot& root,
       removal.removed = true;
       deleted.push_back(stored.keyName);
     } else if (UninstallerGone(stored)) {
-      removal.dropped.push_back(LocationForHumans(stored));
+      removal.dropped.push_back(LocationText(stored));
       deleted.push_back(stored.keyName);
     } else if (IsMain(stored)) {
       main = &stored;
@@ -249,14 +249,14 @@ std::optional<AppsEntryRemoval> RemoveAppsEntriesOf(const AppsEntryRoot& root,
   }
   bool whole = true;
   if (main != nullptr) {
-    removal.kept = LocationForHumans(*main);
+    removal.kept = LocationText(*main);
   } else if (newest != nullptr) {
     // Promoted before anything is deleted: the main key is never missing
     // while another installation stands.
     whole = ReplaceKey(root.key, kAppsEntryKey, root.view, AsMain(newest->values));
     Forget(deleted, MainKeyName());
     deleted.push_back(newest->keyName);
-    removal.promoted = LocationForHumans(*newest);
+    removal.promoted = LocationText(*newest);
   }
   if (whole && DeleteEntries(root, deleted))
     return removal;

@@ -620,6 +620,7 @@ TEST_F(UninstallRoad, EveryStandingInstallationIsListedWithAnUninstallStringOfIt
   EXPECT_EQ(removal.exitCode, 0u);
   WaitForUninstallers();
   EXPECT_FALSE(PathExists(second));
+  ExpectProductIn(Directory());
   EXPECT_NE(LogText(log).find("\r\nApps entry: removed; " + Utf8OfGbk(Product()) +
                               " promoted to the main entry\r\n"),
             std::string::npos)
