@@ -7,9 +7,14 @@
 #include <string>
 
 #include "app/InstalledProduct.h"
+#include "app/InstallerLog.h"
 #include "app/InstallerScope.h"
+#include "app/PausePoints.h"
 #include "archive/ExtractionRecord.h"
+#include "archive/MovedAside.h"
 #include "installation/JournalFile.h"
+#include "installation/JournalIdentity.h"
+#include "installation/JournalRecovery.h"
 #include "shell/ShellFolders.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
@@ -25,12 +30,17 @@ class InstallationJournal final : public ExtractionJournal {
   bool FolderToCreate(const AnsiText& path) override { return writer.FolderToCreate(path); }
   bool FileToCreate(const AnsiText& path) override { return writer.FileToCreate(path); }
   bool FileToMoveAside(const AnsiText& path, const AnsiText& suffix) override {
-    return writer.FileToMoveAside(path, suffix);
+    const bool written = writer.FileToMoveAside(path, suffix);
+    PauseAfterMoveLine();
+    return written;
   }
   bool FolderToMoveAside(const AnsiText& path, const AnsiText& suffix) override {
-    return writer.FolderToMoveAside(path, suffix);
+    const bool written = writer.FolderToMoveAside(path, suffix);
+    PauseAfterMoveLine();
+    return written;
   }
   bool NotMade(const AnsiText& path) override { return writer.NotMade(path); }
+  bool Flush() override { return writer.Flush(); }
   bool Committed() override { return writer.Committed(); }
   void Ended() override { writer.Remove(); }
 };
@@ -91,10 +101,15 @@ Journal StillStanding(const Journal& earlier) {
       standing.movedAside.push_back(moved);
   }
   // A folder moved aside whose moved-aside name holds its tree: an original
-  // to put back (its path is the new folder's, a D line, seen already).
+  // to put back. Its path is the new folder made in its place, the run's
+  // (a D line, seen already, unless that line was lost): an undo removes it
+  // when empty, so that the original can go back.
   for (const JournalMovedAside& moved : earlier.foldersMovedAside) {
-    if (IsFolder(moved.aside) && first(moved.aside))
-      standing.foldersMovedAside.push_back(moved);
+    if (!IsFolder(moved.aside) || !first(moved.aside))
+      continue;
+    standing.foldersMovedAside.push_back(moved);
+    if (IsFolder(moved.path) && first(moved.path))
+      standing.folders.push_back(moved.path);
   }
   for (const AnsiText& file : earlier.files) {
     if (IsFile(file) && first(file))
@@ -113,8 +128,10 @@ std::wstring InstallationJournalFolder() {
 }
 
 bool StartInstallationJournal(const AnsiText& directory, ExtractionRecord& record) {
+  RunLog& log = InstallerLog();
   const AnsiText productFolder = InstalledProductFolder(directory);
   const std::wstring folder = InstallationJournalFolder();
+  record.journalFailed = true;
   if (productFolder.empty() || folder.empty())
     return false;
   // Every administrator's runs share the machine's journals: no ordinary
@@ -124,21 +141,45 @@ bool StartInstallationJournal(const AnsiText& directory, ExtractionRecord& recor
     return false;
   }
   const std::wstring path = JournalPathFor(folder, productFolder);
+  // A killed run of the earlier installer left its journal under the name
+  // of the folder's text.
+  std::wstring found = path;
+  if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+    found = EarlierJournalPathFor(folder, productFolder);
   Journal taken;
   taken.productFolder = productFolder;
-  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    const std::optional<Journal> earlier = ReadJournalFile(path);
-    if (!earlier || !SamePath(earlier->productFolder, productFolder)) {
-      record.failureError = ERROR_FILE_CORRUPT;
-      return false;
+  taken.asideTag = DrawAsideTag();
+  if (GetFileAttributesW(found.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    const std::optional<Journal> earlier = ReadJournalFile(found);
+    if (!earlier || !IsJournalOf(*earlier, productFolder)) {
+      // It names nothing this run can trust: set aside, never replaced, and
+      // nothing is taken for an original by its form alone.
+      const std::wstring aside = SetJournalAside(found, taken.asideTag);
+      LogJournalSetAside(log, found, earlier.has_value(), aside);
+      if (aside.empty()) {
+        record.failureError = ERROR_FILE_CORRUPT;
+        return false;
+      }
+    } else {
+      Journal respelled = RespelledFor(*earlier, productFolder);
+      RecoverMovesByTag(respelled);
+      const std::uint32_t tag = taken.asideTag;
+      taken = StillStanding(respelled);
+      taken.asideTag = tag;
+      LogJournalTakenOver(log, found, taken);
     }
-    taken = StillStanding(*earlier);
   }
   auto journal = std::make_unique<InstallationJournal>();
   if (!journal->writer.Start(path, taken)) {
     record.failureError = GetLastError();
+    LogJournalNotWritten(log, path, record.failureError);
     return false;
   }
+  // What the earlier installer's journal said is in this one now.
+  if (found != path)
+    DeleteFileW(found.c_str());
+  record.journalFailed = false;
+  record.asideTag = taken.asideTag;
   record.createdFolders = taken.folders;
   record.createdFiles = taken.files;
   for (const JournalMovedAside& moved : taken.movedAside)

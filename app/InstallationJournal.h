@@ -21,20 +21,28 @@ struct ExtractionRecord;
 std::wstring InstallationJournalFolder();
 
 // Starts this run's journal for the installation into directory and gives
-// it to record (record.journal), which must be empty. When a journal of an
-// earlier run into the same product folder is there, what it says is still
-// so is taken over first, into record and into the new journal (which then
-// replaces the earlier one, written whole and flushed first):
+// it to record (record.journal), which must be empty, with the run's tag
+// (record.asideTag, drawn here and held by the journal's header). The
+// journal is the product folder's whatever its spelling (JournalIdentity.h;
+// one the earlier installer named by the folder's text is found too). When
+// a journal of an earlier run into the same product folder is there, what
+// it says is still so is taken over first, into record and into the new
+// journal (which then replaces the earlier one, written whole and flushed
+// first), its paths read in this run's spelling and what its lost lines
+// named found by its tag (JournalRecovery.h):
 // - from a run that was not kept, the folders it created that exist, the
 //   files it created that exist, and the files and folders it moved aside
-//   whose moved-aside name still holds the original: this run keeps or undoes
-//   them as its own, so an undo goes back to the state before the killed
-//   run, and nothing of it is forgotten by the record this run writes;
+//   whose moved-aside name still holds the original (with the new folder in
+//   the place of each such folder): this run keeps or undoes them as its
+//   own, so an undo goes back to the state before the killed run, and
+//   nothing of it is forgotten by the record this run writes;
 // - from a run that was kept, the moved-aside originals it could not delete
 //   or left to be deleted after it (leftovers, files or folders' trees,
 //   deleted when this run is kept); one that is gone counts as deleted.
-// False, with record unchanged but for its failureError, when the journal
-// cannot be written, or an earlier one there cannot be read or is another
-// folder's (ERROR_FILE_CORRUPT): nothing may then be unpacked (an earlier
-// account is never replaced by one that forgets it).
+// A journal there that cannot be read or is another folder's is set aside
+// (SetJournalAside) and nothing of it taken. Each of these steps goes into
+// the run's log (InstallerLog.h). False, with record unchanged but for its
+// failureError and journalFailed, when the journal cannot be written, or the one there cannot
+// be set aside (ERROR_FILE_CORRUPT): nothing may then be unpacked (an
+// earlier account is never replaced by one that forgets it).
 bool StartInstallationJournal(const AnsiText& directory, ExtractionRecord& record);

@@ -8,6 +8,7 @@
 #include "app/InstallerScope.h"
 #include "archive/ArchiveExtractor.h"
 #include "archive/ExtractionRecord.h"
+#include "installation/JournalFile.h"
 #include "shell/ShellFolders.h"
 #include "shell/ShortcutPlan.h"
 
@@ -59,9 +60,43 @@ void LogLinkMet(RunLog& log, const ExtractionRecord& record) {
 
 }  // namespace
 
+void LogJournalSetAside(RunLog& log, const std::wstring& path, bool readable,
+                        const std::wstring& aside) {
+  if (!log.IsOpen())
+    return;
+  const std::string head = "journal: " + Utf8OfWide(path) +
+                           (readable ? ": another folder's" : ": could not be read");
+  if (aside.empty())
+    log.Line(head + ", could not be set aside: " + WindowsErrorText(GetLastError()) +
+             ", nothing unpacked");
+  else
+    log.Line(head + ", set aside as " + Utf8OfWide(aside) + "; nothing it names is taken");
+}
+
+void LogJournalTakenOver(RunLog& log, const std::wstring& path, const Journal& taken) {
+  if (!log.IsOpen())
+    return;
+  log.Line("journal: " + Utf8OfWide(path) + ": an earlier run's, taken over: " +
+           std::to_string(taken.folders.size()) + " folders, " +
+           std::to_string(taken.files.size()) + " files, " +
+           std::to_string(taken.movedAside.size()) + " originals, " +
+           std::to_string(taken.foldersMovedAside.size()) + " folders moved aside, " +
+           std::to_string(taken.leftovers.size()) + " leftovers");
+}
+
+void LogJournalNotWritten(RunLog& log, const std::wstring& path, unsigned long error) {
+  if (log.IsOpen())
+    log.Line("journal: " + Utf8OfWide(path) + ": could not be written: " +
+             WindowsErrorText(error) + ", nothing unpacked");
+}
+
 void LogUnpacking(RunLog& log, std::int32_t answer, const ExtractionRecord& record) {
   if (!log.IsOpen())
     return;
+  if (record.journalFailed) {
+    log.Line("unpacking: not started, the journal could not be started");
+    return;
+  }
   if (answer == kExtractionCompleted) {
     log.Line("unpacking: completed");
   } else {
@@ -93,7 +128,9 @@ void LogSettlement(RunLog& log, std::int32_t answer, bool kept, const AnsiText& 
                WindowsErrorText(record.failureError));
       LogLinkMet(log, record);
     }
-    log.Line("undo: the created files and folders removed, the replaced files put back");
+    log.Line(record.journalFailed
+                 ? "undo: nothing to undo, nothing was unpacked"
+                 : "undo: the created files and folders removed, the replaced files put back");
   }
   log.Flush();
 }

@@ -10,7 +10,10 @@
 #include "installation/RunLog.h"
 #include "text/ByteBlock.h"
 
+#include <string>
+
 struct ExtractionRecord;
+struct Journal;
 
 // The process's log; closed unless InstallerMain created it.
 RunLog& InstallerLog();
@@ -32,10 +35,26 @@ void LogDirectory(RunLog& log, const AnsiText& directory);
 // last error as the failed write or check left it.
 void LogArchiveCopy(RunLog& log, const AnsiText& path, bool held);
 
+// "journal: <path>: could not be read, set aside as <aside>; nothing it
+// names is taken" (or "...: another folder's, set aside as ..."), or, when
+// aside is empty, "...: could not be set aside: <the Windows error>, nothing
+// unpacked", with the thread's last error.
+void LogJournalSetAside(RunLog& log, const std::wstring& path, bool readable,
+                        const std::wstring& aside);
+// "journal: <path>: an earlier run's, taken over: N folders, N files, N
+// originals, N folders moved aside, N leftovers".
+void LogJournalTakenOver(RunLog& log, const std::wstring& path, const Journal& taken);
+// "journal: <path>: could not be written: <the Windows error>, nothing
+// unpacked".
+void LogJournalNotWritten(RunLog& log, const std::wstring& path, unsigned long error);
+
 // The unpacking's answer and what it did, from its record: "unpacking:
 // completed", or "unpacking: failed (answer N) at <where it stopped>: <the
 // Windows error>" with the error the walk noted in the record,
-// then "files created: N, replaced: N; folders created: N".
+// then "files created: N, replaced: N; folders created: N"; for a record
+// whose journal could not be started (record.journalFailed: nothing was
+// unpacked) "unpacking: not started, the journal could not be started"
+// alone.
 void LogUnpacking(RunLog& log, std::int32_t answer, const ExtractionRecord& record);
 
 // How the installation ended (InstallationOutcome.h): with the answer 1 and
@@ -44,7 +63,8 @@ void LogUnpacking(RunLog& log, std::int32_t answer, const ExtractionRecord& reco
 // originals deleted"; with the answer 1 and not kept, "registration:
 // failed in <the product folder> (...): <the Windows error>", the error
 // SettleInstallation noted in the record, and the undo; any other answer,
-// the undo alone.
+// the undo alone, which for a record whose journal could not be started is
+// "undo: nothing to undo, nothing was unpacked".
 void LogSettlement(RunLog& log, std::int32_t answer, bool kept, const AnsiText& directory,
                    const ExtractionRecord& record);
 

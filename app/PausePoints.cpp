@@ -28,6 +28,8 @@ constexpr DWORD kSignalLookMilliseconds = 10;
 std::uint32_t chunksWritten = 0;
 std::uint32_t undoSteps = 0;
 std::uint32_t foldersMoved = 0;
+std::uint32_t moveLines = 0;
+std::uint32_t moves = 0;
 
 void CountChunk(ArchiveExtractor&) {
   PauseIfAskedAt("chunk", ++chunksWritten);
@@ -86,4 +88,14 @@ StepHook FolderMovePausePoints() {
   if (!PausePointsAsked())
     return {};
   return {[](void*) { PauseIfAskedAt("aside", ++foldersMoved); }, nullptr};
+}
+
+void CountMovePoints(ExtractionRecord& record) {
+  if (PausePointsAsked())
+    record.movedHook = {[](void*) { PauseIfAskedAt("moved", ++moves); }, nullptr};
+}
+
+void PauseAfterMoveLine() {
+  if (PausePointsAsked())
+    PauseIfAskedAt("moving", ++moveLines);
 }

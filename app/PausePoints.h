@@ -17,12 +17,16 @@
 // than N chunks when the file begins before), "registration" between
 // writing the uninstaller and the record, "undo-N" after the N-th file an
 // undo put back or deleted, "aside-N" after the N-th folder the walk moved
-// aside whole (its new folder made). The window's installation has the
-// chunk points only (its progress reports are the ZIP component's).
+// aside whole (its new folder made), "moving-N" after the journal line of
+// the N-th move aside (an M or R line) and before its rename, "moved-N"
+// after the N-th rename and before the new file or folder of that name is
+// made. The window's installation has the chunk points only (its progress
+// reports are the ZIP component's).
 
 #include <cstdint>
 
 struct StepHook;
+struct ExtractionRecord;
 class ArchiveExtractor;
 
 // True when NORVANE_PAUSE_AT names any point.
@@ -39,6 +43,10 @@ void CountWalkPoints(ArchiveExtractor& extractor);
 StepHook UndoPausePoints();
 // The same for the folders the walk moves aside whole ("aside-N").
 StepHook FolderMovePausePoints();
+// The same for the renames of the moves aside (record.movedHook), and the
+// count of their journal lines, which the journal's writer calls after each.
+void CountMovePoints(ExtractionRecord& record);
+void PauseAfterMoveLine();
 
 // The chunk points on the ZIP component's walks (zipcomponent/
 // HostChunkHandler.h) from now on; nothing unless PausePointsAsked().

@@ -29,6 +29,7 @@ std::int32_t ExtractWithoutWindow(const AnsiText& archivePath, const AnsiText& d
   if (PausePointsAsked()) {
     CountWalkPoints(extractor);
     record.folderMoved = FolderMovePausePoints();
+    CountMovePoints(record);
   }
   extractor.record = &record;
   return extractor.Extract(archivePath, directory);

@@ -29,6 +29,11 @@ class ExtractionJournal {
   // taken already (by a folder or file that existed, or a moved-aside name
   // in use).
   virtual bool NotMade(const AnsiText& path) = 0;
+  // Every line so far on the disk, not only handed to the system: asked
+  // before a move tries the next tag after a taken name, so that what
+  // survives a machine switched off counts that move's attempts
+  // (installation/JournalFile.h).
+  virtual bool Flush() = 0;
   // The run is kept from now on (CommitExtraction, before it deletes
   // anything): the originals it moved aside are no originals any more.
   virtual bool Committed() = 0;

@@ -77,10 +77,17 @@ struct ExtractionRecord {
   // Called by the walk after each folder it moved aside whole (its new
   // folder made); none by default.
   StepHook folderMoved;
+  // Called after each file or folder is moved aside, before the new file or
+  // folder of its name is made; none by default.
+  StepHook movedHook;
   // Where every change is written before it is made; none: nullptr.
   std::unique_ptr<ExtractionJournal> journal;
+  // The journal asked for could not be started, so nothing was unpacked
+  // and there is nothing to undo.
+  bool journalFailed = false;
   // The tag of this run's moved-aside suffix (MovedAsideSuffix); 0: one is
-  // drawn when the first file is moved aside and kept here.
+  // drawn when the first file is moved aside and kept here. A run with a
+  // journal draws it when the journal starts (MovedAside.h's DrawAsideTag).
   std::uint32_t asideTag = 0;
   // Where a failed extraction stopped: the destination it could not create,
   // the target path of the entry it could not write (the entry's name when

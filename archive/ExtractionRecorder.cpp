@@ -107,6 +107,8 @@ bool ExtractionRecorder::ReplaceIfCovered(const std::wstring& folder, DWORD attr
   }
   // Recorded before the new folder is made: the undo renames it back.
   record.replacedFolders.push_back({absolute.gbk, aside});
+  if (record.movedHook.routine != nullptr)
+    record.movedHook.routine(record.movedHook.context);
   if (!CreateFolder(folder))
     return false;
   if (record.folderMoved.routine != nullptr)
@@ -251,6 +253,8 @@ UniqueHandle ExtractionRecorder::CreateTargetFile(const std::wstring& path, DWOR
   // Recorded before the replacement is created: the undo renames it back.
   record.replacedFiles.push_back({file.gbk, aside});
   ownFiles.insert(PathKey(file.gbk));
+  if (record.movedHook.routine != nullptr)
+    record.movedHook.routine(record.movedHook.context);
   return CreateNew(file.wide, access, sharing, attributes);
 }
 

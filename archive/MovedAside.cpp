@@ -7,15 +7,7 @@
 #include "text/MovedAsideName.h"
 #include "text/TextConversion.h"
 
-namespace {
-
-// How many names are tried before the move fails: each is taken only by a
-// file that bears this run's random tag or one just after it.
-constexpr std::uint32_t kNamesTried = 16;
-
-// A tag no other run is likely to draw: the time in counter ticks, the
-// process and the tick count mixed; never 0.
-std::uint32_t DrawTag() {
+std::uint32_t DrawAsideTag() {
   LARGE_INTEGER counter{};
   QueryPerformanceCounter(&counter);
   std::uint32_t tag = static_cast<std::uint32_t>(counter.QuadPart) ^
@@ -23,6 +15,8 @@ std::uint32_t DrawTag() {
                       (GetCurrentProcessId() * 2654435761U) ^ (GetTickCount() << 16);
   return tag != 0 ? tag : 1;
 }
+
+namespace {
 
 // The journal line that comes before each rename.
 using JournalLine = bool (ExtractionJournal::*)(const AnsiText& path, const AnsiText& suffix);
@@ -46,13 +40,16 @@ AsideMove MoveAside(const std::wstring& widePath, const AnsiText& gbkPath,
   if (opened.outcome != BelowFolder::kOpened)
     return AsideMove::kNotMoved;
   if (record.asideTag == 0)
-    record.asideTag = DrawTag();
-  for (std::uint32_t attempt = 0; attempt < kNamesTried; ++attempt) {
+    record.asideTag = DrawAsideTag();
+  for (std::uint32_t attempt = 0; attempt < kMovedAsideNamesTried; ++attempt) {
     const AnsiText suffix = MovedAsideSuffix(record.asideTag + attempt);
     std::wstring wideSuffix;
     if (!GbkToWideExact(suffix, wideSuffix))
       return AsideMove::kNotMoved;
-    if (record.journal != nullptr && !((*record.journal).*line)(gbkPath, suffix))
+    // The N lines before this attempt reach the disk first: what survives
+    // then counts the attempts up to the one that may be made now.
+    if (record.journal != nullptr &&
+        ((attempt != 0 && !record.journal->Flush()) || !((*record.journal).*line)(gbkPath, suffix)))
       return AsideMove::kJournalFailed;
     if (RenameOpenedObject(opened.handle.Get(), ExtendedPathForm(widePath + wideSuffix))) {
       aside = gbkPath + suffix;

@@ -7,7 +7,7 @@
 // The file is renamed in its own folder to its name followed by the run's
 // suffix, a rename that never replaces a file: when the name is taken (a
 // file of the user's that happens to bear it), the journal is told that the
-// move was not made and the next tag is tried. The journal line comes
+// move was not made, flushed, and the next tag is tried. The journal line comes
 // before each rename, so a process killed in between leaves a line whose
 // moved-aside name either does not exist or holds the original.
 //
@@ -20,6 +20,11 @@
 #include "archive/ExtractionRecord.h"
 #include "archive/LinkFreePlaces.h"
 #include "text/ByteBlock.h"
+
+// A tag no other run is likely to draw: the time in counter ticks, the
+// process and the tick count mixed; never 0. A run with a journal draws it
+// when the journal starts (the journal's header holds it).
+std::uint32_t DrawAsideTag();
 
 enum class AsideMove {
   kMoved,          // renamed; `aside` names it

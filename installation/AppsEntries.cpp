@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "installation/JournalFile.h"
+#include "installation/JournalIdentity.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
 #include "win/FileIdentity.h"

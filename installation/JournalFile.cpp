@@ -7,13 +7,16 @@
 #include <string>
 
 #include "installation/WholeFile.h"
+#include "text/MovedAsideName.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
 
 namespace {
 
-constexpr std::string_view kHeader = "NorvaneJournal 2";
+constexpr std::string_view kHeader = "NorvaneJournal 3";
+constexpr std::string_view kSecondFormHeader = "NorvaneJournal 2";
 constexpr std::string_view kFirstFormHeader = "NorvaneJournal 1";
+constexpr char kTagTag = 'T';
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kProductTag = 'P';
 constexpr char kFolderTag = 'D';
@@ -63,12 +66,39 @@ void TakeBack(Journal& journal, const AnsiText& path) {
   auto moved = std::find_if(journal.movedAside.rbegin(), journal.movedAside.rend(), sameMoved);
   if (moved != journal.movedAside.rend()) {
     journal.movedAside.erase(std::next(moved).base());
+    journal.movesNotMade.push_back(path);
     return;
   }
   auto& folders = journal.foldersMovedAside;
   auto folderMoved = std::find_if(folders.rbegin(), folders.rend(), sameMoved);
-  if (folderMoved != folders.rend())
+  if (folderMoved != folders.rend()) {
     folders.erase(std::next(folderMoved).base());
+    journal.movesNotMade.push_back(path);
+  }
+}
+
+constexpr std::string_view kDigits = "0123456789abcdef";
+
+// tag as eight lower-case hexadecimal digits.
+std::string TagText(std::uint32_t tag) {
+  std::string text;
+  for (int shift = 28; shift >= 0; shift -= 4)
+    text += kDigits[(tag >> shift) & 0xF];
+  return text;
+}
+
+// The tag of a T line's rest: eight lower-case hexadecimal digits.
+std::optional<std::uint32_t> TagOf(std::string_view digits) {
+  if (digits.size() != 8)
+    return std::nullopt;
+  std::uint32_t tag = 0;
+  for (const char digit : digits) {
+    const std::size_t value = kDigits.find(digit);
+    if (value == std::string_view::npos)
+      return std::nullopt;
+    tag = (tag << 4) | static_cast<std::uint32_t>(value);
+  }
+  return tag;
 }
 
 // The "<suffix> <path>" of an M or R line as the path and its moved-aside
@@ -128,18 +158,6 @@ void AppendLine(AnsiText& text, char tag, std::string_view first, std::string_vi
   text += kLineEnd;
 }
 
-std::uint64_t Fnv1a64(const std::wstring& key) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (const wchar_t unit : key) {
-    for (const std::uint8_t byte :
-         {static_cast<std::uint8_t>(unit & 0xFF), static_cast<std::uint8_t>((unit >> 8) & 0xFF)}) {
-      hash ^= byte;
-      hash *= 1099511628211ULL;
-    }
-  }
-  return hash;
-}
-
 bool WriteAll(HANDLE file, std::string_view bytes) {
   DWORD written = 0;
   return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
@@ -171,26 +189,11 @@ InstallationRecord RecordOfJournal(const Journal& journal) {
   return record;
 }
 
-std::wstring ProductFolderKey(const AnsiText& productFolder) {
-  static constexpr wchar_t kDigits[] = L"0123456789abcdef";
-  const std::uint64_t hash = Fnv1a64(PathKey(productFolder));
-  std::wstring key;
-  for (int shift = 60; shift >= 0; shift -= 4)
-    key += kDigits[(hash >> shift) & 0xF];
-  return key;
-}
-
-std::wstring JournalPathFor(const std::wstring& journalFolder, const AnsiText& productFolder) {
-  std::wstring path = journalFolder;
-  if (path.empty() || path.back() != L'\\')
-    path += L'\\';
-  return path + ProductFolderKey(productFolder) + L".journal";
-}
-
 AnsiText FormatJournal(const Journal& journal) {
   AnsiText text(kHeader);
   text += kLineEnd;
   AppendLine(text, kProductTag, journal.productFolder);
+  AppendLine(text, kTagTag, TagText(journal.asideTag));
   for (const AnsiText& folder : journal.folders)
     AppendLine(text, kFolderTag, folder);
   for (const AnsiText& file : journal.files)
@@ -215,11 +218,21 @@ AnsiText FormatJournal(const Journal& journal) {
 std::optional<Journal> ParseJournal(std::string_view text) {
   const std::optional<std::string_view> header = TakeLine(text);
   const std::optional<std::string_view> product = TakeLine(text);
-  if (!header || (*header != kHeader && *header != kFirstFormHeader) || !product ||
-      product->empty() || (*product)[0] != kProductTag || PathOf(*product).empty())
+  if (!header || (*header != kHeader && *header != kSecondFormHeader &&
+                  *header != kFirstFormHeader) ||
+      !product || product->empty() || (*product)[0] != kProductTag || PathOf(*product).empty())
     return std::nullopt;
   Journal journal;
   journal.productFolder = AnsiText(PathOf(*product));
+  if (*header == kHeader) {
+    const std::optional<std::string_view> tagLine = TakeLine(text);
+    const std::optional<std::uint32_t> tag =
+        tagLine && !tagLine->empty() && (*tagLine)[0] == kTagTag ? TagOf(PathOf(*tagLine))
+                                                                 : std::nullopt;
+    if (!tag)
+      return std::nullopt;
+    journal.asideTag = *tag;
+  }
   while (const std::optional<std::string_view> line = TakeLine(text)) {
     if (!line->empty() &&
         line->find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos)
@@ -237,6 +250,22 @@ std::optional<Journal> ReadJournalFile(const std::wstring& path) {
   if (!text)
     return std::nullopt;
   return ParseJournal(*text);
+}
+
+std::wstring SetJournalAside(const std::wstring& path, std::uint32_t tag) {
+  // As many names as a move tries: each is taken only by a journal set
+  // aside with this run's tag or one just after it.
+  for (std::uint32_t attempt = 0; attempt < kMovedAsideNamesTried; ++attempt) {
+    std::wstring aside = path + L".damaged-";
+    for (int shift = 28; shift >= 0; shift -= 4)
+      aside += static_cast<wchar_t>(kDigits[((tag + attempt) >> shift) & 0xF]);
+    if (MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH))
+      return aside;
+    const DWORD error = GetLastError();
+    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
+      return {};
+  }
+  return {};
 }
 
 bool JournalWriter::Start(const std::wstring& path, const Journal& journal) {
@@ -292,7 +321,11 @@ bool JournalWriter::NotMade(const AnsiText& path) {
 }
 
 bool JournalWriter::Committed() {
-  return Append(kCommittedTag, {}) && FlushFileBuffers(file.Get());
+  return Append(kCommittedTag, {}) && Flush();
+}
+
+bool JournalWriter::Flush() {
+  return file && FlushFileBuffers(file.Get());
 }
 
 bool JournalWriter::Remove() {

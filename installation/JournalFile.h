@@ -4,20 +4,22 @@
 // manager, the machine switched off) the next installation into the same
 // product folder, and the uninstaller, know exactly what that run created
 // and moved aside. One journal per product folder, in the user's local
-// application data (JournalPathFor); a run that ends, kept or undone,
+// application data (JournalIdentity.h); a run that ends, kept or undone,
 // deletes it.
 //
 // GBK text (code page 936), one line per change, each ending in CR LF, each
 // appended (and handed to the system with WriteFile) before its change is
 // made:
 //
-//   NorvaneJournal 2             the first line
+//   NorvaneJournal 3             the first line
 //   P <product folder>           the second: the folder it is for, with its
 //                                final backslash
+//   T <8 hexadecimal digits>     the third: the run's tag, the first of its
+//                                moved-aside suffixes (text/MovedAsideName.h)
 //   D <path>                     a folder about to be created
 //   F <path>                     a file about to be created where none was
 //   M <suffix> <path>            a file about to be renamed to <path><suffix>,
-//                                its original kept so (text/MovedAsideName.h)
+//                                its original kept so
 //   R <suffix> <path>            a folder about to be renamed whole to
 //                                <path><suffix> (every file and folder in it
 //                                the archive's own), a new folder of its
@@ -30,16 +32,29 @@
 //   C                            the run is kept: its moved-aside files are
 //                                no originals any more, only leftovers
 //
-// The first form, "NorvaneJournal 1", has no R lines; it is still read. An
-// installer that knows only that form refuses this one (and so never
-// forgets a folder moved aside).
+// The header (the first three lines, with whatever the run took over from
+// an earlier one) is flushed to the disk before the first change; the
+// lines after it are only handed to the system, so a machine switched off
+// may lose any number of the last ones. What they named is found by the
+// tag (JournalRecovery.h): a run draws it when its journal starts, and each
+// move renames to the tag's suffix, or, when that name is taken (an N line
+// follows the M or R line), to the next tag's; the journal is flushed
+// before every such next attempt. So the name of a path's original is the
+// tag plus the number of that path's moves taken back by N lines in what
+// survives. The C line is flushed before the first original is deleted.
+//
+// The first forms, "NorvaneJournal 1" (without R lines) and "NorvaneJournal
+// 2", have no T line; they are still read. An installer that knows only
+// those refuses this one (and so never forgets what it cannot find).
 //
 // A line names a change that may or may not have been made when the process
 // ended (it may have ended between the line and the change): the reader
 // tells by what exists now. The last line of a killed run may be cut; a cut
 // line names no change that was made, and is not taken.
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -63,25 +78,16 @@ struct Journal {
   std::vector<JournalMovedAside> foldersMovedAside;  // R lines, in order
   std::vector<AnsiText> leftovers;                   // X lines, in order
   bool committed = false;                            // a C line was written
+  std::uint32_t asideTag = 0;                        // the T line; 0 in the first forms
+  // The path of each M or R line an N line took back, in order: a path's
+  // count is the attempt its original was moved aside at. Not written.
+  std::vector<AnsiText> movesNotMade;
   bool operator==(const Journal&) const = default;
 };
 
 // The folder of the journals in the user's local application data folder
 // (UTF-16, as the shell gives it): "<localAppData>\NorvaneSetup".
 std::wstring JournalFolderIn(const std::wstring& localAppData);
-
-// The key of productFolder (GBK, absolute, with its final backslash) among
-// the names kept per product folder: 16 lower-case hexadecimal digits, a
-// hash of the folder as the file system compares names (PathKey), so that a
-// spelling in another letter case gives the same key. It names the folder's
-// journal, and the Apps entry of an installation there that is not the
-// latest (AppsEntries.h).
-std::wstring ProductFolderKey(const AnsiText& productFolder);
-
-// The journal of productFolder in journalFolder (UTF-16, as the shell names
-// the user's folders, which GBK may not hold):
-// "<journalFolder>\<ProductFolderKey>.journal".
-std::wstring JournalPathFor(const std::wstring& journalFolder, const AnsiText& productFolder);
 
 // What a journal says its run made, in a record's terms, for an uninstaller
 // that removes it: the D lines' folders; the F lines' files and the files
@@ -90,15 +96,23 @@ std::wstring JournalPathFor(const std::wstring& journalFolder, const AnsiText& p
 // lines as leftovers.
 InstallationRecord RecordOfJournal(const Journal& journal);
 
-// The whole text of a journal, as Start writes its beginning.
+// The whole text of a journal, as Start writes its beginning (the N lines
+// of movesNotMade are not written).
 AnsiText FormatJournal(const Journal& journal);
-// None when the first two lines are not a header and a P line; otherwise
+// None when the first lines are not a header, a P line and, in the third
+// form, a T line (the header of a damaged journal); otherwise
 // every whole line of the form above (a line of another form, damaged, is
 // passed over), a cut last line not taken.
 std::optional<Journal> ParseJournal(std::string_view text);
 // None when the file does not exist or cannot be read, or ParseJournal
 // refuses it.
 std::optional<Journal> ReadJournalFile(const std::wstring& path);
+
+// Renames the journal at path, one that cannot be read or is another
+// folder's, to "<path>.damaged-<8 hexadecimal digits>", tag's, or the next
+// tag's when that name is taken (nothing is replaced). The new path, or
+// empty when it could not be renamed (then it stays at path).
+std::wstring SetJournalAside(const std::wstring& path, std::uint32_t tag);
 
 // The open journal of one run: written whole at Start, then appended line by
 // line.
@@ -122,6 +136,9 @@ class JournalWriter {
   bool FolderToMoveAside(const AnsiText& path, const AnsiText& suffix);
   bool NotMade(const AnsiText& path);
   bool Committed();
+  // Every line so far on the disk (FlushFileBuffers), not only handed to
+  // the system.
+  bool Flush();
 
   // Closes and deletes the journal, then removes its folder when it holds no
   // other journal. True when the journal is gone.

@@ -23,6 +23,10 @@ inline constexpr char kMovedAsideMark[] = ".~replaced-";
 inline constexpr std::size_t kMovedAsideDigits = 8;
 inline constexpr std::size_t kMovedAsideSuffixLength = sizeof kMovedAsideMark - 1 + kMovedAsideDigits;
 
+// How many tags a move tries, the run's and the ones just after it, before
+// it fails: each name is taken only by a file that bears one of them.
+inline constexpr std::uint32_t kMovedAsideNamesTried = 16;
+
 // kMovedAsideMark followed by tag as eight lower-case hexadecimal digits.
 inline AnsiText MovedAsideSuffix(std::uint32_t tag) {
   static constexpr char kDigits[] = "0123456789abcdef";

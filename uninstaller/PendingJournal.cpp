@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "installation/JournalIdentity.h"
+#include "installation/JournalRecovery.h"
 #include "shell/ShellFolders.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
@@ -25,15 +27,22 @@ PendingJournal::PendingJournal(const AnsiText& productFolder, InstallationScope 
   const std::wstring parent = WideString(GetSpecialFolder(0, JournalParentCsidl(scope)));
   if (parent.empty())
     return;
-  const std::wstring journalPath = JournalPathFor(JournalFolderIn(parent), productFolder);
+  const std::wstring journals = JournalFolderIn(parent);
+  std::wstring journalPath = JournalPathFor(journals, productFolder);
+  // A killed run of the earlier installer named it by the folder's text.
+  if (GetFileAttributesW(journalPath.c_str()) == INVALID_FILE_ATTRIBUTES)
+    journalPath = EarlierJournalPathFor(journals, productFolder);
   if (GetFileAttributesW(journalPath.c_str()) == INVALID_FILE_ATTRIBUTES ||
       HeldByARunningInstallation(journalPath))
     return;
   std::optional<Journal> journal = ReadJournalFile(journalPath);
-  if (!journal || !SamePath(journal->productFolder, productFolder))
+  if (journal && !IsJournalOf(*journal, productFolder))
     return;
   path = journalPath;
-  found = std::move(journal);
+  if (!journal)
+    return;
+  found = RespelledFor(*journal, productFolder);
+  RecoverMovesByTag(*found);
 }
 
 InstallationRecord PendingJournal::AddedTo(const InstallationRecord& record) const {

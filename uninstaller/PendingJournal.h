@@ -1,10 +1,14 @@
 #pragma once
 // What an installation into this product folder that was killed half-way
-// left, by its journal (installation/JournalFile.h): the folders and files it
-// made and the originals it moved aside are the installation's too, and go
-// with the record's entries; then the journal goes. A journal that an
-// installation still holds open (one running now) is not this uninstaller's
-// and is passed over.
+// left, by its journal (installation/JournalFile.h, found under any
+// spelling of the folder: installation/JournalIdentity.h): the folders and
+// files it made and the originals it moved aside (those its lost lines
+// named found by its tag, installation/JournalRecovery.h) are the
+// installation's too, and go with the record's entries; then the journal
+// goes. A journal that an installation still holds open (one running now)
+// is not this uninstaller's and is passed over, and so is another folder's.
+// One that cannot be read names nothing that can be trusted: it is deleted,
+// and nothing is taken from it.
 
 #include <optional>
 #include <string>
@@ -27,7 +31,12 @@ class PendingJournal {
   // Deletes the journal, and its folder when that holds no other.
   void Remove() const;
 
+  // The journal's file; empty when none is this uninstaller's.
+  const std::wstring& Path() const { return path; }
+  // True when the journal there could be read (else it names nothing).
+  bool Readable() const { return found.has_value(); }
+
  private:
-  std::wstring path;             // the journal's file; empty when none was read
-  std::optional<Journal> found;  // what it says
+  std::wstring path;             // the journal's file; empty when none is this uninstaller's
+  std::optional<Journal> found;  // what it says; none when it cannot be read
 };

@@ -43,6 +43,14 @@ void LogRecord(RunLog& log, const AnsiText& recordPath,
            " files, " + std::to_string(record->folders.size()) + " folders");
 }
 
+void LogPendingJournal(RunLog& log, const std::wstring& path, bool readable) {
+  if (!log.IsOpen() || path.empty())
+    return;
+  log.Line("journal: " + Utf8OfWide(path) +
+           (readable ? ": a killed installation's, its entries removed with the record's"
+                     : ": could not be read, deleted; nothing it names is taken"));
+}
+
 void LogRecordOfAnotherFolder(RunLog& log) {
   log.Line("record: names another folder's installation, nothing removed");
 }

@@ -36,6 +36,11 @@ void LogRecord(RunLog& log, const AnsiText& recordPath,
 // "record: names another folder's installation, nothing removed".
 void LogRecordOfAnotherFolder(RunLog& log);
 
+// "journal: <path>: a killed installation's, its entries removed with the
+// record's", or "journal: <path>: could not be read, deleted; nothing it
+// names is taken"; nothing when path is empty (no journal of this folder).
+void LogPendingJournal(RunLog& log, const std::wstring& path, bool readable);
+
 // "files removed: N of N, left: N; folders left: N" (of the record's files,
 // those a second run would still remove, and the recorded folders that
 // still stand), then "left: <path>" for each thing the removal names as not

@@ -140,6 +140,7 @@ Removal RemoveInstallation(const AnsiText& productFolder, InstallationScope scop
   const RemovalOutcome removal =
       RemoveRecordedFiles(PlanRemoval(recorded, productFolder, place), productFolder);
   journal.Remove();
+  LogPendingJournal(log, journal.Path(), journal.Readable());
   LogRemoval(log, recorded, removal);
   LogGivenBack(log, GbkToWideString(productFolder), removal.givenBack);
   leftOver = removal.notRemoved;

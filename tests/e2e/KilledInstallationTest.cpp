@@ -4,8 +4,11 @@
 // a file and is ended there. The next installation into the same directory
 // ends with 0 and the product's tree, no moved-aside copy left; the
 // uninstaller then leaves nothing, neither the killed run's folders nor its
-// journal. And files that only look like moved-aside originals stay the
-// user's, whether the installation is kept or undone.
+// journal, also when the next run spells the folder another way or the
+// journal lost its lines after its header; a failed next installation puts
+// back every original, wherever the killed run stopped. A damaged journal
+// blocks nothing. And files that only look like moved-aside originals stay
+// the user's, whether the installation is kept or undone.
 //
 // Each case has a scratch folder and a temporary directory of its own.
 #include <windows.h>
@@ -21,13 +24,16 @@
 
 #include "installation/ExitCodes.h"
 #include "installation/JournalFile.h"
+#include "installation/JournalIdentity.h"
 #include "installation/RecordFile.h"
+#include "installation/RunLog.h"
 #include "tests/e2e/InstallerDriver.h"
 #include "tests/e2e/ProductTree.h"
 #include "tests/support/AppsEntryValues.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/ShortcutFile.h"
 #include "tests/support/UnixLink.h"
+#include "text/TextConversion.h"
 #include "win/UniqueHandle.h"
 
 namespace {
@@ -95,9 +101,26 @@ class KilledInstallation : public testing::Test {
   std::string At(const std::string& relative) const { return Directory() + "\\" + relative; }
   // This case's own journal: other cases that end installers half-way may
   // leave theirs beside it.
+  std::wstring JournalPath() const {
+    return JournalPathFor(JournalFolder(), Directory() + "\\Norvane\\");
+  }
   bool JournalExists() const {
-    const std::wstring path = JournalPathFor(JournalFolder(), Directory() + "\\Norvane\\");
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(JournalPath().c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+  // The journal's own bytes, and a journal of these bytes.
+  std::string JournalBytes() const {
+    const ByteBlock bytes = ReadWholeFile(JournalPath());
+    return std::string(bytes.begin(), bytes.end());
+  }
+  bool WriteJournal(const std::string& bytes) const {
+    AnsiText path;
+    CreateDirectoryW(JournalFolder().c_str(), nullptr);
+    return WideToGbkExact(JournalPath(), path) && WriteWholeFile(path, bytes);
+  }
+  std::string LogPath() const { return *scratch / "run.log"; }
+  std::string Log() const {
+    const ByteBlock bytes = ReadWholeFile(LogPath());
+    return std::string(bytes.begin(), bytes.end());
   }
 
   std::vector<EnvironmentSetting> Environment(const std::string& point) const {
@@ -113,10 +136,13 @@ class KilledInstallation : public testing::Test {
 
   // NorvaneSetup.exe /S into Directory(); its exit code, once the leftover
   // finisher of a kept reinstallation has deleted the trees it moved aside.
-  DWORD Install() {
-    const ChildRun child =
-        RunChild(L"\"" + SetupExecutablePath() + L"\" /S /D=" + Wide(Directory()),
-                 Wide(scratch->Path()), {}, 60000, Environment({}));
+  // spelled: the directory as typed (Directory() when empty); logged: with
+  // /LOG=LogPath().
+  DWORD Install(const std::string& spelled = {}, bool logged = false) {
+    const ChildRun child = RunChild(L"\"" + SetupExecutablePath() + L"\" /S" +
+                                        (logged ? L" /LOG=" + Wide(LogPath()) : L"") + L" /D=" +
+                                        Wide(spelled.empty() ? Directory() : spelled),
+                                    Wide(scratch->Path()), {}, 60000, Environment({}));
     EXPECT_TRUE(child.finished) << "the installer did not end";
     if (child.exitCode == 0)
       EXPECT_TRUE(e2e::WaitForLeftoverFinisher(Wide(Directory())));
@@ -148,8 +174,9 @@ class KilledInstallation : public testing::Test {
   }
 
   // The uninstaller the Apps entry names, unattended, and its finishing copy.
-  DWORD Uninstall() {
-    const ChildRun child = RunChild(L"\"" + Wide(At("Norvane\\Uninstall.exe")) + L"\" /S",
+  DWORD Uninstall(bool logged = false) {
+    const ChildRun child = RunChild(L"\"" + Wide(At("Norvane\\Uninstall.exe")) + L"\" /S" +
+                                        (logged ? L" /LOG=" + Wide(LogPath()) : L""),
                                     Wide(scratch->Path()), {}, 60000, Environment({}));
     EXPECT_TRUE(child.finished) << "the uninstaller did not end";
     e2e::WaitForProcessesNamed(L"Uninstall.exe");
@@ -213,6 +240,95 @@ TEST_F(KilledInstallation, TheNextInstallationCompletesAndTheUninstallerLeavesNo
     EXPECT_EQ(Uninstall(), 0u);
     EXPECT_FALSE(PathExists(Directory())) << SnapshotTree(Directory()).size() << " entries left";
     ASSERT_TRUE(RemoveTree(Directory()));
+  }
+}
+
+// A reinstallation killed where one of its originals is half-way moved
+// aside (its journal line written and the file not yet renamed; renamed and
+// its new file not yet made), or after a few originals were moved aside
+// with every journal line after its header lost (as a machine switched off
+// loses them): a failed next installation puts the earlier installation
+// back byte for byte, a kept one leaves no moved-aside copy, and the
+// uninstaller then leaves nothing.
+TEST_F(KilledInstallation, EveryOriginalComesBackWhereverTheKilledRunStopped) {
+  const struct {
+    const char* name;
+    const char* point;
+    bool cutAfterHeader;
+  } cases[] = {
+      {"between a move's journal line and its rename", "moving-1", false},
+      {"between the rename and the new file", "moved-1", false},
+      {"after four files, the journal cut after its header", "entry-4", true},
+      {"after thirty entries, the journal cut after its header", "entry-30", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Install(), 0u);
+    const FileTreeSnapshot before = SnapshotTree(Directory());
+    ASSERT_TRUE(InstallAndKillAt(c.point)) << "never held at " << c.point;
+    if (c.cutAfterHeader) {
+      // Form 3: the header, the P line and the T line.
+      const std::string bytes = JournalBytes();
+      std::size_t end = 0;
+      for (int line = 0; line < 3 && end != std::string::npos; ++line)
+        end = bytes.find("\r\n", end == 0 ? 0 : end + 2);
+      ASSERT_NE(end, std::string::npos);
+      ASSERT_TRUE(WriteJournal(bytes.substr(0, end + 2)));
+    }
+    // Thirty entries in, the killed run's new files whose lines were lost
+    // are nothing the next run can prove its own: only a kept run settles
+    // them.
+    if (std::string(c.point) != "entry-30") {
+      ASSERT_TRUE(DeleteFileA(At(kLateFile).c_str()));
+      ASSERT_TRUE(CreateDirectoryA(At(kLateFile).c_str(), nullptr));
+      FileTreeSnapshot failing = before;
+      failing.erase(kLateFile);
+      failing.emplace(kLateFile, SnapshotTree(Directory()).at(kLateFile));
+      EXPECT_EQ(Install(), static_cast<DWORD>(kSetupAccessDenied));
+      EXPECT_EQ(SnapshotTree(Directory()), failing);
+      EXPECT_FALSE(JournalExists()) << "the journal stayed";
+      ASSERT_TRUE(RemoveDirectoryA(At(kLateFile).c_str()));
+    }
+    ASSERT_EQ(Install(), 0u);
+    ExpectProductIn(Directory());
+    EXPECT_EQ(MovedAsideNames(Directory()), std::vector<std::string>{});
+    EXPECT_FALSE(JournalExists()) << "the journal stayed";
+    EXPECT_EQ(Uninstall(), 0u);
+    EXPECT_FALSE(PathExists(Directory())) << SnapshotTree(Directory()).size() << " entries left";
+    ASSERT_TRUE(RemoveTree(Directory()));
+  }
+}
+
+// A journal of no bytes, or of garbage, where the folder's journal goes:
+// the installation goes on and ends with 0, its log names where the journal
+// was set aside (its bytes kept there, the user's to delete); the
+// uninstaller deletes such a journal and says so.
+TEST_F(KilledInstallation, ADamagedJournalBlocksNothing) {
+  for (const std::string& damaged : {std::string(), std::string("\x8F\x02\xFF garbage\r\n")}) {
+    SCOPED_TRACE(damaged.empty() ? "empty" : "garbage");
+    ASSERT_TRUE(WriteJournal(damaged));
+    ASSERT_EQ(Install({}, true), 0u);
+    ExpectProductIn(Directory());
+    const std::string log = Log();
+    const std::size_t named = log.find(": could not be read, set aside as ");
+    ASSERT_NE(named, std::string::npos) << log;
+    const std::size_t start = named + std::string(": could not be read, set aside as ").size();
+    const std::string aside = log.substr(start, log.find(';', start) - start);
+    EXPECT_EQ(aside.substr(0, Utf8OfWide(JournalPath()).size() + 9),
+              Utf8OfWide(JournalPath()) + ".damaged-");
+    std::wstring wideAside;
+    ASSERT_TRUE(GbkToWideExact(aside, wideAside));  // ASCII, the user's local folder
+    const ByteBlock kept = ReadWholeFile(wideAside);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), damaged);
+    EXPECT_TRUE(DeleteFileW(wideAside.c_str()));
+    EXPECT_EQ(log.find("unpacking: failed"), std::string::npos) << log;
+    EXPECT_FALSE(JournalExists());
+
+    ASSERT_TRUE(WriteJournal(damaged));
+    EXPECT_EQ(Uninstall(true), 0u);
+    EXPECT_NE(Log().find(": could not be read, deleted"), std::string::npos) << Log();
+    EXPECT_FALSE(JournalExists());
+    EXPECT_FALSE(PathExists(Directory()));
   }
 }
 
@@ -411,6 +527,62 @@ TEST_F(KilledInstallation, AFileWrittenDuringTheFolderSwapStaysTheUsers) {
     EXPECT_EQ(MovedAsideNames(Directory()), std::vector<std::string>{});
     EXPECT_EQ(Uninstall(), 0u);
     expectUsersFiles();
+    ASSERT_TRUE(RemoveTree(Directory()));
+  }
+}
+
+// A reinstallation killed half-way, then installed again through another
+// spelling of the same folder (its short 8.3 name, another letter case,
+// another drive letter mapped to the folder above it while both run): the
+// next run finds the killed run's journal and leaves no moved-aside copy,
+// and the uninstaller leaves nothing of the installation. Last in this
+// program: Wine's file functions keep a drive letter once seen among the
+// drives of this process, so that the final paths it gives later (the
+// journal names the other cases compute) would name that drive.
+TEST_F(KilledInstallation, AKilledRunIsTakenOverThroughAnotherSpelling) {
+  std::unique_ptr<ScopedUnixLink> drive;
+  const struct {
+    const char* name;
+    std::function<std::string()> spelling;
+  } cases[] = {
+      {"its short name",
+       [&] {
+         char shortName[MAX_PATH] = {};
+         EXPECT_NE(GetShortPathNameA(Directory().c_str(), shortName, MAX_PATH), 0u);
+         EXPECT_NE(std::string(shortName), Directory());
+         return std::string(shortName);
+       }},
+      {"another letter case",
+       [&] {
+         std::string upper = Directory();
+         for (char& c : upper)
+           c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+         return upper;
+       }},
+      {"another drive letter",
+       [&] {
+         drive = std::make_unique<ScopedUnixLink>(UnixPathOf(Wide(scratch->Path())),
+                                                  DosDevicesFolder() + "/k:", L"K:\\");
+         EXPECT_TRUE(drive->Made());
+         return "K:\\" + Directory().substr(scratch->Path().size() + 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Install(), 0u);
+    const std::string spelling = c.spelling();
+    ASSERT_TRUE(InstallAndKillAt("entry-30"));
+    ASSERT_NE(MovedAsideNames(Directory()), std::vector<std::string>{});
+    ASSERT_EQ(Install(spelling), 0u);
+    ExpectProductIn(Directory());
+    EXPECT_EQ(MovedAsideNames(Directory()), std::vector<std::string>{});
+    EXPECT_FALSE(JournalExists()) << "the journal stayed";
+    EXPECT_EQ(Uninstall(), 0u);
+    drive.reset();
+    // The record written through the other spelling reads the earlier one
+    // as written for another place, whose parents it leaves (MergeRecords):
+    // the destination folder stays, empty.
+    EXPECT_EQ(SnapshotTree(Directory()), FileTreeSnapshot{});
     ASSERT_TRUE(RemoveTree(Directory()));
   }
 }

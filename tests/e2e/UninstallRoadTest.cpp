@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "installation/ExitCodes.h"
-#include "installation/JournalFile.h"
+#include "installation/JournalIdentity.h"
 #include "installation/RecordFile.h"
 #include "installation/RunLog.h"
 #include "tests/e2e/InstallerDriver.h"

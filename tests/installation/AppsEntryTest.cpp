@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "installation/JournalFile.h"
+#include "installation/JournalIdentity.h"
 #include "tests/support/AppsEntryValues.h"
 #include "tests/support/FileTree.h"
 #include "text/TextConversion.h"

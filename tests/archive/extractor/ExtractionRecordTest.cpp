@@ -253,6 +253,7 @@ class CheckingJournal final : public ExtractionJournal {
     return Line("R " + suffix + " " + path, path);
   }
   bool NotMade(const AnsiText& path) override { return Line("N " + path, path); }
+  bool Flush() override { return Line("flush", {}); }
   bool Committed() override { return Line("C", {}); }
   void Ended() override { lines.push_back("E"); }
 
@@ -718,7 +719,8 @@ TEST_F(ExtractionRecordTest, AFolderWhoseTreeIsTheArchivesOwnIsMovedAsideWhole) 
 }
 
 // The folder's moved-aside name taken (by a file of the user's): the next
-// tag is tried, the journal told; the user's file stays as it was.
+// tag is tried, the journal told and flushed first (what survives a machine
+// switched off then counts the attempt); the user's file stays as it was.
 TEST_F(ExtractionRecordTest, AFolderWhoseMovedAsideNameIsTakenTakesTheNextOne) {
   constexpr std::uint32_t kTag = 0x00c0ffee;
   MakeEarlierInstallation(false);
@@ -734,9 +736,11 @@ TEST_F(ExtractionRecordTest, AFolderWhoseMovedAsideNameIsTakenTakesTheNextOne) {
   const auto first = std::find(journal.lines.begin(), journal.lines.end(),
                                "R " + MovedAsideSuffix(kTag) + " " + sub);
   ASSERT_NE(first, journal.lines.end());
-  ASSERT_GE(journal.lines.end() - first, 3);
+  ASSERT_GE(journal.lines.end() - first, 4);
   EXPECT_EQ(first[1], "N " + sub);
-  EXPECT_EQ(first[2], "R " + MovedAsideSuffix(kTag + 1) + " " + sub);
+  EXPECT_EQ(first[2], "flush");
+  EXPECT_EQ(first[3], "R " + MovedAsideSuffix(kTag + 1) + " " + sub);
+  EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "flush"), 1);
   EXPECT_EQ(ContentOf(sub + MovedAsideSuffix(kTag)), "the user's");
   EXPECT_TRUE(UndoExtraction(record));
   EXPECT_EQ(SnapshotTree(destination), before);
