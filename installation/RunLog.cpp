@@ -5,6 +5,7 @@
 #include "installation/ProductVersion.h"
 #include "text/TextConversion.h"
 #include "text/ZeroPadded.h"
+#include "win/LinkFreeFolder.h"
 
 bool RunLog::Create(const std::wstring& path) {
   file_.Reset();
@@ -21,6 +22,10 @@ bool RunLog::Create(const std::wstring& path) {
 void RunLog::Close() {
   Flush();
   file_.Reset();
+}
+
+std::wstring RunLog::Path() const {
+  return IsOpen() ? FinalPathOf(file_.Get()) : std::wstring();
 }
 
 void RunLog::Line(std::string_view utf8) {
