@@ -45,8 +45,8 @@ TEST_F(JournalIdentityTest, EverySpellingOfAFolderNamesOneJournal) {
   EXPECT_EQ(path.substr(path.size() - 8), L".journal");
   EXPECT_EQ(JournalPathFor(kJournals + L"\\", Long() + "\\Norvane\\"), path);
   for (const std::string& spelling :
-       {shortForm + "\\Norvane\\", Upper(Long()) + "\\NORVANE\\", "\\\\?\\" + Long() + "\\Norvane\\",
-        "\\\\?\\" + shortForm + "\\norvane\\"}) {
+       {shortForm + "\\Norvane\\", Upper(Long()) + "\\NORVANE\\",
+        "\\\\?\\" + Long() + "\\Norvane\\", "\\\\?\\" + shortForm + "\\norvane\\"}) {
     EXPECT_EQ(JournalPathFor(kJournals, spelling), path) << spelling;
   }
   // A folder that does not exist yet, below one spelled two ways.
