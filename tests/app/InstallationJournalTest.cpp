@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/InstallationOutcome.h"
 #include "app/InstalledProduct.h"
 #include "archive/ExtractionRecord.h"
 #include "installation/JournalFile.h"
@@ -207,6 +208,24 @@ TEST(InstallationJournal, AJournalThatCannotBeReadIsSetAside) {
     record.journal->Ended();
     EXPECT_TRUE(DeleteFileA(aside.c_str()));
   }
+}
+
+// A failed installation whose undo could not put everything back (here an
+// original that is gone) keeps its journal, for the next installation to
+// take over, and says so in its record.
+TEST(InstallationJournal, AnUndoThatIsNotWholeKeepsTheJournal) {
+  ScratchDirectory scratch{"journal-kept-case"};
+  const std::string directory = scratch / "dest";
+  const AnsiText product = InstalledProductFolder(directory);
+  ASSERT_TRUE(CreateDirectoryA(directory.c_str(), nullptr));
+  ExtractionRecord record;
+  ASSERT_TRUE(StartInstallationJournal(directory, record));
+  record.replacedFiles.push_back({product + "a.dll", product + "a.dll" + MovedAsideSuffix(1)});
+  EXPECT_FALSE(SettleInstallation(0, directory, record));
+  EXPECT_TRUE(record.undoNotWhole);
+  const std::wstring path = JournalPathFor(InstallationJournalFolder(), product);
+  EXPECT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+  record.journal->Ended();
 }
 
 }  // namespace
