@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/InstallerLog.h"
 #include "installation/ProductFiles.h"
 #include "text/TextConversion.h"
 #include "win/UniqueHandle.h"
@@ -16,6 +17,10 @@ bool StartLeftoverFinisher(const AnsiText& productFolder) {
   // only what the program reads as its own name; quoted, a path with spaces
   // stays one word.
   std::wstring line = L"\"" + program + L"\" " + kLeftoversSwitch;
+  // With the installer's log, the finisher writes one of its own beside it.
+  const std::wstring log = InstallerLog().Path();
+  if (!log.empty())
+    line += L" /LOG=\"" + log + kFinisherLogSuffix + L"\"";
   wchar_t system[MAX_PATH] = {};
   const UINT length = GetSystemDirectoryW(system, MAX_PATH);
   STARTUPINFOW startup{};

@@ -10,8 +10,13 @@
 
 #include "text/ByteBlock.h"
 
+// What the finisher's log is named: the installer's log (/LOG=) followed by
+// this; without one the finisher writes none.
+inline constexpr wchar_t kFinisherLogSuffix[] = L".leftovers.log";
+
 // Starts "<productFolder>Uninstall.exe" /LEFTOVERS (productFolder with its
-// final backslash): the program named by its full path, no handle
+// final backslash), with /LOG="<the installer's log>.leftovers.log" when the
+// installer writes a log: the program named by its full path, no handle
 // inherited, no window, its handles closed at once, in the system folder.
 // True when the process was started.
 bool StartLeftoverFinisher(const AnsiText& productFolder);

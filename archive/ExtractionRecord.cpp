@@ -99,6 +99,14 @@ bool UndoExtraction(const ExtractionRecord& record, UndoStepHook hook) {
       whole = std::any_of(replaced.rbegin(), file, later) && whole;
       continue;
     }
+    // The original reached as itself before its replacement goes: a link in
+    // its place leaves both as they are.
+    const std::optional<LinkFreePlace> original = places.PlaceOf(file->movedAside);
+    if (!original || OpenAt(*original, FILE_READ_ATTRIBUTES).outcome != BelowFolder::kOpened) {
+      whole = false;
+      Step(hook);
+      continue;
+    }
     whole = DeleteRecordedFile(places, file->path) &&
             RenameRecordedPath(places, file->movedAside, file->path) && whole;
     Step(hook);

@@ -5,7 +5,6 @@
 
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
-#include "win/OpenedDeletion.h"
 #include "win/OpenedRename.h"
 
 namespace {
@@ -92,49 +91,33 @@ OpenedBelow OpenAt(const LinkFreePlace& place, DWORD access) {
   return place.folder->Open(place.relative, access);
 }
 
+namespace {
+
+// A place whose folder could not be opened: kGone when that folder is gone.
+TreeRemoval WithoutFolder(const LinkFreePlace& place) {
+  return OpenAt(place, FILE_READ_ATTRIBUTES).outcome == BelowFolder::kMissing ? TreeRemoval::kGone
+                                                                             : TreeRemoval::kStands;
+}
+
+}  // namespace
+
 TreeRemoval DeleteFileAt(const LinkFreePlace& place) {
-  OpenedBelow opened = OpenAt(place, kChangeAccess);
-  switch (opened.outcome) {
-    case BelowFolder::kMissing:
-      return TreeRemoval::kGone;
-    case BelowFolder::kThroughLink:
-      return TreeRemoval::kThroughLink;
-    case BelowFolder::kRefused:
-      return TreeRemoval::kStands;
-    case BelowFolder::kOpened:
-      break;
-  }
-  FILE_BASIC_INFO basic{};
-  if (!GetFileInformationByHandleEx(opened.handle.Get(), FileBasicInfo, &basic, sizeof basic))
-    return TreeRemoval::kStands;
-  if (IsLinkAttributes(basic.FileAttributes))
-    return TreeRemoval::kThroughLink;
-  if ((basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return TreeRemoval::kStands;
-  }
-  return DeleteOpenedObject(opened.handle.Get()) ? TreeRemoval::kGone : TreeRemoval::kStands;
+  if (!place.folder->Valid())
+    return WithoutFolder(place);
+  return RemoveObjectBelow(*place.folder, place.relative, false);
 }
 
 TreeRemoval RemoveEmptyFolderAt(const LinkFreePlace& place) {
-  OpenedBelow opened = OpenAt(place, kChangeAccess);
-  switch (opened.outcome) {
-    case BelowFolder::kMissing:
-      return TreeRemoval::kGone;
-    case BelowFolder::kThroughLink:
-      return TreeRemoval::kThroughLink;
-    case BelowFolder::kRefused:
-      return TreeRemoval::kStands;
-    case BelowFolder::kOpened:
-      break;
-  }
-  FILE_BASIC_INFO basic{};
-  if (!GetFileInformationByHandleEx(opened.handle.Get(), FileBasicInfo, &basic, sizeof basic) ||
-      (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+  if (!place.folder->Valid())
+    return WithoutFolder(place);
+  // Only a folder: a file that stands at a created folder's path is not one.
+  const DWORD attributes =
+      GetFileAttributesW(ExtendedPathForm(place.base + place.relative).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return TreeRemoval::kGone;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
     return TreeRemoval::kStands;
-  if (IsLinkAttributes(basic.FileAttributes))
-    return TreeRemoval::kThroughLink;
-  return DeleteOpenedObject(opened.handle.Get()) ? TreeRemoval::kGone : TreeRemoval::kStands;
+  return RemoveObjectBelow(*place.folder, place.relative, true);
 }
 
 TreeRemoval RenameAt(const LinkFreePlace& place, const std::wstring& target) {

@@ -54,14 +54,16 @@ class LinkFreePlaces {
 // What the object at a place is, opened as itself.
 OpenedBelow OpenAt(const LinkFreePlace& place, DWORD access);
 
-// Deletes the file at the place (read-only too), as itself: kGone also when
-// it was not there, kThroughLink when it is a link or lies behind one (left
-// as it is), kStands when it stays (in use, a folder there), with the
+// Deletes the file at the place (read-only too), as itself
+// (win/TreeRemoval.h, RemoveObjectBelow): kGone also when it was not there
+// (or its folder is gone), kThroughLink when it lies behind a link (left as
+// it is; where the system opens links as themselves, a link is deleted as
+// the link), kStands when it stays (in use, a folder there), with the
 // system's error.
 TreeRemoval DeleteFileAt(const LinkFreePlace& place);
 
-// Removes the folder at the place when it is an empty plain folder; kGone
-// also when nothing is there.
+// Removes the folder at the place, as itself, when it is an empty folder;
+// kGone also when nothing is there.
 TreeRemoval RemoveEmptyFolderAt(const LinkFreePlace& place);
 
 // Renames the file or folder at the place to `target` (absolute, the wide

@@ -4,6 +4,7 @@
 
 #include "installation/ProductVersion.h"
 #include "text/TextConversion.h"
+#include "win/LinkFreeFolder.h"
 
 bool RunLog::Create(const std::wstring& path) {
   file_.Reset();
@@ -15,6 +16,10 @@ bool RunLog::Create(const std::wstring& path) {
   file_ = UniqueHandle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   return file_.Valid();
+}
+
+std::wstring RunLog::Path() const {
+  return IsOpen() ? FinalPathOf(file_.Get()) : std::wstring();
 }
 
 void RunLog::Line(std::string_view utf8) {

@@ -34,6 +34,9 @@ class RunLog {
   // log then stays closed.
   bool Create(const std::wstring& path);
   bool IsOpen() const { return file_.Valid(); }
+  // The file's full path (its final path, as the system names the open
+  // file); empty while closed or when the system cannot say.
+  std::wstring Path() const;
 
   // Appends `utf8` and CR LF; nothing when the log is closed.
   void Line(std::string_view utf8);

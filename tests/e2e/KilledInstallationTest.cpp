@@ -486,8 +486,10 @@ TEST_F(KilledInstallation, AFileWrittenDuringTheFolderSwapStaysTheUsers) {
     ASSERT_TRUE(WriteWholeFile(At(mine), "the user's a.txt"));
     DeleteFileA(Signal().c_str());
     bool held = false;
+    const std::string log = *scratch / "setup.log";
     const ChildRun child = RunChild(
-        L"\"" + SetupExecutablePath() + L"\" /S /D=" + Wide(Directory()), Wide(scratch->Path()),
+        L"\"" + SetupExecutablePath() + L"\" /S /LOG=" + Wide(log) + L" /D=" + Wide(Directory()),
+        Wide(scratch->Path()),
         [&](DWORD processId) {
           const UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
           if (!process)
@@ -524,6 +526,14 @@ TEST_F(KilledInstallation, AFileWrittenDuringTheFolderSwapStaysTheUsers) {
       EXPECT_EQ(std::string(a.begin(), a.end()), "the user's a.txt");
     };
     expectUsersFiles();
+    // Given back by the leftover finisher, in the log it writes beside the
+    // installer's.
+    const ByteBlock finisherLog = ReadWholeFile(log + ".leftovers.log");
+    const std::string finished(finisherLog.begin(), finisherLog.end());
+    EXPECT_EQ(finished.find("given back: " + Utf8Of(At(skinFile))) != std::string::npos,
+              c.intoTheMovedTree)
+        << finished;
+    EXPECT_NE(finished.find("exit code: 0"), std::string::npos) << finished;
     EXPECT_EQ(MovedAsideNames(Directory()), std::vector<std::string>{});
     EXPECT_EQ(Uninstall(), 0u);
     expectUsersFiles();

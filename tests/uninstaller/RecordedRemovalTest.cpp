@@ -393,4 +393,29 @@ TEST_F(RecordedRemovalTest, AMovedAsideTreeGivesBackWhatTheRecordDoesNotName) {
   }
 }
 
+// A file of a moved-aside tree is never given back through a link in the
+// new tree (here bin\new a Unix link to a folder outside): it stays in the
+// tree, which stays a leftover, and where the link points is untouched.
+TEST_F(RecordedRemovalTest, NothingIsGivenBackThroughALinkInTheNewTree) {
+  const std::string tree = product + "\\bin.~replaced-0badf00d";
+  for (const std::string& folder : {tree, tree + "\\new"})
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(tree + "\\new\\n.txt", "the user's"));
+  const std::string elsewhere = scratch / "elsewhere";
+  ASSERT_TRUE(CreateDirectoryA(elsewhere.c_str(), nullptr));
+  InstallationRecord withTree = record;
+  withTree.leftovers = {tree};
+  {
+    const ScopedUnixLink link(UnixPathOf(Wide(elsewhere)), UnixPathOf(Wide(product)) + "/bin/new",
+                              Wide(product + "\\bin\\new"));
+    ASSERT_TRUE(link.Made());
+    const RemovalOutcome outcome = Remove(withTree);
+    EXPECT_EQ(outcome.left.leftovers, std::vector<AnsiText>{tree});
+    EXPECT_TRUE(outcome.givenBack.empty());
+    EXPECT_EQ(NamesIn(elsewhere), std::vector<std::string>{});
+  }
+  const ByteBlock kept = ReadWholeFile(tree + "\\new\\n.txt");
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "the user's");
+}
+
 }  // namespace

@@ -806,25 +806,35 @@ TEST_F(ExtractionRecordTest, AProductFileOrALeftoverThatIsALinkIsNeverMovedOrDel
   ASSERT_TRUE(WriteWholeFile(a, "old 0"));
 
   // The run's own file a link by the time it is written again (taken over
-  // from a killed run) or undone: left, the undo not whole.
-  for (const bool undo : {false, true}) {
-    SCOPED_TRACE(undo ? "the undo" : "written again");
+  // from a killed run), or its replacement or its moved-aside original one
+  // by the time it is undone: left, the undo not whole, the other file as
+  // it was.
+  enum class Linked { kWrittenAgain, kReplacement, kOriginal };
+  for (const Linked linked : {Linked::kWrittenAgain, Linked::kReplacement, Linked::kOriginal}) {
+    SCOPED_TRACE(static_cast<int>(linked));
     ExtractionRecord record;
-    if (undo)
-      ASSERT_EQ(Extract(&record), 1);
-    else
+    std::string at = a;
+    if (linked == Linked::kWrittenAgain) {
       record.createdFiles = {a};
-    ASSERT_TRUE(DeleteFileA(a.c_str()));
+    } else {
+      ASSERT_EQ(Extract(&record), 1);
+      ASSERT_FALSE(record.replacedFiles.empty());
+      if (linked == Linked::kOriginal)
+        at = record.replacedFiles[0].movedAside;
+    }
+    ASSERT_TRUE(DeleteFileA(at.c_str()));
     {
-      const ScopedUnixLink link(UnixPathOf(Wide(users)), UnixPathOf(Wide(a)), Wide(a));
+      const ScopedUnixLink link(UnixPathOf(Wide(users)), UnixPathOf(Wide(at)), Wide(at));
       ASSERT_TRUE(link.Made());
-      if (undo) {
-        EXPECT_FALSE(UndoExtraction(record));
-      } else {
+      if (linked == Linked::kWrittenAgain) {
         EXPECT_EQ(Extract(&record), 0);
         EXPECT_EQ(record.linkMet, a);
+      } else {
+        EXPECT_FALSE(UndoExtraction(record));
       }
       EXPECT_EQ(ContentOf(users), "the user's own, outside");
+      if (linked == Linked::kOriginal)
+        EXPECT_EQ(ContentOf(a), "alpha new");
     }
     ASSERT_TRUE(RemoveTree(destination));
     MakeEarlierInstallation();
