@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/InstalledProduct.h"
+#include "app/InstallerScope.h"
 #include "installation/AppsEntries.h"
 #include "shell/ShellFolders.h"
 #include "text/PathCompare.h"
@@ -52,10 +53,23 @@ AnsiText DirectoryOfEarlierInstallation(const AnsiText& installLocation) {
 }
 
 AnsiText DefaultInstallationDirectory() {
-  for (const AnsiText& location : StandingAppsEntryLocations(CurrentUserAppsEntries())) {
+  const InstallationScope scope = InstallerScope();
+  for (const AnsiText& location : StandingAppsEntryLocations(AppsEntriesOf(scope))) {
     const AnsiText earlier = DirectoryOfEarlierInstallation(location);
     if (!earlier.empty())
       return earlier;
+  }
+  if (scope == InstallationScope::kMachine) {
+    // The 32-bit program folder: %ProgramFiles(x86)% on 64-bit Windows.
+    // 32-bit Windows has only the one, which CSIDL_PROGRAM_FILESX86 does not
+    // name everywhere; there CSIDL_PROGRAM_FILES is it.
+    std::wstring programs = WideString(GetSpecialFolder(0, CSIDL_PROGRAM_FILESX86));
+    if (programs.empty())
+      programs = WideString(GetSpecialFolder(0, CSIDL_PROGRAM_FILES));
+    AnsiText machinePrograms;
+    if (programs.empty() || !WideToGbkExact(programs, machinePrograms))
+      return {};
+    return machinePrograms.substr(0, machinePrograms.size() - 1);
   }
   AnsiText localData;
   const std::wstring folder = WideString(GetSpecialFolder(0, CSIDL_LOCAL_APPDATA));

@@ -1,9 +1,11 @@
 #pragma once
 // Where an unattended run (/S) installs when no /D= names a directory, as a
 // deployment tool that installs or upgrades without a location expects:
-// where this user's latest earlier installation that still stands is,
-// otherwise the per-user folder for programs, %LOCALAPPDATA%\Programs (the
-// product landing in %LOCALAPPDATA%\Programs\Norvane). The window's path
+// where the scope's latest earlier installation that still stands is
+// (InstallerScope.h), otherwise the scope's folder for programs: for this
+// user %LOCALAPPDATA%\Programs (the product landing in
+// %LOCALAPPDATA%\Programs\Norvane), for every user the 32-bit Program Files
+// folder (%ProgramFiles(x86)%\Norvane on 64-bit Windows). The window's path
 // box is not filled from here: it starts empty, as it always has.
 
 #include "text/ByteBlock.h"
@@ -17,8 +19,10 @@
 // location that no installation from here would have written).
 AnsiText DirectoryOfEarlierInstallation(const AnsiText& installLocation);
 
-// DirectoryOfEarlierInstallation of the first Apps entry, the latest
-// first (StandingAppsEntryLocations), that gives one; without one, the
-// local application data folder (CSIDL_LOCAL_APPDATA) followed by
-// "Programs". The empty text when neither can be had as whole GBK.
+// DirectoryOfEarlierInstallation of the first of the scope's Apps entries,
+// the latest first (StandingAppsEntryLocations), that gives one; without
+// one, the local application data folder (CSIDL_LOCAL_APPDATA) followed by
+// "Programs", or for every user CSIDL_PROGRAM_FILESX86 (CSIDL_PROGRAM_FILES
+// where that names none) without its final backslash. The empty text when
+// neither can be had as whole GBK.
 AnsiText DefaultInstallationDirectory();

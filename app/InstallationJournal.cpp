@@ -1,7 +1,6 @@
 #include "app/InstallationJournal.h"
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include <memory>
 #include <set>
@@ -9,6 +8,7 @@
 
 #include "app/InstalledProduct.h"
 #include "app/InstallerLog.h"
+#include "app/InstallerScope.h"
 #include "app/PausePoints.h"
 #include "archive/ExtractionRecord.h"
 #include "archive/MovedAside.h"
@@ -18,6 +18,7 @@
 #include "shell/ShellFolders.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
+#include "win/MachineFolder.h"
 
 namespace {
 
@@ -120,10 +121,10 @@ Journal StillStanding(const Journal& earlier) {
 }  // namespace
 
 std::wstring InstallationJournalFolder() {
-  const std::wstring localData = WideString(GetSpecialFolder(0, CSIDL_LOCAL_APPDATA));
-  if (localData.empty())
+  const std::wstring parent = WideString(GetSpecialFolder(0, JournalParentCsidl(InstallerScope())));
+  if (parent.empty())
     return {};
-  return JournalFolderIn(localData);
+  return JournalFolderIn(parent);
 }
 
 bool StartInstallationJournal(const AnsiText& directory, ExtractionRecord& record) {
@@ -133,6 +134,12 @@ bool StartInstallationJournal(const AnsiText& directory, ExtractionRecord& recor
   record.journalFailed = true;
   if (productFolder.empty() || folder.empty())
     return false;
+  // Every administrator's runs share the machine's journals: no ordinary
+  // user may plant one there.
+  if (InstallerScope() == InstallationScope::kMachine && !PrepareMachineFolder(folder)) {
+    record.failureError = GetLastError();
+    return false;
+  }
   const std::wstring path = JournalPathFor(folder, productFolder);
   // A killed run of the earlier installer left its journal under the name
   // of the folder's text.

@@ -7,14 +7,17 @@
 // The journals live in the user's local application data, in the folder
 // "NorvaneSetup" (removed again when it holds none): the destination and its
 // parents may not exist yet when the first folder is created, and the
-// journal must be on disk before that.
+// journal must be on disk before that. An installation of every user's
+// keeps them in %ProgramData%\NorvaneSetup instead, which every
+// administrator's run sees, made only administrators' to write
+// (win/MachineFolder.h).
 
 #include "text/ByteBlock.h"
 
 struct ExtractionRecord;
 
-// The folder "NorvaneSetup" in the user's local application data, as UTF-16;
-// empty when the shell names none.
+// The folder "NorvaneSetup" of the run's scope (InstallerScope.h), as
+// UTF-16; empty when the shell names none.
 std::wstring InstallationJournalFolder();
 
 // Starts this run's journal for the installation into directory and gives

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/InstalledProduct.h"
+#include "app/InstallerScope.h"
 #include "app/PausePoints.h"
 #include "installation/ProductVersion.h"
 #include "archive/ExtractionRecord.h"
@@ -110,6 +111,7 @@ bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
   // nor an earlier record is listed as the product's.
   InstallationRecord installed = InstalledRecordOf(record, productFolder);
   installed.place = RecordedPlaceOf(productFolder);
+  installed.scope = InstallerScope();
   const InstallationRecord merged = MergeRecords(earlier, installed);
   const AnsiText recordText = FormatRecord(merged);
 
@@ -122,9 +124,10 @@ bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
                          static_cast<std::uint32_t>(recordText.size())))
     return false;
 
-  return RegisterAppsEntry(CurrentUserAppsEntries(), productFolder,
+  return RegisterAppsEntry(AppsEntriesOf(InstallerScope()), productFolder,
                            AppsEntryFor(productFolder, ProgramProductVersion(),
-                                        EstimatedSizeKiB(merged, UninstallerBytes.length)));
+                                        EstimatedSizeKiB(merged, UninstallerBytes.length),
+                                        TodaysInstallDate()));
 }
 
 bool RecordInstallationLeftovers(const AnsiText& directory,

@@ -22,10 +22,11 @@ struct ExtractionRecord;
 //    whole gives what can be read of it (SalvageRecordFile), never nothing.
 //    Its leftovers join record.leftovers;
 // 3. the Apps entry (installation/AppsEntry.h) for that product folder, with
-//    this installer's product version and the size of everything recorded
-//    and the uninstaller, as the latest installation's
+//    this installer's product version, the size of everything recorded and
+//    the uninstaller, and today's date, as the latest installation's
 //    (installation/AppsEntries.h: an earlier one of another folder keeps an
 //    entry of its own).
+// The record and the entry are the run's scope's (InstallerScope.h).
 // Both files are created through the extraction's recorder, so they are in
 // `record` too: undoing it removes them and puts back an earlier
 // installation's uninstaller and record. False at the first step that

@@ -9,6 +9,7 @@
 #include "app/InstalledProduct.h"
 #include "app/InstallerIdentifiers.h"
 #include "app/InstallerLog.h"
+#include "app/InstallerScope.h"
 #include "app/PausePoints.h"
 #include "app/SessionEndReason.h"
 #include "archive/ExtractionRecord.h"
@@ -38,8 +39,6 @@ constexpr char kInstallationFailed[] =
 constexpr char kArchiveCopyFailed[] =
     "\xCE\xDE\xB7\xA8\xD0\xB4\xC8\xEB\xC1\xD9\xCA\xB1\xCE\xC4\xBC\xFE\xA3\xAC\xC7\xEB"
     "\xBC\xEC\xB2\xE9\xB4\xC5\xC5\xCC\xBF\xD5\xBC\xE4\xBA\xF3\xD6\xD8\xCA\xD4";
-// "信息" (information): the caption of every box.
-constexpr char kInformationCaption[] = "\xD0\xC5\xCF\xA2";
 
 AnsiText InstallationDirectory() {
   return ReadTextProperty(kInstallerWindowId, kPathEditId, kEditTextProperty);
@@ -67,7 +66,7 @@ enum class InstallOutcome {
 // logoff would stop the process half-way, with nothing undone.
 InstallOutcome Install(const AnsiText& archivePath, const AnsiText& directory) {
   RunLog& log = InstallerLog();
-  const InstallationLock lock = InstallationLock::TryAcquire();
+  const InstallationLock lock = InstallationLock::TryAcquire(InstallerScope());
   if (!lock) {
     LogLockHeldElsewhere(log);
     return InstallOutcome::kAnotherRuns;
@@ -170,7 +169,8 @@ void OnBrowseClicked() {
 void OnFinishClicked() {
   const AnsiText directory = ReadTextProperty(kInstallerWindowId, kPathEditId, kEditTextProperty);
   const bool written =
-      CreateDesktopShortcut(kProductShortcutName, InstalledExecutablePath(directory));
+      CreateDesktopShortcut(kProductShortcutName, InstalledExecutablePath(directory), {},
+                            std::nullopt, 0, {}, {}, DesktopFolderCsidl(InstallerScope()));
   LogShortcut(InstallerLog(), directory, written);
   WriteRunEnd(InstallerLog(), 0);
   EndProgram(0);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/InstalledProduct.h"
+#include "app/InstallerScope.h"
 #include "archive/ArchiveExtractor.h"
 #include "archive/ExtractionRecord.h"
 #include "installation/JournalFile.h"
@@ -141,9 +142,10 @@ void LogSettlement(RunLog& log, std::int32_t answer, bool kept, const AnsiText& 
 void LogShortcut(RunLog& log, const AnsiText& directory, bool written) {
   if (!log.IsOpen())
     return;
-  log.Line(
-      "shortcut: " + Utf8OfGbk(ShortcutFilePath(GetSpecialFolderText(), kProductShortcutName)) +
-      " to " + Utf8OfGbk(InstalledExecutablePath(directory)) +
-      (written ? ": written"
-               : ": not written; the installation is kept and complete without it"));
+  log.Line("shortcut: " +
+           Utf8OfGbk(ShortcutFilePath(GetSpecialFolderText(0, DesktopFolderCsidl(InstallerScope())),
+                                      kProductShortcutName)) +
+           " to " + Utf8OfGbk(InstalledExecutablePath(directory)) +
+           (written ? ": written"
+                    : ": not written; the installation is kept and complete without it"));
 }

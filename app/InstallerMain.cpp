@@ -10,6 +10,8 @@
 #include "app/InstallerIdentifiers.h"
 #include "app/InstallationDirectory.h"
 #include "app/InstallerLog.h"
+#include "app/InstallerScope.h"
+#include "app/ScopeGate.h"
 #include "app/SessionEndReason.h"
 #include "app/UnattendedInstall.h"
 #include "app/UsageBox.h"
@@ -20,6 +22,7 @@
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
 #include "text/TextConversion.h"
+#include "win/ElevatedRelaunch.h"
 #include "win/SessionEndGuard.h"
 #include "zipcomponent/ZipComponent.h"
 
@@ -61,6 +64,35 @@ std::int32_t InstallerMain() {
     WriteRunEnd(log, 0);
     return 0;
   }
+  // The scope is settled before anything is written: a run that may not
+  // install in it changes nothing.
+  const InstallationScope scope = options.scope == InstallScope::kAllUsers
+                                      ? InstallationScope::kMachine
+                                      : InstallationScope::kUser;
+  ChooseInstallerScope(scope);
+  if (const ScopeRefusal refusal = ScopeRefusalFor(scope); refusal != ScopeRefusal::kNone) {
+    if (refusal == ScopeRefusal::kNeedsAdministrator && !options.silent) {
+      // The elevated copy takes the same /LOG= and writes it anew.
+      log.Line("scope: machine (/ALLUSERS): not an administrator: asking for one (runas)");
+      log.Close();
+      if (const std::optional<std::int32_t> code = RunAsAdministrator())
+        return *code;
+      const DWORD error = GetLastError();
+      if (options.logPath && log.Create(*options.logPath))
+        WriteRunStart(log, "Norvane Setup");
+      log.Line(ElevationWasAsked()
+                   ? std::string("elevation: this is the elevated run, and still no administrator")
+                   : "elevation: not had: " + WindowsErrorText(error));
+      const std::int32_t exitCode = RefuseScope(refusal, log);
+      ShowNeedsAdministrator();
+      WriteRunEnd(log, exitCode);
+      return exitCode;
+    }
+    const std::int32_t exitCode = RefuseScope(refusal, log);
+    WriteRunEnd(log, exitCode);
+    return exitCode;
+  }
+  log.Line(std::string("scope: ") + ScopeName(scope));
   // An earlier uninstallation's finishing copy could not remove itself.
   RemoveStaleUninstallerCopies();
   if (options.silent) {
@@ -69,15 +101,15 @@ std::int32_t InstallerMain() {
     // window), none of which the run uses.
     // A directory GBK cannot hold would be installed into a look-alike (or
     // fail half-way): nothing at all is done. The lock is held for the
-    // whole run. Without /D= the run follows this user's earlier
-    // installation, or takes the per-user default. No window looks at this
+    // whole run. Without /D= the run follows the scope's earlier
+    // installation, or takes the scope's default. No window looks at this
     // thread's queue while it installs: the session's end is refused from a
     // thread of its own.
     InitializeWindowlessRuntime();
     std::int32_t exitCode = kSetupBadCommandLine;
     if (!options.directoryInGbk) {
       log.Line("directory: " + Utf8OfGbk(options.directory) + ": not a GBK path");
-    } else if (const InstallationLock lock = InstallationLock::TryAcquire(); !lock) {
+    } else if (const InstallationLock lock = InstallationLock::TryAcquire(scope); !lock) {
       LogLockHeldElsewhere(log);
       exitCode = kSetupAlreadyRunning;
     } else {

@@ -6,6 +6,7 @@
 #include "app/InstallationJournal.h"
 #include "app/InstallationOutcome.h"
 #include "app/InstalledProduct.h"
+#include "app/InstallerScope.h"
 #include "app/PausePoints.h"
 #include "archive/ArchiveExtractor.h"
 #include "archive/ExtractionRecord.h"
@@ -34,11 +35,13 @@ std::int32_t ExtractWithoutWindow(const AnsiText& archivePath, const AnsiText& d
   return extractor.Extract(archivePath, directory);
 }
 
-// The finish button's shortcut: the same name and target. The window does
+// The finish button's shortcut: the same name, target and desktop (the
+// scope's). The window does
 // not look at the shortcut's result, but a deployment tool reads this run's
 // exit code: success means the file is there and names the program.
 bool CreateProductShortcut(const AnsiText& directory) {
-  return CreateVerifiedDesktopShortcut(kProductShortcutName, InstalledExecutablePath(directory));
+  return CreateVerifiedDesktopShortcut(kProductShortcutName, InstalledExecutablePath(directory),
+                                       DesktopFolderCsidl(InstallerScope()));
 }
 
 }  // namespace

@@ -77,6 +77,14 @@ constexpr ExitCodeWords kExitCodeWords[] = {
     {kSetupDiskFull, "\xB4\xC5\xC5\xCC\xD2\xD1\xC2\xFA"},
     // "Norvane 正在运行" (Norvane runs)
     {kSetupProductRunning, "Norvane \xD5\xFD\xD4\xDA\xD4\xCB\xD0\xD0"},
+    // "需要管理员权限（/ALLUSERS）" (/ALLUSERS needs an administrator)
+    {kSetupElevationRequired,
+     "\xD0\xE8\xD2\xAA\xB9\xDC\xC0\xED\xD4\xB1\xC8\xA8\xCF\xDE\xA3\xA8/ALLUSERS\xA3\xA9"},
+    // "系统帐户不能按用户安装（请用 /ALLUSERS）" (the system account cannot
+    // install per user; use /ALLUSERS)
+    {kSetupSystemNotSupported,
+     "\xCF\xB5\xCD\xB3\xD5\xCA\xBB\xA7\xB2\xBB\xC4\xDC\xB0\xB4\xD3\xC3\xBB\xA7\xB0\xB2\xD7\xB0"
+     "\xA3\xA8\xC7\xEB\xD3\xC3 /ALLUSERS\xA3\xA9"},
     // "另一个 Norvane 安装或卸载正在进行" (another Norvane installation or
     // uninstallation runs)
     {kSetupAlreadyRunning,

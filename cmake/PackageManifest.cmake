@@ -9,7 +9,9 @@
 #   installer that ships: TARGET's file, or with signing configured
 #   (cmake/Signing.cmake) the signed copy SIGNED_COPY that
 #   norvane_add_signed_copy makes. PRINTER is the native program that prints
-#   the exit-code table, made by the DEPENDS targets.
+#   the exit-code table, made by the DEPENDS targets. The manifest's
+#   ReleaseDate is the source's date: SOURCE_DATE_EPOCH when set, otherwise
+#   the date of the source folder's last commit.
 
 set(NORVANE_MANIFEST_INSTALLER_URL "https://norvane.invalid/NorvaneSetup.exe" CACHE STRING
   "where the published installer is downloaded from: the package manifest's InstallerUrl")
@@ -30,7 +32,7 @@ function(norvane_add_package_manifest)
   add_custom_command(OUTPUT ${files}
     COMMAND python3 ${NORVANE_MANIFEST_SCRIPT} --installer ${installer}
       --exit-codes ${M_PRINTER} --apps-entry ${NORVANE_MANIFEST_APPS_ENTRY}
-      --url ${NORVANE_MANIFEST_INSTALLER_URL} --out ${M_OUT}
+      --url ${NORVANE_MANIFEST_INSTALLER_URL} --source-dir ${CMAKE_SOURCE_DIR} --out ${M_OUT}
     DEPENDS ${installerTarget} ${installer} ${M_DEPENDS} ${M_PRINTER} ${NORVANE_MANIFEST_SCRIPT}
       ${NORVANE_MANIFEST_APPS_ENTRY}
     COMMENT "Writing the package manifest into ${M_OUT}"

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "installation/AppsEntry.h"
+#include "installation/InstallationScope.h"
 #include "text/ByteBlock.h"
 #include "win/RegistryValues.h"
 
@@ -48,6 +49,19 @@ struct AppsEntryRoot {
 // The current user's entries: what an installation for this user writes.
 inline AppsEntryRoot CurrentUserAppsEntries() {
   return {HKEY_CURRENT_USER, 0};
+}
+
+// The machine's entries, for installations of every user's: below
+// HKEY_LOCAL_MACHINE in its 32-bit view (KEY_WOW64_32KEY), where a 32-bit
+// program's entries live on 64-bit Windows (a 32-bit process is redirected
+// there anyway; the flag says so wherever a key is opened).
+inline AppsEntryRoot MachineAppsEntries() {
+  return {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY};
+}
+
+// The scope's entries (InstallationScope.h).
+inline AppsEntryRoot AppsEntriesOf(InstallationScope scope) {
+  return scope == InstallationScope::kMachine ? MachineAppsEntries() : CurrentUserAppsEntries();
 }
 
 // One entry as stored.

@@ -4,9 +4,10 @@
 
 #include "installation/ProductFiles.h"
 #include "text/TextConversion.h"
+#include "text/ZeroPadded.h"
 
 AppsEntry AppsEntryFor(const AnsiText& productFolder, const AnsiText& version,
-                       std::uint32_t estimatedSizeKiB) {
+                       std::uint32_t estimatedSizeKiB, const AnsiText& installDate) {
   const AnsiText uninstaller = "\"" + UninstallerPath(productFolder) + "\"";
   return {.displayName = kAppsEntryDisplayName,
           .displayIcon = ProductProgramPath(productFolder),
@@ -15,7 +16,19 @@ AppsEntry AppsEntryFor(const AnsiText& productFolder, const AnsiText& version,
           .quietUninstallString = uninstaller + " /S",
           .displayVersion = version,
           .publisher = kAppsEntryPublisher,
-          .estimatedSizeKiB = estimatedSizeKiB};
+          .estimatedSizeKiB = estimatedSizeKiB,
+          .installDate = installDate,
+          .language = kAppsEntryLanguage};
+}
+
+AnsiText InstallDateText(unsigned year, unsigned month, unsigned day) {
+  return ZeroPadded(year, 4) + ZeroPadded(month, 2) + ZeroPadded(day, 2);
+}
+
+AnsiText TodaysInstallDate() {
+  SYSTEMTIME today{};
+  GetLocalTime(&today);
+  return InstallDateText(today.wYear, today.wMonth, today.wDay);
 }
 
 std::vector<RegistryValue> AppsEntryValues(const AppsEntry& entry) {
@@ -31,5 +44,7 @@ std::vector<RegistryValue> AppsEntryValues(const AppsEntry& entry) {
           text(L"Publisher", entry.publisher),
           NumberValue(L"EstimatedSize", entry.estimatedSizeKiB),
           NumberValue(L"NoModify", 1),
-          NumberValue(L"NoRepair", 1)};
+          NumberValue(L"NoRepair", 1),
+          text(L"InstallDate", entry.installDate),
+          NumberValue(L"Language", entry.language)};
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The installation's entry in the system's list of programs (Settings >
 // Apps, the control panel's Programs and Features): the values of one
-// Uninstall key. The installer runs asInvoker, so the entries are the
-// current user's; which key holds which installation's entry is
-// AppsEntries.h. Texts are GBK and reach the registry through the wide
+// Uninstall key, the current user's or, for an installation of every
+// user's, the machine's (AppsEntries.h, which also says which key holds
+// which installation's entry). Texts are GBK and reach the registry through the wide
 // functions, converted with code page 936.
 
 #include <cstdint>
@@ -20,6 +20,8 @@ inline constexpr wchar_t kAppsEntryKey[] =
 // ASCII literals, each on its own line.
 inline constexpr char kAppsEntryDisplayName[] = "Norvane";
 inline constexpr char kAppsEntryPublisher[] = "Norvane";
+// The entry's Language: the product's, Chinese (PRC), LCID 0x0804.
+inline constexpr std::uint32_t kAppsEntryLanguage = 2052;
 
 struct AppsEntry {
   AnsiText displayName;            // DisplayName: "Norvane"
@@ -30,13 +32,21 @@ struct AppsEntry {
   AnsiText displayVersion;         // DisplayVersion: the installer's product version
   AnsiText publisher;              // Publisher
   std::uint32_t estimatedSizeKiB;  // EstimatedSize (REG_DWORD)
+  AnsiText installDate;            // InstallDate: YYYYMMDD, the local date of the installation
+  std::uint32_t language;          // Language (REG_DWORD): kAppsEntryLanguage
   // NoModify and NoRepair are always 1 (REG_DWORD): the entry offers only
   // removal.
 };
 
-// The entry of an installation into productFolder (ending in a backslash).
+// The entry of an installation into productFolder (ending in a backslash)
+// on installDate (InstallDateText).
 AppsEntry AppsEntryFor(const AnsiText& productFolder, const AnsiText& version,
-                       std::uint32_t estimatedSizeKiB);
+                       std::uint32_t estimatedSizeKiB, const AnsiText& installDate);
+
+// The InstallDate form of a date: eight digits, YYYYMMDD.
+AnsiText InstallDateText(unsigned year, unsigned month, unsigned day);
+// InstallDateText of today, the local date (GetLocalTime).
+AnsiText TodaysInstallDate();
 
 // The entry's values as the registry stores them (REG_SZ texts in UTF-16
 // with their null, REG_DWORD numbers), in the order above.

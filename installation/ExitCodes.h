@@ -32,11 +32,15 @@ struct ExitCodeEntry {
 // NorvaneSetup.exe.
 inline constexpr std::int32_t kSetupInstalled = 0;
 inline constexpr std::int32_t kSetupFailed = 1;
-inline constexpr std::int32_t kSetupAccessDenied = 5;          // ERROR_ACCESS_DENIED
-inline constexpr std::int32_t kSetupFileInUse = 32;            // ERROR_SHARING_VIOLATION
-inline constexpr std::int32_t kSetupBadCommandLine = 87;       // ERROR_INVALID_PARAMETER
-inline constexpr std::int32_t kSetupDiskFull = 112;            // ERROR_DISK_FULL
-inline constexpr std::int32_t kSetupProductRunning = 170;      // ERROR_BUSY
+inline constexpr std::int32_t kSetupAccessDenied = 5;         // ERROR_ACCESS_DENIED
+inline constexpr std::int32_t kSetupFileInUse = 32;           // ERROR_SHARING_VIOLATION
+inline constexpr std::int32_t kSetupBadCommandLine = 87;      // ERROR_INVALID_PARAMETER
+inline constexpr std::int32_t kSetupDiskFull = 112;           // ERROR_DISK_FULL
+inline constexpr std::int32_t kSetupProductRunning = 170;     // ERROR_BUSY
+inline constexpr std::int32_t kSetupElevationRequired = 740;  // ERROR_ELEVATION_REQUIRED
+// ERROR_BAD_USER_PROFILE: the nearest of Windows' codes to an account (the
+// system account) without a user profile of its own to install for.
+inline constexpr std::int32_t kSetupSystemNotSupported = 1253;
 inline constexpr std::int32_t kSetupAlreadyRunning = 1618;     // ERROR_INSTALL_ALREADY_RUNNING
 inline constexpr std::int32_t kSetupArchiveCopyFailed = 1632;  // ERROR_INSTALL_TEMP_UNWRITABLE
 
@@ -63,6 +67,13 @@ inline constexpr ExitCodeEntry kSetupExitCodes[] = {
     {kSetupProductRunning, "kSetupProductRunning", "packageInUse",
      "Norvane runs from the installation in that directory; nothing is written",
      "ask the user to close Norvane, then retry"},
+    {kSetupElevationRequired, "kSetupElevationRequired", "custom",
+     "/ALLUSERS without an administrator (not elevated); nothing is written",
+     "run it elevated (as an administrator or the system account), or per user without /ALLUSERS"},
+    {kSetupSystemNotSupported, "kSetupSystemNotSupported", "systemNotSupported",
+     "a per-user installation in an account without a user profile (the system account); "
+     "nothing is written",
+     "install per machine with /ALLUSERS, or per user in the user's own context"},
     {kSetupAlreadyRunning, "kSetupAlreadyRunning", "installInProgress",
      "another Norvane installation or uninstallation runs in this session; nothing is written",
      "wait, then retry"},
@@ -75,11 +86,12 @@ inline constexpr ExitCodeEntry kSetupExitCodes[] = {
 // Uninstall.exe.
 inline constexpr std::int32_t kUninstallDone = 0;
 inline constexpr std::int32_t kUninstallFailed = 1;
-inline constexpr std::int32_t kUninstallBadCommandLine = 87;    // ERROR_INVALID_PARAMETER
-inline constexpr std::int32_t kUninstallLeftOver = 145;         // ERROR_DIR_NOT_EMPTY
-inline constexpr std::int32_t kUninstallProductRunning = 170;   // ERROR_BUSY
-inline constexpr std::int32_t kUninstallCancelled = 1602;       // ERROR_INSTALL_USEREXIT
-inline constexpr std::int32_t kUninstallAlreadyRunning = 1618;  // ERROR_INSTALL_ALREADY_RUNNING
+inline constexpr std::int32_t kUninstallBadCommandLine = 87;      // ERROR_INVALID_PARAMETER
+inline constexpr std::int32_t kUninstallLeftOver = 145;           // ERROR_DIR_NOT_EMPTY
+inline constexpr std::int32_t kUninstallProductRunning = 170;     // ERROR_BUSY
+inline constexpr std::int32_t kUninstallElevationRequired = 740;  // ERROR_ELEVATION_REQUIRED
+inline constexpr std::int32_t kUninstallCancelled = 1602;         // ERROR_INSTALL_USEREXIT
+inline constexpr std::int32_t kUninstallAlreadyRunning = 1618;    // ERROR_INSTALL_ALREADY_RUNNING
 
 inline constexpr ExitCodeEntry kUninstallExitCodes[] = {
     {kUninstallDone, "kUninstallDone", "",
@@ -99,6 +111,10 @@ inline constexpr ExitCodeEntry kUninstallExitCodes[] = {
     {kUninstallProductRunning, "kUninstallProductRunning", "packageInUse",
      "Norvane runs from this installation; nothing is removed",
      "ask the user to close Norvane, then retry"},
+    {kUninstallElevationRequired, "kUninstallElevationRequired", "custom",
+     "the installation is every user's and the uninstaller runs without an administrator; "
+     "nothing is removed",
+     "run it elevated (as an administrator or the system account)"},
     {kUninstallCancelled, "kUninstallCancelled", "cancelledByUser",
      "the user answered no to the question; nothing is removed", "none: the user chose so"},
     {kUninstallAlreadyRunning, "kUninstallAlreadyRunning", "installInProgress",

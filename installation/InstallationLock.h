@@ -11,11 +11,17 @@
 // holding it leaves it abandoned, which the next taker takes as free: a
 // killed installation blocks nobody.
 
+#include "installation/InstallationScope.h"
 #include "win/UniqueHandle.h"
 
 // "Local\Norvane.Installation": the product's name, in the namespace of the
-// user's session.
+// user's session, for installations of the current user's.
 inline constexpr wchar_t kInstallationLockName[] = L"Local\\Norvane.Installation";
+// "Global\Norvane.Installation": the same name in the machine's namespace,
+// which every session's administrator sees, for installations of every
+// user's. Creating it needs SeCreateGlobalPrivilege, which administrators
+// and services hold.
+inline constexpr wchar_t kMachineInstallationLockName[] = L"Global\\Norvane.Installation";
 
 class InstallationLock {
  public:
@@ -28,9 +34,9 @@ class InstallationLock {
   InstallationLock(const InstallationLock&) = delete;
   InstallationLock& operator=(const InstallationLock&) = delete;
 
-  // Takes the lock without waiting: held (true) unless another thread or
-  // process holds it now, or the mutex cannot be opened at all.
-  static InstallationLock TryAcquire();
+  // Takes the scope's lock without waiting: held (true) unless another
+  // thread or process holds it now, or the mutex cannot be opened at all.
+  static InstallationLock TryAcquire(InstallationScope scope);
 
   explicit operator bool() const { return mutex.Valid(); }
 

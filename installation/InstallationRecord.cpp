@@ -31,6 +31,7 @@ InstallationRecord MergeRecords(const InstallationRecord& earlier,
                                 const InstallationRecord& later) {
   InstallationRecord merged;
   merged.place = later.place;
+  merged.scope = later.scope;
   std::set<std::wstring> folders;
   const std::vector<AnsiText> earlierFolders = EarlierFoldersFor(earlier, later);
   for (const std::vector<AnsiText>* list : {&earlierFolders, &later.folders}) {

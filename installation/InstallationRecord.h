@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "installation/InstallationScope.h"
 #include "text/ByteBlock.h"
 #include "win/FileIdentity.h"
 
@@ -35,6 +36,9 @@ struct InstallationRecord {
   // program still ran from one): no file of the product and no original any
   // more, deleted by the next installation and by the uninstaller.
   std::vector<AnsiText> leftovers = {};
+  // For whom the installation was made: the uninstaller removes that
+  // scope's Apps entry and shortcut.
+  InstallationScope scope = InstallationScope::kUser;
   bool operator==(const InstallationRecord&) const = default;
 };
 
@@ -46,7 +50,7 @@ struct InstallationRecord {
 // RecordFile.h) gives no folder outside its own product folder: those were
 // the parents at the old place. The leftovers are the later record's: an
 // installation takes up the earlier ones and keeps those it could not
-// delete.
+// delete. The scope is the later record's.
 InstallationRecord MergeRecords(const InstallationRecord& earlier, const InstallationRecord& later);
 
 // The recorded files' sizes and extraBytes together, in KiB rounded up, for

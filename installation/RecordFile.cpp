@@ -18,6 +18,7 @@ constexpr std::string_view kPlaceTag = "P ";
 constexpr std::string_view kFolderTag = "D ";
 constexpr std::string_view kFileTag = "F ";
 constexpr std::string_view kLeftoverTag = "X ";
+constexpr std::string_view kMachineScopeLine = "S machine";
 constexpr std::string_view kLineEnd = "\r\n";
 
 // A record larger than this is no record of this installer's: 20,000 files
@@ -25,6 +26,10 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr LONGLONG kLargestRecord = 64LL * 1024 * 1024;
 
 bool ParseLine(std::string_view line, InstallationRecord& record) {
+  if (line == kMachineScopeLine) {
+    record.scope = InstallationScope::kMachine;
+    return true;
+  }
   const bool folder = line.substr(0, kFolderTag.size()) == kFolderTag;
   if (folder || line.substr(0, kLeftoverTag.size()) == kLeftoverTag) {
     const std::string_view path = line.substr(kFolderTag.size());
@@ -140,6 +145,10 @@ AnsiText FormatRecord(const InstallationRecord& record) {
     text += Hex32(identity.volumeSerial) + ' ' + Hex32(identity.indexHigh) + ' ' +
             Hex32(identity.indexLow) + ' ';
     text += record.place->productFolder;
+    text += kLineEnd;
+  }
+  if (record.scope == InstallationScope::kMachine) {
+    text += kMachineScopeLine;
     text += kLineEnd;
   }
   for (const AnsiText& folder : record.folders) {

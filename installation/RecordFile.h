@@ -9,6 +9,10 @@
 //                              record was written for, and its identity
 //                              (win/FileIdentity.h), three numbers of eight
 //                              upper-case hexadecimal digits
+//   S machine                  the installation is every user's
+//                              (InstallationScope.h); written after the P
+//                              line, and only then: a record without it is
+//                              the current user's
 //   D <path>                   a folder an installation created
 //   F <size> <path>            a file it created or replaced, and its size
 //                              in bytes (decimal)

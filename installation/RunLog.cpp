@@ -4,6 +4,7 @@
 
 #include "installation/ProductVersion.h"
 #include "text/TextConversion.h"
+#include "text/ZeroPadded.h"
 #include "win/LinkFreeFolder.h"
 
 bool RunLog::Create(const std::wstring& path) {
@@ -16,6 +17,11 @@ bool RunLog::Create(const std::wstring& path) {
   file_ = UniqueHandle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   return file_.Valid();
+}
+
+void RunLog::Close() {
+  Flush();
+  file_.Reset();
 }
 
 std::wstring RunLog::Path() const {
@@ -45,27 +51,15 @@ bool RunLog::Flush() {
   return whole;
 }
 
-namespace {
-
-// value in decimal, with zeros in front up to `digits` digits.
-std::string Padded(unsigned value, std::size_t digits) {
-  std::string text = std::to_string(value);
-  if (text.size() < digits)
-    text.insert(0, digits - text.size(), '0');
-  return text;
-}
-
-}  // namespace
-
 void WriteRunStart(RunLog& log, std::string_view program) {
   if (!log.IsOpen())
     return;
   SYSTEMTIME now{};
   GetLocalTime(&now);
   log.Line(std::string(program) + " " + ProgramProductVersion());
-  log.Line("started: " + Padded(now.wYear, 4) + "-" + Padded(now.wMonth, 2) + "-" +
-           Padded(now.wDay, 2) + " " + Padded(now.wHour, 2) + ":" + Padded(now.wMinute, 2) + ":" +
-           Padded(now.wSecond, 2));
+  log.Line("started: " + ZeroPadded(now.wYear, 4) + "-" + ZeroPadded(now.wMonth, 2) + "-" +
+           ZeroPadded(now.wDay, 2) + " " + ZeroPadded(now.wHour, 2) + ":" +
+           ZeroPadded(now.wMinute, 2) + ":" + ZeroPadded(now.wSecond, 2));
   log.Line("command line: " + Utf8OfWide(GetCommandLineW()));
   log.Flush();
 }

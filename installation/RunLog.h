@@ -43,6 +43,10 @@ class RunLog {
   // Writes the lines kept so far to the file. False when the write fails
   // (a full disk): the lines are dropped, the run goes on.
   bool Flush();
+  // Writes what is kept and closes the file, which another process may then
+  // create anew (the elevated copy of this run, with the same /LOG=); later
+  // lines go nowhere.
+  void Close();
 
  private:
   UniqueHandle file_;

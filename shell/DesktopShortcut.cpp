@@ -25,10 +25,11 @@ bool WriteShortcut(const ShortcutPlan& plan) {
 
 bool CreateDesktopShortcut(const AnsiText& name, const AnsiText& target, const AnsiText& arguments,
                            const std::optional<AnsiText>& iconLocation, std::int32_t windowStyle,
-                           const AnsiText& description, const AnsiText& hotkey) {
+                           const AnsiText& description, const AnsiText& hotkey,
+                           std::int32_t desktopCsidl) {
   const std::optional<ShortcutPlan> plan =
-      PlanShortcut(GetSpecialFolderText(), name, target, arguments, iconLocation, windowStyle,
-                   description, hotkey);
+      PlanShortcut(GetSpecialFolderText(0, desktopCsidl), name, target, arguments, iconLocation,
+                   windowStyle, description, hotkey);
   if (!plan) {
     return false;
   }
@@ -38,8 +39,9 @@ bool CreateDesktopShortcut(const AnsiText& name, const AnsiText& target, const A
   return WriteShortcut(*plan);
 }
 
-bool CreateVerifiedDesktopShortcut(const AnsiText& name, const AnsiText& target) {
-  const AnsiText desktop = GetSpecialFolderText();
+bool CreateVerifiedDesktopShortcut(const AnsiText& name, const AnsiText& target,
+                                   std::int32_t desktopCsidl) {
+  const AnsiText desktop = GetSpecialFolderText(0, desktopCsidl);
   if (desktop.empty()) {
     return false;
   }

@@ -1,10 +1,13 @@
 #pragma once
 // The desktop shortcut: a ".lnk" file in the current user's desktop
-// directory.
+// directory, or in the desktop folder a shell folder identifier names
+// (desktopCsidl: CSIDL_COMMON_DESKTOPDIRECTORY, every user's; kNoCsidl, the
+// default, is the current user's).
 
 #include <cstdint>
 #include <optional>
 
+#include "shell/ShellFolders.h"
 #include "text/ByteBlock.h"
 
 // Writes the shortcut `name` to `target` into the desktop directory
@@ -30,7 +33,7 @@ bool CreateDesktopShortcut(const AnsiText& name, const AnsiText& target,
                            const AnsiText& arguments = {},
                            const std::optional<AnsiText>& iconLocation = std::nullopt,
                            std::int32_t windowStyle = 0, const AnsiText& description = {},
-                           const AnsiText& hotkey = {});
+                           const AnsiText& hotkey = {}, std::int32_t desktopCsidl = kNoCsidl);
 
 // The same shortcut with every optional value left out, for a caller that
 // must know it is there (an unattended installation's exit code): true only
@@ -38,4 +41,5 @@ bool CreateDesktopShortcut(const AnsiText& name, const AnsiText& target,
 // `target` (read back through the shell's own shortcut object). Where the
 // desktop directory cannot be found nothing at all is written (no bare file
 // name in the current directory) and the answer is false.
-bool CreateVerifiedDesktopShortcut(const AnsiText& name, const AnsiText& target);
+bool CreateVerifiedDesktopShortcut(const AnsiText& name, const AnsiText& target,
+                                   std::int32_t desktopCsidl = kNoCsidl);

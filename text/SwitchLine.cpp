@@ -57,6 +57,13 @@ SwitchLine SplitSwitchLine(const wchar_t* commandLine) {
   return line;
 }
 
+std::wstring_view SwitchesOf(const wchar_t* commandLine) {
+  if (commandLine == nullptr)
+    return {};
+  const std::wstring_view line(commandLine);
+  return line.substr(ProgramNameEnd(line));
+}
+
 bool IsSwitch(std::wstring_view word, std::wstring_view name) {
   return word.size() == name.size() && StartsWithSwitch(word, name);
 }

@@ -25,6 +25,10 @@ struct SwitchLine {
 // Null reads as the empty line.
 SwitchLine SplitSwitchLine(const wchar_t* commandLine);
 
+// The line after the program's name, as it stands (its leading separators
+// kept): what a program passes on unchanged when it starts itself again.
+std::wstring_view SwitchesOf(const wchar_t* commandLine);
+
 // Whether word is the switch `name` (for example L"/S"), in any case.
 bool IsSwitch(std::wstring_view word, std::wstring_view name);
 

@@ -2,24 +2,30 @@
 """Writes the Windows Package Manager manifest of the built installer.
 
 Usage: make-package-manifest.py --installer EXE --exit-codes PRINTER
-                                --apps-entry HEADER --url URL --out DIRECTORY
+                                --apps-entry HEADER --url URL --source-dir SOURCE
+                                --out DIRECTORY
 
-Three YAML files of manifest schema 1.6.0 go into DIRECTORY:
+Three YAML files of manifest schema 1.10.0 go into DIRECTORY:
   Norvane.Norvane.yaml                the version file
   Norvane.Norvane.installer.yaml      the installer file
   Norvane.Norvane.locale.zh-CN.yaml   the default-locale file
 
 Nothing in them is written here by hand that the build knows elsewhere:
-  - the package version and the Apps entry's DisplayVersion are the
-    product version of EXE's version resource (the value the installer
-    writes into its Apps entry);
+  - the package version is the product version of EXE's version resource
+    (the value the installer writes into its Apps entry as DisplayVersion,
+    which the manifest therefore does not repeat);
   - InstallerSha256 is the SHA-256 of EXE, the file that ships (the signed
     copy when the build signs);
   - ExpectedReturnCodes are the installer's rows of the table that PRINTER,
     the native norvane-exit-codes, prints from installation/ExitCodes.h:
     every code with a return response, in the table's order;
-  - DisplayName, Publisher and the key name (ProductCode) come from HEADER,
-    installation/AppsEntry.h.
+  - DisplayName, Publisher and the key name (ProductCode, on each installer
+    entry and in AppsAndFeaturesEntries) come from HEADER,
+    installation/AppsEntry.h;
+  - ReleaseDate is the source's date (ReleaseDate below): the same for
+    every build of one commit.
+Two installer entries, one per scope: user (the default, /CURRENTUSER) and
+machine (/ALLUSERS, elevation required), each with its default location.
 The installer's only success code is 0 (an installation kept without its
 desktop shortcut ends with 0 too), so no InstallerSuccessCodes are listed.
 InstallLocation's <INSTALLPATH> may name the directory above the product
@@ -36,11 +42,19 @@ import re
 import struct
 import subprocess
 import sys
+import time
 
 PACKAGE_IDENTIFIER = "Norvane.Norvane"
-MANIFEST_VERSION = "1.6.0"
+MANIFEST_VERSION = "1.10.0"
 DEFAULT_LOCALE = "zh-CN"
-SCHEMA = "https://aka.ms/winget-manifest.{kind}.1.6.0.schema.json"
+SCHEMA = "https://aka.ms/winget-manifest.{kind}.1.10.0.schema.json"
+
+# Where each scope installs without /D= (app/DefaultInstallationDirectory.h),
+# in the package manager's environment-variable form.
+DEFAULT_LOCATIONS = {
+    "user": r"%LOCALAPPDATA%\Programs\Norvane",
+    "machine": r"%ProgramFiles(x86)%\Norvane",
+}
 
 # The schema's ReturnResponse values (ExpectedReturnCodes); a table row
 # naming another stops the build.
@@ -162,6 +176,22 @@ def AppsEntryNames(header):
     return Literal("kAppsEntryDisplayName"), Literal("kAppsEntryPublisher"), key
 
 
+def ReleaseDate(sourceDir):
+    """The source's date, YYYY-MM-DD in UTC: SOURCE_DATE_EPOCH when the
+    environment sets it (the reproducible-builds convention), otherwise the
+    commit date of the source folder's HEAD; None without either."""
+    epoch = os.environ.get("SOURCE_DATE_EPOCH", "")
+    if not epoch:
+        committed = subprocess.run(["git", "-C", sourceDir, "log", "-1", "--format=%ct", "HEAD"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False)
+        epoch = committed.stdout.decode().strip() if committed.returncode == 0 else ""
+    if not epoch:
+        return None
+    if not epoch.isdigit():
+        raise ManifestError("SOURCE_DATE_EPOCH %r is no number of seconds" % epoch)
+    return time.strftime("%Y-%m-%d", time.gmtime(int(epoch)))
+
+
 def Quoted(text):
     """A YAML single-quoted scalar."""
     return "'" + text.replace("'", "''") + "'"
@@ -172,13 +202,13 @@ def Document(kind, lines):
                      ["ManifestType: " + kind, "ManifestVersion: " + MANIFEST_VERSION, ""])
 
 
-def Manifests(version, sha256, codes, names, url):
+def Manifests(version, sha256, codes, names, url, releaseDate):
     displayName, publisher, keyName = names
     head = ["PackageIdentifier: " + PACKAGE_IDENTIFIER, "PackageVersion: " + Quoted(version)]
     versionFile = Document("version", head + ["DefaultLocale: " + DEFAULT_LOCALE])
     installer = head + [
+        "InstallerLocale: " + DEFAULT_LOCALE,
         "InstallerType: exe",
-        "Scope: user",
         "InstallModes:",
         "  - interactive",
         "  - silent",
@@ -190,7 +220,6 @@ def Manifests(version, sha256, codes, names, url):
         # The package manager puts the path in as it is: quoted, a log under a
         # user folder with a space (C:\Users\Ann Lee\...) stays one word.
         "  Log: " + Quoted('/LOG="<LOGPATH>"'),
-        "ElevationRequirement: elevationProhibited",
         "UpgradeBehavior: install",
         "ExpectedReturnCodes:",
     ]
@@ -200,13 +229,27 @@ def Manifests(version, sha256, codes, names, url):
         "AppsAndFeaturesEntries:",
         "  - DisplayName: " + Quoted(displayName),
         "    Publisher: " + Quoted(publisher),
-        "    DisplayVersion: " + Quoted(version),
         "    ProductCode: " + Quoted(keyName),
-        "Installers:",
-        "  - Architecture: x86",
-        "    InstallerUrl: " + Quoted(url),
-        "    InstallerSha256: " + sha256.upper(),
     ]
+    if releaseDate:
+        installer += ["ReleaseDate: " + releaseDate]
+    installer += ["Installers:"]
+    # Per user the installer must not be elevated (an elevated run would
+    # install for the administrator); per machine it must be.
+    for scope, switch, elevation in (("user", "/CURRENTUSER", "elevationProhibited"),
+                                     ("machine", "/ALLUSERS", "elevationRequired")):
+        installer += [
+            "  - Architecture: x86",
+            "    Scope: " + scope,
+            "    InstallerUrl: " + Quoted(url),
+            "    InstallerSha256: " + sha256.upper(),
+            "    InstallerSwitches:",
+            "      Custom: " + switch,
+            "    ElevationRequirement: " + elevation,
+            "    ProductCode: " + Quoted(keyName),
+            "    InstallationMetadata:",
+            "      DefaultInstallLocation: " + Quoted(DEFAULT_LOCATIONS[scope]),
+        ]
     locale = head + [
         "PackageLocale: " + DEFAULT_LOCALE,
         "Publisher: " + Quoted(publisher),
@@ -227,6 +270,7 @@ def main():
     parser.add_argument("--exit-codes", required=True)
     parser.add_argument("--apps-entry", required=True)
     parser.add_argument("--url", required=True)
+    parser.add_argument("--source-dir", required=True)
     parser.add_argument("--out", required=True)
     arguments = parser.parse_args()
     try:
@@ -249,7 +293,7 @@ def main():
         except ManifestError as error:
             raise ManifestError("%s: version resource: %s" % (arguments.installer, error))
         files = Manifests(version, hashlib.sha256(image).hexdigest(), SetupReturnCodes(table),
-                          AppsEntryNames(header), arguments.url)
+                          AppsEntryNames(header), arguments.url, ReleaseDate(arguments.source_dir))
         os.makedirs(arguments.out, exist_ok=True)
         for name, text in files.items():
             with open(os.path.join(arguments.out, name), "w", encoding="utf-8", newline="\n") as f:

@@ -1,7 +1,6 @@
 #include "uninstaller/PendingJournal.h"
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include <algorithm>
 
@@ -24,11 +23,11 @@ bool HeldByARunningInstallation(const std::wstring& path) {
 
 }  // namespace
 
-PendingJournal::PendingJournal(const AnsiText& productFolder) {
-  const std::wstring localData = WideString(GetSpecialFolder(0, CSIDL_LOCAL_APPDATA));
-  if (localData.empty())
+PendingJournal::PendingJournal(const AnsiText& productFolder, InstallationScope scope) {
+  const std::wstring parent = WideString(GetSpecialFolder(0, JournalParentCsidl(scope)));
+  if (parent.empty())
     return;
-  const std::wstring journals = JournalFolderIn(localData);
+  const std::wstring journals = JournalFolderIn(parent);
   std::wstring journalPath = JournalPathFor(journals, productFolder);
   // A killed run of the earlier installer named it by the folder's text.
   if (GetFileAttributesW(journalPath.c_str()) == INVALID_FILE_ATTRIBUTES)

@@ -14,13 +14,15 @@
 #include <string>
 
 #include "installation/InstallationRecord.h"
+#include "installation/InstallationScope.h"
 #include "installation/JournalFile.h"
 #include "text/ByteBlock.h"
 
 class PendingJournal {
  public:
-  // productFolder ends with its backslash.
-  explicit PendingJournal(const AnsiText& productFolder);
+  // productFolder ends with its backslash; the journal is looked for in
+  // the installation's scope's journal folder.
+  PendingJournal(const AnsiText& productFolder, InstallationScope scope);
 
   // record with the journal's entries added (RecordOfJournal), each once;
   // record itself when there is no journal.

@@ -171,8 +171,8 @@ bool FolderStillLists(HANDLE folder, const FileIdentity& file) {
 
 }  // namespace
 
-bool HandOverToFinishingCopy(const AnsiText& productFolder, const std::vector<AnsiText>& folders,
-                             AppsEntryRemoval& entries) {
+bool HandOverToFinishingCopy(const AnsiText& productFolder, InstallationScope scope,
+                             const std::vector<AnsiText>& folders, AppsEntryRemoval& entries) {
   const LinkFreeFolder product(GbkToWideString(productFolder));
   HandedOver handed;
   if (!product.Valid() || !OpenHandedOver(product, handed))
@@ -206,7 +206,7 @@ bool HandOverToFinishingCopy(const AnsiText& productFolder, const std::vector<An
   const UniqueHandle thread(copyStarted ? started.hThread : nullptr);
   std::optional<AppsEntryRemoval> removal;
   if (copyStarted && DeleteRecord(product))
-    removal = RemoveAppsEntriesOf(CurrentUserAppsEntries(), productFolder);
+    removal = RemoveAppsEntriesOf(AppsEntriesOf(scope), productFolder);
   if (!removal) {
     if (copyStarted) {
       TerminateProcess(process.Get(), 1);

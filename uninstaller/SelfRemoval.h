@@ -23,17 +23,19 @@
 #include <vector>
 
 #include "installation/AppsEntries.h"
+#include "installation/InstallationScope.h"
 #include "text/ByteBlock.h"
 
 // Starts the finishing copy for productFolder (ending in a backslash), held
 // suspended until the record is deleted and the installation's Apps entries
-// removed (RemoveAppsEntriesOf, whose outcome goes into entries), then lets
-// it run. folders: the recorded folders the uninstaller and the record keep
-// from being empty, deepest first (the product folder and its parents).
-// False when any step fails: no copy left running or on disk, the entries
-// as they were, the record perhaps gone (the caller writes what is left).
-bool HandOverToFinishingCopy(const AnsiText& productFolder, const std::vector<AnsiText>& folders,
-                             AppsEntryRemoval& entries);
+// removed (RemoveAppsEntriesOf, below the scope's root, whose outcome goes
+// into entries), then lets it run. folders: the recorded folders the
+// uninstaller and the record keep from being empty, deepest first (the
+// product folder and its parents). False when any step fails: no copy left
+// running or on disk, the entries as they were, the record perhaps gone
+// (the caller writes what is left).
+bool HandOverToFinishingCopy(const AnsiText& productFolder, InstallationScope scope,
+                             const std::vector<AnsiText>& folders, AppsEntryRemoval& entries);
 
 // The copy's part, started by HandOverToFinishingCopy with the inherited
 // handles (the uninstaller's process first, then its file, then the

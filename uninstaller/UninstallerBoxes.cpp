@@ -80,3 +80,7 @@ void ShowAnotherInstallationRuns() {
 void ShowProductRuns() {
   ShowBox(kProductRunsText, MB_OK | MB_ICONINFORMATION);
 }
+
+void ShowNeedsAdministrator() {
+  ShowBox(kUninstallNeedsAdministratorText, MB_OK | MB_ICONERROR);
+}

@@ -31,3 +31,8 @@ void ShowAnotherInstallationRuns();
 
 // "Norvane 正在运行，请关闭后重试" (MB_ICONINFORMATION).
 void ShowProductRuns();
+
+// "卸载为所有用户安装的 Norvane 需要管理员权限，未删除任何文件。"
+// (MB_ICONERROR): the installation is every user's, and no administrator
+// runs the uninstaller.
+void ShowNeedsAdministrator();

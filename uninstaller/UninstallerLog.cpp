@@ -76,11 +76,11 @@ void LogGivenBack(RunLog& log, const std::wstring& productFolder,
              " (found in " + Utf8OfWide(productFolder + file.from) + ", not the product's)");
 }
 
-void LogShortcutRemoval(RunLog& log, bool ours, bool removed) {
+void LogShortcutRemoval(RunLog& log, InstallationScope scope, bool ours, bool removed) {
   if (!log.IsOpen())
     return;
-  const std::string path =
-      Utf8OfGbk(ShortcutFilePath(GetSpecialFolderText(), kProductShortcutName));
+  const std::string path = Utf8OfGbk(
+      ShortcutFilePath(GetSpecialFolderText(0, DesktopFolderCsidl(scope)), kProductShortcutName));
   if (!ours)
     log.Line("shortcut: " + path + ": kept, it does not name this installation's Norvane.exe");
   else

@@ -53,9 +53,9 @@ void LogRemoval(RunLog& log, const InstallationRecord& record, const RemovalOutc
 void LogGivenBack(RunLog& log, const std::wstring& productFolder,
                   const std::vector<GivenBack>& givenBack);
 
-// "shortcut: <the .lnk path>: removed", "...: not removed" or "...: kept,
-// it does not name this installation's Norvane.exe".
-void LogShortcutRemoval(RunLog& log, bool ours, bool removed);
+// "shortcut: <the .lnk path on the scope's desktop>: removed", "...: not
+// removed" or "...: kept, it does not name this installation's Norvane.exe".
+void LogShortcutRemoval(RunLog& log, InstallationScope scope, bool ours, bool removed);
 
 // What the removal did to the Apps entries (installation/AppsEntries.h):
 // "Apps entry: removed" (this installation's), "Apps entry: none of this

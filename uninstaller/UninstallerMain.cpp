@@ -11,10 +11,12 @@
 #include "installation/RecordPlace.h"
 #include "installation/RunLog.h"
 #include "installation/RunningProgram.h"
+#include "installation/ScopeAccount.h"
 #include "installation/UninstallerCopies.h"
 #include "shell/ShellFolders.h"
 #include "shell/ShortcutPlan.h"
 #include "shell/ShortcutRemoval.h"
+#include "text/SwitchLine.h"
 #include "text/TextConversion.h"
 #include "uninstaller/LeftoverFinishing.h"
 #include "uninstaller/PendingJournal.h"
@@ -24,6 +26,7 @@
 #include "uninstaller/UninstallerBoxes.h"
 #include "uninstaller/UninstallerCommandLine.h"
 #include "uninstaller/UninstallerLog.h"
+#include "win/ElevatedRelaunch.h"
 #include "win/SessionEndGuard.h"
 
 namespace {
@@ -65,20 +68,22 @@ bool NoLongerExists(const AnsiText& path) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-// The desktop shortcut is this installation's when it names its Norvane.exe:
-// here, at the recorded place when that names this folder in another
-// spelling, or at the place the folder was moved from, unless a program
-// stands there again (another installation's).
+// The desktop shortcut (on the desktop of the record's scope) is this
+// installation's when it names its Norvane.exe: here, at the recorded place
+// when that names this folder in another spelling, or at the place the
+// folder was moved from, unless a program stands there again (another
+// installation's).
 bool ShortcutIsOurs(const InstallationRecord& record, const AnsiText& productFolder,
                     RecordPlace place) {
-  if (DesktopShortcutNames(kProductShortcutName, ProductProgramPath(productFolder)))
+  const std::int32_t desktop = DesktopFolderCsidl(record.scope);
+  if (DesktopShortcutNames(kProductShortcutName, ProductProgramPath(productFolder), desktop))
     return true;
   if (!record.place)
     return false;
   const AnsiText recorded = ProductProgramPath(record.place->productFolder + "\\");
   if (place == RecordPlace::kMovedHere && !NoLongerExists(recorded))
     return false;
-  return DesktopShortcutNames(kProductShortcutName, recorded);
+  return DesktopShortcutNames(kProductShortcutName, recorded, desktop);
 }
 
 // What a removal came to, and so which box the user sees.
@@ -91,13 +96,15 @@ enum class Removal {
   kLeftOver,               // something stays: the entry and a record of it kept
 };
 
-// Holding the installation lock, and only while the product's program does
-// not run: removes what the record lists, the shortcut and the entry, and
-// hands over to the finishing copy. What could not be removed goes into
-// leftOver. The lock goes when this returns, before any box shows.
-Removal RemoveInstallation(const AnsiText& productFolder, std::vector<AnsiText>& leftOver,
-                           RunLog& log) {
-  const InstallationLock lock = InstallationLock::TryAcquire();
+// Holding the installation lock of the installation's scope (the record
+// says which; the current user's when it cannot be read), and only while
+// the product's program does not run: removes what the record lists, the
+// shortcut and the entry, and hands over to the finishing copy. What could
+// not be removed goes into leftOver. The lock goes when this returns,
+// before any box shows.
+Removal RemoveInstallation(const AnsiText& productFolder, InstallationScope scope,
+                           std::vector<AnsiText>& leftOver, RunLog& log) {
+  const InstallationLock lock = InstallationLock::TryAcquire(scope);
   if (!lock) {
     LogLockHeldElsewhere(log);
     return Removal::kAnotherRuns;
@@ -116,6 +123,10 @@ Removal RemoveInstallation(const AnsiText& productFolder, std::vector<AnsiText>&
     LogRecordOfAnotherFolder(log);
     return Removal::kRecordOfAnotherFolder;
   }
+  // Read again under the lock: the scope the record says now is the one
+  // removed.
+  if (record->scope != scope)
+    return Removal::kRecordUnreadable;
   // The removal must not be cut off half-way by the session's end; the box
   // that says how it ended comes after it, when the guard has gone.
   const SessionEndGuard guard(kUninstallingReason);
@@ -124,7 +135,7 @@ Removal RemoveInstallation(const AnsiText& productFolder, std::vector<AnsiText>&
   const bool shortcutIsOurs = ShortcutIsOurs(*record, productFolder, place);
   // A killed installation's journal names what it made here too; what of
   // that cannot be removed stays in the record written below.
-  const PendingJournal journal(productFolder);
+  const PendingJournal journal(productFolder, scope);
   const InstallationRecord recorded = journal.AddedTo(*record);
   const RemovalOutcome removal =
       RemoveRecordedFiles(PlanRemoval(recorded, productFolder, place), productFolder);
@@ -133,13 +144,16 @@ Removal RemoveInstallation(const AnsiText& productFolder, std::vector<AnsiText>&
   LogRemoval(log, recorded, removal);
   LogGivenBack(log, GbkToWideString(productFolder), removal.givenBack);
   leftOver = removal.notRemoved;
-  const bool shortcutRemoved = shortcutIsOurs && DeleteDesktopShortcut(kProductShortcutName);
-  LogShortcutRemoval(log, shortcutIsOurs, shortcutRemoved);
+  const std::int32_t desktop = DesktopFolderCsidl(scope);
+  const bool shortcutRemoved =
+      shortcutIsOurs && DeleteDesktopShortcut(kProductShortcutName, desktop);
+  LogShortcutRemoval(log, scope, shortcutIsOurs, shortcutRemoved);
   if (shortcutIsOurs && !shortcutRemoved)
-    leftOver.push_back(ShortcutFilePath(GetSpecialFolderText(), kProductShortcutName));
+    leftOver.push_back(ShortcutFilePath(GetSpecialFolderText(0, desktop), kProductShortcutName));
   if (leftOver.empty()) {
     AppsEntryRemoval entries;
-    const bool handedOver = HandOverToFinishingCopy(productFolder, removal.finishing, entries);
+    const bool handedOver =
+        HandOverToFinishingCopy(productFolder, scope, removal.finishing, entries);
     if (handedOver)
       LogAppsEntries(log, entries);
     LogHandOver(log, handedOver);
@@ -153,19 +167,43 @@ Removal RemoveInstallation(const AnsiText& productFolder, std::vector<AnsiText>&
   // counts as removed.
   InstallationRecord left = removal.left;
   left.place = RecordedPlaceOf(productFolder);
+  left.scope = scope;
   WriteRecordFile(recordPath, left);
   return Removal::kLeftOver;
 }
 
+// The scope the record beside the uninstaller names; the current user's
+// when it cannot be read (RemoveInstallation then reads it again and
+// stops).
+InstallationScope RecordedScope(const AnsiText& productFolder) {
+  const std::optional<InstallationRecord> record = ReadRecordFile(RecordPath(productFolder));
+  return record ? record->scope : InstallationScope::kUser;
+}
+
 std::int32_t Uninstall(const AnsiText& productFolder, bool silent, RunLog& log) {
   LogProductFolder(log, productFolder);
+  const InstallationScope scope = RecordedScope(productFolder);
+  // Every user's installation is removed by an administrator only. Through
+  // the boxes the uninstaller asks for one as the installer does: itself
+  // again through "runas", whose code it ends with; an elevated copy that
+  // still is none, or an elevation declined, says so in a box.
+  if (scope == InstallationScope::kMachine && !AccountIsAdministrator()) {
+    if (!silent && !ElevationWasAsked()) {
+      if (const std::optional<std::uint32_t> code = RunElevatedCopy(SwitchesOf(GetCommandLineW())))
+        return static_cast<std::int32_t>(*code);
+    }
+    log.Line("scope: machine: refused: not an administrator; nothing removed (run it elevated)");
+    if (!silent)
+      ShowNeedsAdministrator();
+    return kUninstallElevationRequired;
+  }
   RemoveStaleUninstallerCopies();
   const bool confirmed = silent || AskToUninstall();
   LogQuestion(log, !silent, confirmed);
   if (!confirmed)
     return kUninstallCancelled;
   std::vector<AnsiText> leftOver;
-  switch (RemoveInstallation(productFolder, leftOver, log)) {
+  switch (RemoveInstallation(productFolder, scope, leftOver, log)) {
     case Removal::kDone:
       if (!silent)
         ShowUninstalled();

@@ -133,22 +133,23 @@ TEST_F(RunLogRoad, LogsAnInstallationAndItsUninstallation) {
   ExpectFrame(lines, "Norvane Setup", install, 0);
   const std::string directory = Utf8(Wide(Directory()));
   const std::vector<std::string> steps(lines.begin() + 3, lines.end() - 1);
-  ASSERT_EQ(steps.size(), 8u) << testing::PrintToString(lines);
-  EXPECT_EQ(steps[0], "directory: " + directory);
-  EXPECT_EQ(steps[1], "product folder: " + directory + "\\Norvane\\");
-  EXPECT_EQ(steps[2],
+  ASSERT_EQ(steps.size(), 9u) << testing::PrintToString(lines);
+  EXPECT_EQ(steps[0], "scope: user");
+  EXPECT_EQ(steps[1], "directory: " + directory);
+  EXPECT_EQ(steps[2], "product folder: " + directory + "\\Norvane\\");
+  EXPECT_EQ(steps[3],
             "archive copy: " + Utf8(Wide(Temporary())) + "\\Norvane.zip: written and checked");
-  EXPECT_EQ(steps[3], "unpacking: completed");
+  EXPECT_EQ(steps[4], "unpacking: completed");
   // Every file of the product is new; the uninstaller and the record come
   // after the unpacking. The folders: the product's and the directory.
   std::size_t files = 0, folders = 1;
   for (const auto& [path, entry] : SnapshotTree(Product()))
     (entry.isDirectory ? folders : files) += 1;
-  EXPECT_EQ(steps[4], "files created: " + std::to_string(files - 2) +
+  EXPECT_EQ(steps[5], "files created: " + std::to_string(files - 2) +
                           ", replaced: 0; folders created: " + std::to_string(folders + 1));
-  EXPECT_EQ(steps[5], "registration: Uninstall.exe, Uninstall.dat and the Apps entry written");
-  EXPECT_EQ(steps[6], "installation: kept, the replaced files' originals deleted");
-  EXPECT_EQ(steps[7], "shortcut: " + Utf8(ShortcutPath()) + " to " + directory +
+  EXPECT_EQ(steps[6], "registration: Uninstall.exe, Uninstall.dat and the Apps entry written");
+  EXPECT_EQ(steps[7], "installation: kept, the replaced files' originals deleted");
+  EXPECT_EQ(steps[8], "shortcut: " + Utf8(ShortcutPath()) + " to " + directory +
                           "\\Norvane\\Norvane.exe: written");
 
   const std::optional<std::wstring> quiet = AppsEntryText(L"QuietUninstallString");
@@ -333,24 +334,26 @@ TEST_F(RunLogRoad, LogsTheWindowRoad) {
     steps.push_back(line.substr(0, colon));
   }
   const std::vector<std::string> wanted = {
-      "Norvane Setup 1.0.0.0", "started", "command line",
+      "Norvane Setup 1.0.0.0", "started", "command line", "scope",
       // The first press: the read-only drive.
       "archive copy", "directory", "product folder", "unpacking", "files created", "undo",
       // The second: installed, and the finish button's shortcut.
       "archive copy", "directory", "product folder", "unpacking", "files created", "registration",
       "installation", "shortcut", "exit code"};
   EXPECT_EQ(steps, wanted) << testing::PrintToString(lines);
-  EXPECT_EQ(lines[4], "directory: " NORVANE_E2E_READONLY_DRIVE "\\Soft");
-  EXPECT_TRUE(lines[6].starts_with("unpacking: failed (answer 0) at " NORVANE_E2E_READONLY_DRIVE
+  EXPECT_EQ(lines[3], "scope: user");
+  EXPECT_EQ(lines[5], "directory: " NORVANE_E2E_READONLY_DRIVE "\\Soft");
+  EXPECT_TRUE(lines[7].starts_with("unpacking: failed (answer 0) at " NORVANE_E2E_READONLY_DRIVE
                                    "\\Soft: Windows error "))
-      << lines[6];
-  EXPECT_EQ(lines[10], "directory: " + Utf8(Wide(Directory())));
-  EXPECT_EQ(lines[16], "shortcut: " + Utf8(ShortcutPath()) + " to " + Utf8(Wide(Directory())) +
+      << lines[7];
+  EXPECT_EQ(lines[11], "directory: " + Utf8(Wide(Directory())));
+  EXPECT_EQ(lines[17], "shortcut: " + Utf8(ShortcutPath()) + " to " + Utf8(Wide(Directory())) +
                            "\\Norvane\\Norvane.exe: written");
 }
 
 // The manifest's Apps entry is the one a real installation writes: its key
-// name (ProductCode), DisplayName, Publisher and DisplayVersion, read back
+// name (ProductCode), DisplayName and Publisher, and its DisplayVersion as
+// the package version (which the entry then does not repeat), read back
 // through the registry functions.
 TEST_F(RunLogRoad, TheManifestsAppsEntryIsTheOneTheInstallerWrites) {
   ASSERT_EQ(RunSetup(L"/S /D=" + Wide(Directory())).exitCode, 0u);
@@ -363,10 +366,12 @@ TEST_F(RunLogRoad, TheManifestsAppsEntryIsTheOneTheInstallerWrites) {
   const std::string entry =
       "AppsAndFeaturesEntries:\n  - DisplayName: '" +
       Utf8(AppsEntryText(L"DisplayName").value_or(L"?")) + "'\n    Publisher: '" +
-      Utf8(AppsEntryText(L"Publisher").value_or(L"?")) + "'\n    DisplayVersion: '" +
-      Utf8(AppsEntryText(L"DisplayVersion").value_or(L"?")) + "'\n    ProductCode: '" + keyName +
-      "'\n";
+      Utf8(AppsEntryText(L"Publisher").value_or(L"?")) + "'\n    ProductCode: '" + keyName + "'\n";
   EXPECT_NE(manifest.find(entry), std::string::npos) << entry << "\nnot in\n" << manifest;
+  const std::string version =
+      "\nPackageVersion: '" + Utf8(AppsEntryText(L"DisplayVersion").value_or(L"?")) + "'\n";
+  EXPECT_NE(manifest.find(version), std::string::npos) << version << "\nnot in\n" << manifest;
+  EXPECT_EQ(manifest.find("DisplayVersion"), std::string::npos) << manifest;
 }
 
 }  // namespace

@@ -34,6 +34,16 @@ struct Root {
 const Root kRoots[] = {{"the current user's", {HKEY_CURRENT_USER, 0}},
                        {"the machine's 32-bit view", {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY}}};
 
+// Each scope's entries are below its root: the current user's, or the
+// machine's in its 32-bit view.
+TEST(AppsEntriesOfTest, EachScopeHasItsRoot) {
+  EXPECT_EQ(AppsEntriesOf(InstallationScope::kUser).key, HKEY_CURRENT_USER);
+  EXPECT_EQ(AppsEntriesOf(InstallationScope::kUser).view, 0u);
+  EXPECT_EQ(AppsEntriesOf(InstallationScope::kMachine).key, HKEY_LOCAL_MACHINE);
+  EXPECT_EQ(AppsEntriesOf(InstallationScope::kMachine).view,
+            static_cast<REGSAM>(KEY_WOW64_32KEY));
+}
+
 class AppsEntryTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -48,18 +58,17 @@ std::wstring Wide(const AnsiText& text) {
 }
 
 // The values a registration writes, as the registry names them.
-const std::vector<std::wstring> kValueNames = {L"DisplayIcon",     L"DisplayName",
-                                               L"DisplayVersion",  L"EstimatedSize",
-                                               L"InstallLocation", L"NoModify",
-                                               L"NoRepair",        L"NorvaneSequence",
-                                               L"Publisher",       L"QuietUninstallString",
-                                               L"UninstallString"};
+const std::vector<std::wstring> kValueNames = {
+    L"DisplayIcon", L"DisplayName",     L"DisplayVersion",  L"EstimatedSize",
+    L"InstallDate", L"InstallLocation", L"Language",        L"NoModify",
+    L"NoRepair",    L"NorvaneSequence", L"Publisher",       L"QuietUninstallString",
+    L"UninstallString"};
 
 TEST_F(AppsEntryTest, EveryValueReadsBackThroughTheWideFunctions) {
   for (const Root& root : kRoots) {
     SCOPED_TRACE(root.name);
     ASSERT_TRUE(RegisterAppsEntry(root.root, kProductFolder,
-                                  AppsEntryFor(kProductFolder, "1.0.0.0", 25601)));
+                                  AppsEntryFor(kProductFolder, "1.0.0.0", 25601, "20270104")));
     const HKEY key = root.root.key;
     EXPECT_EQ(AppsEntryKeyNames(key), std::vector<std::wstring>{L"Norvane"});
     EXPECT_EQ(AppsEntryValueNames(L"Norvane", key), kValueNames);
@@ -77,11 +86,24 @@ TEST_F(AppsEntryTest, EveryValueReadsBackThroughTheWideFunctions) {
     EXPECT_EQ(AppsEntryNumberOf(L"Norvane", L"NoModify", key), 1u);
     EXPECT_EQ(AppsEntryNumberOf(L"Norvane", L"NoRepair", key), 1u);
     EXPECT_EQ(AppsEntryNumberOf(L"Norvane", L"NorvaneSequence", key), 1u);
+    EXPECT_EQ(AppsEntryTextOf(L"Norvane", L"InstallDate", key), L"20270104");
+    EXPECT_EQ(AppsEntryNumberOf(L"Norvane", L"Language", key), 2052u);
     // Its uninstaller is not there, so it is no standing installation.
     EXPECT_EQ(StandingAppsEntryLocations(root.root), std::vector<AnsiText>{});
   }
   // The other root was left alone by each.
   EXPECT_EQ(AppsEntryKeyNames(HKEY_CURRENT_USER).size(), 1u);
+}
+
+// The InstallDate form of a day, and today's.
+TEST(InstallDateTest, EightDigitsYearMonthDay) {
+  const struct {
+    unsigned year, month, day;
+    const char* text;
+  } cases[] = {{2027, 1, 4, "20270104"}, {1999, 12, 31, "19991231"}, {2030, 10, 9, "20301009"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(InstallDateText(c.year, c.month, c.day), c.text);
+  EXPECT_EQ(TodaysInstallDate().size(), 8u);
 }
 
 // The folders a sequence acts on, below the case's scratch folder: three
@@ -231,7 +253,7 @@ class EntrySequence {
   // The entry the installation number n into folder wrote.
   AppsEntry EntryOf(int folder, int n) const {
     return AppsEntryFor(Product(folder), "1.0.0." + std::to_string(n),
-                        static_cast<std::uint32_t>(100 + n));
+                        static_cast<std::uint32_t>(100 + n), "20270104");
   }
   AppsEntry LastEntryOf(int folder) const {
     return EntryOf(spelled_.at(Same(folder)), written_.at(Same(folder)));
@@ -392,7 +414,7 @@ TEST_F(AppsEntryTest, RemovedOnlyForTheInstallationItNamesOrWhenItsUninstallerIs
   ASSERT_TRUE(WriteWholeFile(here + "Uninstall.exe", "this installation's"));
   ASSERT_TRUE(WriteWholeFile(other + "Uninstall.exe", "another installation's"));
 
-  ASSERT_TRUE(RegisterAppsEntry(root, other, AppsEntryFor(other, "1.0.0.0", 1)));
+  ASSERT_TRUE(RegisterAppsEntry(root, other, AppsEntryFor(other, "1.0.0.0", 1, "20270104")));
   ASSERT_TRUE(RemoveAppsEntriesOf(root, here).has_value());
   EXPECT_EQ(AppsEntryText(L"InstallLocation"), Wide(other.substr(0, other.size() - 1)))
       << "another installation's entry went";
@@ -401,7 +423,7 @@ TEST_F(AppsEntryTest, RemovedOnlyForTheInstallationItNamesOrWhenItsUninstallerIs
   ASSERT_NE(GetShortPathNameA(here.substr(0, here.size() - 1).c_str(), shortName, MAX_PATH), 0u);
   for (const AnsiText& spelling : {here, AnsiText(shortName) + "\\"}) {
     DeleteAppsEntry();
-    ASSERT_TRUE(RegisterAppsEntry(root, spelling, AppsEntryFor(spelling, "1.0.0.0", 1)));
+    ASSERT_TRUE(RegisterAppsEntry(root, spelling, AppsEntryFor(spelling, "1.0.0.0", 1, "20270104")));
     const std::optional<AppsEntryRemoval> removal = RemoveAppsEntriesOf(root, here);
     ASSERT_TRUE(removal.has_value());
     EXPECT_TRUE(removal->removed) << spelling;
@@ -409,14 +431,14 @@ TEST_F(AppsEntryTest, RemovedOnlyForTheInstallationItNamesOrWhenItsUninstallerIs
   }
   // The folder named in another letter case is the same folder, even where
   // it no longer stands.
-  ASSERT_TRUE(RegisterAppsEntry(root, kProductFolder, AppsEntryFor(kProductFolder, "1.0.0.0", 1)));
+  ASSERT_TRUE(RegisterAppsEntry(root, kProductFolder, AppsEntryFor(kProductFolder, "1.0.0.0", 1, "20270104")));
   EXPECT_TRUE(
       RemoveAppsEntriesOf(root, "d:\\\xC5\xB5\xCE\xC4 \xC8\xED\xBC\xFE\\NORVANE\\")->removed);
   EXPECT_EQ(AppsEntryKeyNames(), std::vector<std::wstring>{});
 
   // Moved away: the entry names an uninstaller that is gone.
   const AnsiText moved = scratch / "moved\\";
-  ASSERT_TRUE(RegisterAppsEntry(root, moved, AppsEntryFor(moved, "1.0.0.0", 1)));
+  ASSERT_TRUE(RegisterAppsEntry(root, moved, AppsEntryFor(moved, "1.0.0.0", 1, "20270104")));
   const std::optional<AppsEntryRemoval> removal = RemoveAppsEntriesOf(root, here);
   ASSERT_TRUE(removal.has_value());
   EXPECT_FALSE(removal->removed);

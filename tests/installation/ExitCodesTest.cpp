@@ -14,11 +14,14 @@ static_assert(kSetupFileInUse == ERROR_SHARING_VIOLATION);
 static_assert(kSetupBadCommandLine == ERROR_INVALID_PARAMETER);
 static_assert(kSetupDiskFull == ERROR_DISK_FULL);
 static_assert(kSetupProductRunning == ERROR_BUSY);
+static_assert(kSetupElevationRequired == 740);  // ERROR_ELEVATION_REQUIRED, which mingw-w64 lacks
+static_assert(kSetupSystemNotSupported == ERROR_BAD_USER_PROFILE);
 static_assert(kSetupAlreadyRunning == ERROR_INSTALL_ALREADY_RUNNING);
 static_assert(kSetupArchiveCopyFailed == ERROR_INSTALL_TEMP_UNWRITABLE);
 static_assert(kUninstallBadCommandLine == ERROR_INVALID_PARAMETER);
 static_assert(kUninstallLeftOver == ERROR_DIR_NOT_EMPTY);
 static_assert(kUninstallProductRunning == ERROR_BUSY);
+static_assert(kUninstallElevationRequired == 740);
 static_assert(kUninstallCancelled == ERROR_INSTALL_USEREXIT);
 static_assert(kUninstallAlreadyRunning == ERROR_INSTALL_ALREADY_RUNNING);
 
@@ -33,14 +36,14 @@ struct TableCase {
 };
 
 const TableCase kTables[] = {
-    {"setup", std::begin(kSetupExitCodes), std::end(kSetupExitCodes), "kSetup", 9},
-    {"uninstall", std::begin(kUninstallExitCodes), std::end(kUninstallExitCodes), "kUninstall", 7},
+    {"setup", std::begin(kSetupExitCodes), std::end(kSetupExitCodes), "kSetup", 11},
+    {"uninstall", std::begin(kUninstallExitCodes), std::end(kUninstallExitCodes), "kUninstall", 8},
 };
 
 // The package manager's return responses the tables may use.
-const std::set<std::string> kResponses = {"packageInUse", "installInProgress", "fileInUse",
-                                          "diskFull",     "invalidParameter",  "cancelledByUser",
-                                          "custom"};
+const std::set<std::string> kResponses = {
+    "packageInUse",     "installInProgress", "fileInUse",          "diskFull",
+    "invalidParameter", "cancelledByUser",   "systemNotSupported", "custom"};
 
 TEST(ExitCodesTest, EveryTableListsEachCodeOnceWithItsMeaning) {
   for (const TableCase& table : kTables) {

@@ -1,6 +1,6 @@
 // The installation lock: one holder at a time across threads (and so across
 // processes, the mutex being named), free again once released, and free
-// when its holder ended without releasing it.
+// when its holder ended without releasing it; each scope its own lock.
 #include "installation/InstallationLock.h"
 
 #include <windows.h>
@@ -11,32 +11,44 @@
 
 namespace {
 
-// Whether another thread can take the lock now (and gives it back).
-bool FreeForAnotherThread() {
+// Whether another thread can take the scope's lock now (and gives it back).
+bool FreeForAnotherThread(InstallationScope scope = InstallationScope::kUser) {
   bool taken = false;
-  std::thread([&] { taken = static_cast<bool>(InstallationLock::TryAcquire()); }).join();
+  std::thread([&] { taken = static_cast<bool>(InstallationLock::TryAcquire(scope)); }).join();
   return taken;
 }
 
 TEST(InstallationLockTest, OneHolderAtATime) {
-  ASSERT_TRUE(FreeForAnotherThread());
-  {
-    const InstallationLock lock = InstallationLock::TryAcquire();
-    ASSERT_TRUE(lock);
-    EXPECT_FALSE(FreeForAnotherThread());
-    // The lock's own name: another process opens the same mutex.
-    const HANDLE same = OpenMutexW(SYNCHRONIZE, FALSE, kInstallationLockName);
-    ASSERT_NE(same, nullptr);
-    EXPECT_EQ(WaitForSingleObject(same, 0), static_cast<DWORD>(WAIT_OBJECT_0))
-        << "the holding thread itself may wait on it";
-    ReleaseMutex(same);
-    CloseHandle(same);
+  const struct {
+    InstallationScope scope;
+    const wchar_t* name;      // the mutex it holds
+    InstallationScope other;  // whose lock stays free meanwhile
+  } cases[] = {
+      {InstallationScope::kUser, kInstallationLockName, InstallationScope::kMachine},
+      {InstallationScope::kMachine, kMachineInstallationLockName, InstallationScope::kUser},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ScopeName(c.scope));
+    ASSERT_TRUE(FreeForAnotherThread(c.scope));
+    {
+      const InstallationLock lock = InstallationLock::TryAcquire(c.scope);
+      ASSERT_TRUE(lock);
+      EXPECT_FALSE(FreeForAnotherThread(c.scope));
+      EXPECT_TRUE(FreeForAnotherThread(c.other));
+      // The lock's own name: another process opens the same mutex.
+      const HANDLE same = OpenMutexW(SYNCHRONIZE, FALSE, c.name);
+      ASSERT_NE(same, nullptr);
+      EXPECT_EQ(WaitForSingleObject(same, 0), static_cast<DWORD>(WAIT_OBJECT_0))
+          << "the holding thread itself may wait on it";
+      ReleaseMutex(same);
+      CloseHandle(same);
+    }
+    EXPECT_TRUE(FreeForAnotherThread(c.scope));
   }
-  EXPECT_TRUE(FreeForAnotherThread());
 }
 
 TEST(InstallationLockTest, AMovedLockIsHeldOnce) {
-  InstallationLock first = InstallationLock::TryAcquire();
+  InstallationLock first = InstallationLock::TryAcquire(InstallationScope::kUser);
   ASSERT_TRUE(first);
   {
     const InstallationLock second(std::move(first));
@@ -58,7 +70,7 @@ TEST(InstallationLockTest, AnAbandonedLockIsTaken) {
     CloseHandle(mutex);
   }).join();
   EXPECT_TRUE(FreeForAnotherThread());
-  EXPECT_TRUE(InstallationLock::TryAcquire());
+  EXPECT_TRUE(InstallationLock::TryAcquire(InstallationScope::kUser));
   CloseHandle(kept);
 }
 

@@ -123,6 +123,32 @@ TEST(RecordFile, FormatsAndReadsLeftovers) {
   EXPECT_EQ(ParseRecord(FormatRecord(withLeftovers)), withLeftovers);
 }
 
+// A record of every user's installation says so on the line after its
+// place; one of the current user's has no such line. The scope line is
+// salvaged from a damaged record too, and the later record's scope wins a
+// merge.
+TEST(RecordFile, FormatsAndReadsTheMachineScope) {
+  InstallationRecord machine = SampleRecord();
+  machine.scope = InstallationScope::kMachine;
+  const AnsiText text = FormatRecord(machine);
+  const AnsiText place = "P 5800A1F3 00000001 00A74153 " + kProduct + "\r\n";
+  EXPECT_EQ(text.substr(text.find(place) + place.size(), 11), "S machine\r\n");
+  EXPECT_EQ(ParseRecord(text), machine);
+  EXPECT_EQ(FormatRecord(SampleRecord()).find("S "), AnsiText::npos);
+  EXPECT_EQ(ParseRecord(FormatRecord(SampleRecord()))->scope, InstallationScope::kUser);
+  for (const char* other : {"S user\r\n", "S MACHINE\r\n", "S machine \r\n", "S\r\n"}) {
+    EXPECT_EQ(ParseRecord(FormatRecord(SampleRecord()) + other), std::nullopt) << other;
+  }
+
+  const ScratchDirectory scratch("record-scope-case");
+  const AnsiText path = scratch / "Uninstall.dat";
+  ASSERT_TRUE(WriteWholeFile(path, "NorvaneRecor\r\nS machine\r\nD D:\\a\r\n"));
+  EXPECT_EQ(SalvageRecordFile(path).scope, InstallationScope::kMachine);
+
+  EXPECT_EQ(MergeRecords(machine, SampleRecord()).scope, InstallationScope::kUser);
+  EXPECT_EQ(MergeRecords(SampleRecord(), machine).scope, InstallationScope::kMachine);
+}
+
 // What a damaged record still says, line by line; a cut last line is not
 // taken (its path may be cut short).
 TEST(RecordFile, SalvagesTheWholeLinesOfADamagedRecord) {

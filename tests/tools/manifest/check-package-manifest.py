@@ -2,16 +2,19 @@
 """Reads the build's package manifest back and checks it against what it
 describes.
 
-Usage: check-package-manifest.py DEPLOY_DIR INSTALLER EXIT_CODE_PRINTER APPS_ENTRY_HEADER
+Usage: check-package-manifest.py DEPLOY_DIR INSTALLER EXIT_CODE_PRINTER APPS_ENTRY_HEADER SOURCE_DIR
 
 DEPLOY_DIR holds the three files the build wrote; INSTALLER is the file that
 ships (the signed copy when the build signs). Checked: each file parses as
-YAML and is of schema 1.6.0 with its type and the fields that schema
-requires; the installer file's fixed fields (type exe, scope user, no
-elevation, the switches, upgrade by installing); InstallerSha256 against
-INSTALLER's bytes; the package version and DisplayVersion against
-INSTALLER's version resource, found here by its signature rather than
-through the resource directory the generator walks; ExpectedReturnCodes
+YAML and is of schema 1.10.0 with its type and the fields that schema
+requires; the installer file's fixed fields (type exe, locale zh-CN, the
+switches, upgrade by installing); its two installer entries, user and
+machine, each with its scope switch, elevation, ProductCode and default
+location; InstallerSha256 against INSTALLER's bytes; the package version
+against INSTALLER's version resource, found here by its signature rather
+than through the resource directory the generator walks, and no
+DisplayVersion repeating it; ReleaseDate against the source's date
+(SOURCE_DATE_EPOCH, or SOURCE_DIR's last commit); ExpectedReturnCodes
 against the installer's table that EXIT_CODE_PRINTER prints (every code with
 a response, once, nothing else, with a value of the schema's list); the
 Apps entry's names against APPS_ENTRY_HEADER. Prints one line per fault and
@@ -24,6 +27,7 @@ import re
 import struct
 import subprocess
 import sys
+import time
 
 import yaml
 
@@ -63,16 +67,16 @@ def Load(directory, name, kind):
     path = os.path.join(directory, name)
     with open(path, encoding="utf-8") as file:
         text = file.read()
-    Expect(text.startswith("# yaml-language-server: $schema=https://aka.ms/winget-manifest.%s.1.6.0"
-                           ".schema.json\n" % kind), "%s: no schema line of 1.6.0 %s" % (name, kind))
+    Expect(text.startswith("# yaml-language-server: $schema=https://aka.ms/winget-manifest.%s.1.10.0"
+                           ".schema.json\n" % kind), "%s: no schema line of 1.10.0 %s" % (name, kind))
     document = yaml.safe_load(text)
     Expect(document.get("ManifestType") == kind, "%s: ManifestType is not %s" % (name, kind))
-    Expect(document.get("ManifestVersion") == "1.6.0", "%s: ManifestVersion is not 1.6.0" % name)
+    Expect(document.get("ManifestVersion") == "1.10.0", "%s: ManifestVersion is not 1.10.0" % name)
     return document
 
 
 def main():
-    deploy, installerPath, printer, header = sys.argv[1:5]
+    deploy, installerPath, printer, header, source = sys.argv[1:6]
     with open(installerPath, "rb") as file:
         image = file.read()
     with open(header, encoding="utf-8") as file:
@@ -100,8 +104,7 @@ def main():
 
     fixed = {
         "InstallerType": "exe",
-        "Scope": "user",
-        "ElevationRequirement": "elevationProhibited",
+        "InstallerLocale": "zh-CN",
         "UpgradeBehavior": "install",
         "InstallerSwitches": {"Silent": "/S", "SilentWithProgress": "/S",
                               "InstallLocation": "/D=<INSTALLPATH>", "Log": '/LOG="<LOGPATH>"'},
@@ -110,9 +113,35 @@ def main():
         Expect(installer.get(field) == value,
                "installer: %s is %r, not %r" % (field, installer.get(field), value))
 
+    def Literal(name, wide=""):
+        found = re.search(r'\b%s\[\]\s*=\s*%s"([^"]*)"' % (name, wide), headerText)
+        return found.group(1) if found else None
+    keyName = (Literal("kAppsEntryKey", "L") or "").rsplit("\\\\", 1)[-1]
+
+    # Each scope's switch, elevation and default location (the folders of
+    # app/DefaultInstallationDirectory.h: %LOCALAPPDATA%\Programs and the
+    # 32-bit Program Files folder, the product folder Norvane below).
+    scopes = {
+        "user": ("/CURRENTUSER", "elevationProhibited", "%LOCALAPPDATA%\\Programs\\Norvane"),
+        "machine": ("/ALLUSERS", "elevationRequired", "%ProgramFiles(x86)%\\Norvane"),
+    }
     installers = installer.get("Installers") or []
-    Expect(len(installers) == 1, "installer: %d installers, not 1" % len(installers))
+    Expect([entry.get("Scope") for entry in installers] == ["user", "machine"],
+           "installer: the entries' scopes are %r, not user and machine" % (
+               [entry.get("Scope") for entry in installers]))
     for entry in installers:
+        scope = entry.get("Scope")
+        switch, elevation, location = scopes.get(scope, (None, None, None))
+        Expect(entry.get("InstallerSwitches") == {"Custom": switch},
+               "installer %s: InstallerSwitches %r" % (scope, entry.get("InstallerSwitches")))
+        Expect(entry.get("ElevationRequirement") == elevation,
+               "installer %s: ElevationRequirement %r" % (scope, entry.get("ElevationRequirement")))
+        Expect(entry.get("ProductCode") == keyName,
+               "installer %s: ProductCode %r, not the key %r" % (scope, entry.get("ProductCode"),
+                                                                 keyName))
+        Expect(entry.get("InstallationMetadata") == {"DefaultInstallLocation": location},
+               "installer %s: InstallationMetadata %r" % (scope, entry.get("InstallationMetadata")))
+
         Expect(entry.get("Architecture") == "x86", "installer: Architecture is not x86")
         Expect(re.match(r"^[Hh][Tt][Tt][Pp][Ss]?://.+$", str(entry.get("InstallerUrl"))),
                "installer: InstallerUrl is no http(s) URL")
@@ -130,17 +159,22 @@ def main():
            "the table maps a code twice, or maps success")
     Expect(len(wanted) >= 5, "the table's installer codes with a response: %d" % len(wanted))
 
-    def Literal(name, wide=""):
-        found = re.search(r'\b%s\[\]\s*=\s*%s"([^"]*)"' % (name, wide), headerText)
-        return found.group(1) if found else None
     apps = {"DisplayName": Literal("kAppsEntryDisplayName"),
-            "Publisher": Literal("kAppsEntryPublisher"), "DisplayVersion": version,
-            "ProductCode": (Literal("kAppsEntryKey", "L") or "").rsplit("\\\\", 1)[-1]}
+            "Publisher": Literal("kAppsEntryPublisher"), "ProductCode": keyName}
     Expect(installer.get("AppsAndFeaturesEntries") == [apps],
            "installer: AppsAndFeaturesEntries %r, not %r" % (
                installer.get("AppsAndFeaturesEntries"), [apps]))
     Expect(apps["ProductCode"] == "Norvane" and apps["DisplayName"] == "Norvane",
            "the Apps entry's key or name moved: %r" % apps)
+
+    epoch = os.environ.get("SOURCE_DATE_EPOCH") or subprocess.run(
+        ["git", "-C", source, "log", "-1", "--format=%ct", "HEAD"], stdout=subprocess.PIPE,
+        stderr=subprocess.DEVNULL, check=False).stdout.decode().strip()
+    released = time.strftime("%Y-%m-%d", time.gmtime(int(epoch))) if epoch else None
+    # YAML reads an unquoted date as a date.
+    Expect(str(installer.get("ReleaseDate")) == str(released),
+           "installer: ReleaseDate %r, not the source's date %r" % (
+               installer.get("ReleaseDate"), released))
 
     for fault in faults:
         print("check-package-manifest: " + fault)

@@ -137,7 +137,7 @@ check_signed() {
     fi
   done
   if ! python3 "$root/tests/tools/manifest/check-package-manifest.py" "$work/$name/deploy" \
-    "$signed" "$printer" "$root/installation/AppsEntry.h" >"$work/$name.manifest" 2>&1; then
+    "$signed" "$printer" "$root/installation/AppsEntry.h" "$root" >"$work/$name.manifest" 2>&1; then
     failcase "$name" "the package manifest does not describe the signed file: $(head -n 3 "$work/$name.manifest" | tr '\n' ' ')"
     return
   fi
