@@ -95,8 +95,9 @@ namespace {
 
 // A place whose folder could not be opened: kGone when that folder is gone.
 TreeRemoval WithoutFolder(const LinkFreePlace& place) {
-  return OpenAt(place, FILE_READ_ATTRIBUTES).outcome == BelowFolder::kMissing ? TreeRemoval::kGone
-                                                                             : TreeRemoval::kStands;
+  return OpenAt(place, FILE_READ_ATTRIBUTES).outcome == BelowFolder::kMissing
+             ? TreeRemoval::kGone
+             : TreeRemoval::kStands;
 }
 
 }  // namespace
@@ -134,5 +135,5 @@ TreeRemoval RenameAt(const LinkFreePlace& place, const std::wstring& target) {
       break;
   }
   return RenameOpenedObject(opened.handle.Get(), ExtendedPathForm(target)) ? TreeRemoval::kGone
-                                                                          : TreeRemoval::kStands;
+                                                                           : TreeRemoval::kStands;
 }
