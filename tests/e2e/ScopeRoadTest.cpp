@@ -43,13 +43,18 @@ bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// The message box of any process whose caption is "信息" and whose text is
-// `text`; null at the deadline.
-HWND WaitForBoxWithText(const std::wstring& text, DWORD waitMilliseconds = 20000) {
+// "信息", the installer's caption, and "Norvane卸载", the uninstaller's.
+constexpr wchar_t kInstallerCaption[] = L"\x4FE1\x606F";
+constexpr wchar_t kUninstallerCaption[] = L"Norvane\x5378\x8F7D";
+
+// The message box of any process with that caption and `text`; null at the
+// deadline.
+HWND WaitForBoxWithText(const wchar_t* caption, const std::wstring& text,
+                        DWORD waitMilliseconds = 20000) {
   const DWORD start = GetTickCount();
   do {
-    for (HWND box = FindWindowExW(nullptr, nullptr, L"#32770", L"\x4FE1\x606F"); box != nullptr;
-         box = FindWindowExW(nullptr, box, L"#32770", L"\x4FE1\x606F")) {
+    for (HWND box = FindWindowExW(nullptr, nullptr, L"#32770", caption); box != nullptr;
+         box = FindWindowExW(nullptr, box, L"#32770", caption)) {
       for (HWND child = FindWindowExW(box, nullptr, L"Static", nullptr); child != nullptr;
            child = FindWindowExW(box, child, L"Static", nullptr)) {
         wchar_t shown[512] = {};
@@ -145,7 +150,8 @@ TEST_F(ScopeRoad, AMachineAndAUserInstallationStandSideBySide) {
   EXPECT_EQ(AppsEntryTextOf(L"Norvane", L"QuietUninstallString", HKEY_LOCAL_MACHINE),
             L"\"" + MachineProduct() + L"\\Uninstall.exe\" /S");
   EXPECT_EQ(AppsEntryNumberOf(L"Norvane", L"Language", HKEY_LOCAL_MACHINE), 2052u);
-  EXPECT_EQ(AppsEntryTextOf(L"Norvane", L"InstallDate", HKEY_LOCAL_MACHINE).value_or(L"").size(), 8u);
+  EXPECT_EQ(AppsEntryTextOf(L"Norvane", L"InstallDate", HKEY_LOCAL_MACHINE).value_or(L"").size(),
+            8u);
   EXPECT_EQ(ReadShortcutFile(MachineShortcut()),
             ProductShortcut(MachineProduct().substr(0, MachineProduct().rfind(L'\\'))));
   EXPECT_EQ(AppsEntryTextOf(L"Norvane", L"InstallLocation", HKEY_CURRENT_USER), UserProduct());
@@ -155,11 +161,34 @@ TEST_F(ScopeRoad, AMachineAndAUserInstallationStandSideBySide) {
 
   // Without an administrator the machine installation's uninstaller
   // removes nothing.
-  const std::wstring machineQuiet = *AppsEntryTextOf(L"Norvane", L"QuietUninstallString", HKEY_LOCAL_MACHINE);
+  const std::wstring machineQuiet =
+      *AppsEntryTextOf(L"Norvane", L"QuietUninstallString", HKEY_LOCAL_MACHINE);
   const e2e::WatchedRun refused = RunCommand(machineQuiet, kNotAdministratorSwitch);
   EXPECT_EQ(refused.exitCode, static_cast<DWORD>(kUninstallElevationRequired));
   EXPECT_TRUE(Exists(MachineProduct() + L"\\Norvane.exe"));
   EXPECT_FALSE(AppsEntryKeyNames(HKEY_LOCAL_MACHINE).empty());
+  // Through its boxes it asks for elevation ("runas"); the copy Wine starts
+  // is still none under the switch and says so; the first one ends with its
+  // code.
+  {
+    e2e::InstallerDriver uninstaller;
+    const e2e::Launch launch{L"", Wide(scratch->Path()), Environment(kNotAdministratorSwitch)};
+    ASSERT_TRUE(uninstaller.StartCommandLine(
+        *AppsEntryTextOf(L"Norvane", L"UninstallString", HKEY_LOCAL_MACHINE), launch));
+    // "卸载为所有用户安装的 Norvane 需要管理员权限，未删除任何文件。"
+    const HWND box =
+        WaitForBoxWithText(kUninstallerCaption,
+                           L"\x5378\x8F7D\x4E3A\x6240\x6709\x7528\x6237\x5B89\x88C5\x7684 Norvane "
+                           L"\x9700\x8981\x7BA1\x7406\x5458\x6743\x9650\xFF0C\x672A\x5220\x9664"
+                           L"\x4EFB\x4F55\x6587\x4EF6\x3002");
+    ASSERT_NE(box, nullptr);
+    DWORD boxProcess = 0;
+    GetWindowThreadProcessId(box, &boxProcess);
+    EXPECT_NE(boxProcess, uninstaller.ProcessId()) << "the box is the elevated copy's";
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(uninstaller.WaitForExit(), static_cast<DWORD>(kUninstallElevationRequired));
+  }
+  EXPECT_TRUE(Exists(MachineProduct() + L"\\Norvane.exe"));
 
   const e2e::WatchedRun machineRemoved = RunCommand(machineQuiet);
   EXPECT_EQ(machineRemoved.exitCode, static_cast<DWORD>(kUninstallDone));
@@ -229,6 +258,7 @@ TEST_F(ScopeRoad, TheWindowRoadAsksForAnAdministrator) {
   ASSERT_TRUE(driver.StartCommandLine(L"\"" + SetupExecutablePath() + L"\" /ALLUSERS", launch));
   // "为所有用户安装 Norvane 需要管理员权限，未安装任何内容。"
   const HWND box = WaitForBoxWithText(
+      kInstallerCaption,
       L"\x4E3A\x6240\x6709\x7528\x6237\x5B89\x88C5 Norvane \x9700\x8981\x7BA1\x7406\x5458\x6743"
       L"\x9650\xFF0C\x672A\x5B89\x88C5\x4EFB\x4F55\x5185\x5BB9\x3002");
   ASSERT_NE(box, nullptr);
