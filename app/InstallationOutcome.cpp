@@ -22,7 +22,8 @@ bool SettleInstallation(std::int32_t extractionAnswer, const AnsiText& directory
     kept = false;
   }
   if (!kept) {
-    if (UndoExtraction(record, UndoPausePoints()) && record.journal != nullptr)
+    record.undoNotWhole = !UndoExtraction(record, UndoPausePoints());
+    if (!record.undoNotWhole && record.journal != nullptr)
       record.journal->Ended();
     return false;
   }

@@ -128,9 +128,13 @@ void LogSettlement(RunLog& log, std::int32_t answer, bool kept, const AnsiText& 
                WindowsErrorText(record.failureError));
       LogLinkMet(log, record);
     }
-    log.Line(record.journalFailed
-                 ? "undo: nothing to undo, nothing was unpacked"
-                 : "undo: the created files and folders removed, the replaced files put back");
+    if (record.journalFailed)
+      log.Line("undo: nothing to undo, nothing was unpacked");
+    else if (record.undoNotWhole)
+      log.Line("undo: not whole: what could not be removed or put back stays, named by the "
+               "journal for the next installation");
+    else
+      log.Line("undo: the created files and folders removed, the replaced files put back");
   }
   log.Flush();
 }

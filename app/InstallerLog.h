@@ -64,7 +64,8 @@ void LogUnpacking(RunLog& log, std::int32_t answer, const ExtractionRecord& reco
 // failed in <the product folder> (...): <the Windows error>", the error
 // SettleInstallation noted in the record, and the undo; any other answer,
 // the undo alone, which for a record whose journal could not be started is
-// "undo: nothing to undo, nothing was unpacked".
+// "undo: nothing to undo, nothing was unpacked", and for one whose undo was
+// not whole (record.undoNotWhole) "undo: not whole: ...".
 void LogSettlement(RunLog& log, std::int32_t answer, bool kept, const AnsiText& directory,
                    const ExtractionRecord& record);
 

@@ -85,6 +85,9 @@ struct ExtractionRecord {
   // The journal asked for could not be started, so nothing was unpacked
   // and there is nothing to undo.
   bool journalFailed = false;
+  // An undo of this record could not do every step (UndoExtraction answered
+  // false; set by its caller): what it could not remove or put back stays.
+  bool undoNotWhole = false;
   // The tag of this run's moved-aside suffix (MovedAsideSuffix); 0: one is
   // drawn when the first file is moved aside and kept here. A run with a
   // journal draws it when the journal starts (MovedAside.h's DrawAsideTag).

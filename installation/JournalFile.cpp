@@ -218,8 +218,8 @@ AnsiText FormatJournal(const Journal& journal) {
 std::optional<Journal> ParseJournal(std::string_view text) {
   const std::optional<std::string_view> header = TakeLine(text);
   const std::optional<std::string_view> product = TakeLine(text);
-  if (!header || (*header != kHeader && *header != kSecondFormHeader &&
-                  *header != kFirstFormHeader) ||
+  if (!header ||
+      (*header != kHeader && *header != kSecondFormHeader && *header != kFirstFormHeader) ||
       !product || product->empty() || (*product)[0] != kProductTag || PathOf(*product).empty())
     return std::nullopt;
   Journal journal;

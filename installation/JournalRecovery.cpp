@@ -64,10 +64,9 @@ void RecoverMovesByTag(Journal& journal) {
       const std::uint32_t attempt = SuffixTag(name) - journal.asideTag;
       AnsiText aside;
       AnsiText path;
-      if (attempt >= kMovedAsideNamesTried ||
-          !WideToGbkExact(folder + L'\\' + child.name, aside) ||
-          !WideToGbkExact(folder + L'\\' + child.name.substr(0, name.size() - kMovedAsideSuffixLength),
-                          path) ||
+      if (attempt >= kMovedAsideNamesTried || !WideToGbkExact(folder + L'\\' + child.name, aside) ||
+          !WideToGbkExact(
+              folder + L'\\' + child.name.substr(0, name.size() - kMovedAsideSuffixLength), path) ||
           attemptOf(path) != attempt || named(aside))
         continue;
       (isFolder ? journal.foldersMovedAside : journal.movedAside).push_back({path, aside});

@@ -10,10 +10,9 @@ namespace {
 // The final path of what path names, a folder or a file; empty when it
 // cannot be opened.
 std::wstring FinalPathOfPath(const std::wstring& path) {
-  const UniqueHandle object(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                        nullptr));
+  const UniqueHandle object(CreateFileW(
+      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   return object ? FinalPathOf(object.Get()) : std::wstring();
 }
 

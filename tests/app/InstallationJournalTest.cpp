@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/InstallationOutcome.h"
 #include "app/InstalledProduct.h"
 #include "archive/ExtractionRecord.h"
 #include "installation/JournalFile.h"
@@ -88,12 +89,12 @@ bool WriteJournalText(const std::wstring& path, const std::string& text) {
 TEST(InstallationJournal, AKilledRunIsTakenOverAndUndoneWhereverItStopped) {
   struct Case {
     const char* name;
-    std::string lines;      // after the header; "@" stands for the product folder
-    bool renamed;           // a.dll's original is at its moved-aside name
-    bool newFileWritten;    // the run's own a.dll is there
-    bool binMovedWhole;     // bin's tree is at its moved-aside name, a new bin made
-    std::size_t replaced;   // files taken over as replaced
-    std::size_t folders;    // folders moved aside taken over
+    std::string lines;     // after the header; "@" stands for the product folder
+    bool renamed;          // a.dll's original is at its moved-aside name
+    bool newFileWritten;   // the run's own a.dll is there
+    bool binMovedWhole;    // bin's tree is at its moved-aside name, a new bin made
+    std::size_t replaced;  // files taken over as replaced
+    std::size_t folders;   // folders moved aside taken over
   };
   const std::string aside = MovedAsideSuffix(kKilledTag);
   const Case cases[] = {
@@ -102,8 +103,8 @@ TEST(InstallationJournal, AKilledRunIsTakenOverAndUndoneWhereverItStopped) {
       {"its journal line written, not yet renamed", "M " + aside + " @a.dll\r\n", false, false,
        false, 0, 0},
       {"every line after the header lost", "", true, true, true, 1, 1},
-      {"a folder moved whole, its new folder's line lost", "R " + aside + " @bin\r\n", false,
-       false, true, 0, 1},
+      {"a folder moved whole, its new folder's line lost", "R " + aside + " @bin\r\n", false, false,
+       true, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,10 +117,10 @@ TEST(InstallationJournal, AKilledRunIsTakenOverAndUndoneWhereverItStopped) {
     if (c.newFileWritten) {
       ASSERT_TRUE(WriteWholeFile(product + "a.dll", "the killed run's, cut"));
     }
-    ASSERT_TRUE(CreateDirectoryA((product + (c.binMovedWhole ? "bin" + aside : "bin")).c_str(),
-                                 nullptr));
     ASSERT_TRUE(
-        WriteWholeFile(product + (c.binMovedWhole ? "bin" + aside : "bin") + "\\x.dll", "x original"));
+        CreateDirectoryA((product + (c.binMovedWhole ? "bin" + aside : "bin")).c_str(), nullptr));
+    ASSERT_TRUE(WriteWholeFile(product + (c.binMovedWhole ? "bin" + aside : "bin") + "\\x.dll",
+                               "x original"));
     if (c.binMovedWhole) {
       ASSERT_TRUE(CreateDirectoryA((product + "bin").c_str(), nullptr));
     }
@@ -207,6 +208,24 @@ TEST(InstallationJournal, AJournalThatCannotBeReadIsSetAside) {
     record.journal->Ended();
     EXPECT_TRUE(DeleteFileA(aside.c_str()));
   }
+}
+
+// A failed installation whose undo could not put everything back (here an
+// original that is gone) keeps its journal, for the next installation to
+// take over, and says so in its record.
+TEST(InstallationJournal, AnUndoThatIsNotWholeKeepsTheJournal) {
+  ScratchDirectory scratch{"journal-kept-case"};
+  const std::string directory = scratch / "dest";
+  const AnsiText product = InstalledProductFolder(directory);
+  ASSERT_TRUE(CreateDirectoryA(directory.c_str(), nullptr));
+  ExtractionRecord record;
+  ASSERT_TRUE(StartInstallationJournal(directory, record));
+  record.replacedFiles.push_back({product + "a.dll", product + "a.dll" + MovedAsideSuffix(1)});
+  EXPECT_FALSE(SettleInstallation(0, directory, record));
+  EXPECT_TRUE(record.undoNotWhole);
+  const std::wstring path = JournalPathFor(InstallationJournalFolder(), product);
+  EXPECT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+  record.journal->Ended();
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ struct Outcomes {
   bool running = false;            // the product runs from the directory
   std::uint32_t failureError = 0;  // what the extraction notes in the record
   bool registered = true;          // the registration after a completed walk
+  bool journalFailed = false;      // no journal could be started: nothing extracted
+  bool undoWhole = true;           // the undo of a failed run did every step
 };
 
 Outcomes outcomes;
@@ -60,6 +62,9 @@ std::int32_t FakeExtract(const AnsiText& archivePath, const AnsiText& directory,
                          ExtractionRecord& record) {
   calls +=
       "extract " + archivePath + " " + directory + (StillOpen(heldCopy) ? "" : " unheld") + ";";
+  record.journalFailed = outcomes.journalFailed;
+  if (outcomes.journalFailed)
+    return 0;
   record.createdFiles.push_back(directory + "\\x");
   record.failureError = outcomes.failureError;
   return outcomes.extraction;
@@ -74,8 +79,10 @@ bool FakeSettle(std::int32_t answer, const AnsiText& directory, ExtractionRecord
   calls += ";";
   if (answer == 1 && !outcomes.registered) {
     record.failureError = ERROR_DISK_FULL;
+    record.undoNotWhole = !outcomes.undoWhole;
     return false;
   }
+  record.undoNotWhole = answer != 1 && !outcomes.undoWhole;
   return answer == 1;
 }
 
@@ -226,6 +233,16 @@ TEST(UnattendedInstall, LogsEachStepThatRan) {
         "registration: failed in D:\\n\\Norvane\\ (Uninstall.exe, Uninstall.dat or the Apps "
         "entry): Windows error 112",
         "undo: the created files and folders removed, the replaced files put back"}},
+      {{.extraction = 0, .journalFailed = true},
+       {"directory: D:\\n", "product folder: D:\\n\\Norvane\\",
+        "archive copy: T:\\Norvane.zip: written and checked",
+        "unpacking: not started, the journal could not be started",
+        "undo: nothing to undo, nothing was unpacked"}},
+      {{.extraction = 0, .undoWhole = false},
+       {"directory: D:\\n", "product folder: D:\\n\\Norvane\\",
+        "archive copy: T:\\Norvane.zip: written and checked", "unpacking: failed (answer 0)",
+        "files created: 1, replaced: 0; folders created: 0",
+        "undo: not whole: what could not be removed or put back stays"}},
   };
   const ScratchDirectory scratch("unattended_log_scratch");
   ASSERT_TRUE(PathExists(scratch.Path()));

@@ -183,6 +183,19 @@ class KilledInstallation : public testing::Test {
     return child.exitCode;
   }
 
+  // The next installation ends with 0 and the product's tree, no
+  // moved-aside copy and no journal left; the uninstaller then leaves
+  // nothing.
+  void ExpectTheNextInstallationAndTheUninstallerToLeaveNothing() {
+    ASSERT_EQ(Install(), 0u);
+    ExpectProductIn(Directory());
+    EXPECT_EQ(MovedAsideNames(Directory()), std::vector<std::string>{});
+    EXPECT_FALSE(JournalExists()) << "the journal stayed";
+    EXPECT_EQ(Uninstall(), 0u);
+    EXPECT_FALSE(PathExists(Directory())) << SnapshotTree(Directory()).size() << " entries left";
+    ASSERT_TRUE(RemoveTree(Directory()));
+  }
+
   std::unique_ptr<ScratchDirectory> scratch;
 };
 
@@ -232,14 +245,7 @@ TEST_F(KilledInstallation, TheNextInstallationCompletesAndTheUninstallerLeavesNo
       ASSERT_TRUE(RemoveDirectoryA(At(kLateFile).c_str()));
     }
 
-    ASSERT_EQ(Install(), 0u);
-    ExpectProductIn(Directory());
-    EXPECT_EQ(MovedAsideNames(Directory()), std::vector<std::string>{});
-    EXPECT_FALSE(JournalExists()) << "the journal stayed";
-
-    EXPECT_EQ(Uninstall(), 0u);
-    EXPECT_FALSE(PathExists(Directory())) << SnapshotTree(Directory()).size() << " entries left";
-    ASSERT_TRUE(RemoveTree(Directory()));
+    ExpectTheNextInstallationAndTheUninstallerToLeaveNothing();
   }
 }
 
@@ -289,13 +295,7 @@ TEST_F(KilledInstallation, EveryOriginalComesBackWhereverTheKilledRunStopped) {
       EXPECT_FALSE(JournalExists()) << "the journal stayed";
       ASSERT_TRUE(RemoveDirectoryA(At(kLateFile).c_str()));
     }
-    ASSERT_EQ(Install(), 0u);
-    ExpectProductIn(Directory());
-    EXPECT_EQ(MovedAsideNames(Directory()), std::vector<std::string>{});
-    EXPECT_FALSE(JournalExists()) << "the journal stayed";
-    EXPECT_EQ(Uninstall(), 0u);
-    EXPECT_FALSE(PathExists(Directory())) << SnapshotTree(Directory()).size() << " entries left";
-    ASSERT_TRUE(RemoveTree(Directory()));
+    ExpectTheNextInstallationAndTheUninstallerToLeaveNothing();
   }
 }
 

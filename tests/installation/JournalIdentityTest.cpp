@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/FileTree.h"
+#include "tests/support/UnixLink.h"
 #include "text/TextConversion.h"
 
 namespace {
@@ -44,8 +45,8 @@ TEST_F(JournalIdentityTest, EverySpellingOfAFolderNamesOneJournal) {
   EXPECT_EQ(path.substr(path.size() - 8), L".journal");
   EXPECT_EQ(JournalPathFor(kJournals + L"\\", Long() + "\\Norvane\\"), path);
   for (const std::string& spelling :
-       {shortForm + "\\Norvane\\", Upper(Long()) + "\\NORVANE\\", "\\\\?\\" + Long() + "\\Norvane\\",
-        "\\\\?\\" + shortForm + "\\norvane\\"}) {
+       {shortForm + "\\Norvane\\", Upper(Long()) + "\\NORVANE\\",
+        "\\\\?\\" + Long() + "\\Norvane\\", "\\\\?\\" + shortForm + "\\norvane\\"}) {
     EXPECT_EQ(JournalPathFor(kJournals, spelling), path) << spelling;
   }
   // A folder that does not exist yet, below one spelled two ways.
@@ -83,7 +84,31 @@ TEST_F(JournalIdentityTest, AKilledRunsPathsAreReadInThisRunsSpelling) {
   expected.movesNotMade = {product + "b.dll"};
   EXPECT_EQ(RespelledFor(killed, product), expected);
   EXPECT_EQ(RespelledFor(expected, product), expected);
+}
 
+// A killed run that reached this folder through a link: its parents are
+// taken as this run's parents at the same depth only where both resolve to
+// the same place; a folder that resolves elsewhere is dropped, nothing this
+// run could remove as its own.
+TEST_F(JournalIdentityTest, AParentThatResolvesElsewhereIsDropped) {
+  const std::string real = scratch / "c";
+  const std::string linked = scratch / "a";
+  for (const std::string& folder : {real, real + "\\b", real + "\\b\\Norvane", linked})
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
+  // a\b is a link to c\b.
+  const ScopedUnixLink link(UnixPathOf(GbkToWideString(real + "\\b")),
+                            UnixPathOf(GbkToWideString(linked + "\\b")),
+                            GbkToWideString(linked + "\\b"));
+  ASSERT_TRUE(link.Made());
+  Journal killed;
+  killed.productFolder = linked + "\\b\\Norvane\\";
+  killed.folders = {linked, linked + "\\b", linked + "\\b\\Norvane"};
+  const AnsiText product = real + "\\b\\Norvane\\";
+  ASSERT_TRUE(IsJournalOf(killed, product));
+  Journal expected;
+  expected.productFolder = product;
+  expected.folders = {real + "\\b", real + "\\b\\Norvane"};
+  EXPECT_EQ(RespelledFor(killed, product), expected);
 }
 
 }  // namespace

@@ -31,22 +31,21 @@ TEST(JournalRecovery, FindsEachMoveOfTheRunAtItsAttemptAndNothingElse) {
   const auto aside = [&](const std::string& relative, std::uint32_t attempt) {
     return at(relative) + MovedAsideSuffix(kTag + attempt);
   };
-  for (const std::string& folder :
-       {scratch / "Norvane", at("sub"), at("bin"), aside("bin", 0)})
+  for (const std::string& folder : {scratch / "Norvane", at("sub"), at("bin"), aside("bin", 0)})
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
   // "资源": a GBK folder moved whole at its second attempt.
   const std::string resources = "\xD7\xCA\xD4\xB4";
   ASSERT_TRUE(CreateDirectoryA(aside(resources, 1).c_str(), nullptr));
   for (const std::string& file : {
-           aside("a.dll", 0),          // the run's, no N line: attempt 0
-           aside("b.dll", 0),          // the user's: the run's move found it taken
-           aside("b.dll", 1),          // the run's, after one N line
-           aside("c.dll", 1),          // the user's: no N line, so attempt 0 was made
-           aside("sub\\d.dll", 0),     // the run's, below
+           aside("a.dll", 0),       // the run's, no N line: attempt 0
+           aside("b.dll", 0),       // the user's: the run's move found it taken
+           aside("b.dll", 1),       // the run's, after one N line
+           aside("c.dll", 1),       // the user's: no N line, so attempt 0 was made
+           aside("sub\\d.dll", 0),  // the run's, below
            aside("bin", 0) + "\\x.dll" + MovedAsideSuffix(kTag),  // inside a moved tree
            at("e.dll") + MovedAsideSuffix(kTag + 16),             // beyond the tries
            at("f.dll") + MovedAsideSuffix(0x0badf00d),            // another run's
-           aside("g.dll", 0),          // named by its M line already
+           aside("g.dll", 0),                                     // named by its M line already
        })
     ASSERT_TRUE(WriteWholeFile(file, "content")) << file;
 
@@ -60,11 +59,10 @@ TEST(JournalRecovery, FindsEachMoveOfTheRunAtItsAttemptAndNothingElse) {
   const Journal before = untagged;
 
   RecoverMovesByTag(journal);
-  EXPECT_EQ(Sorted(journal.movedAside),
-            Sorted({{at("g.dll"), aside("g.dll", 0)},
-                    {at("a.dll"), aside("a.dll", 0)},
-                    {at("b.dll"), aside("b.dll", 1)},
-                    {at("sub\\d.dll"), aside("sub\\d.dll", 0)}}));
+  EXPECT_EQ(Sorted(journal.movedAside), Sorted({{at("g.dll"), aside("g.dll", 0)},
+                                                {at("a.dll"), aside("a.dll", 0)},
+                                                {at("b.dll"), aside("b.dll", 1)},
+                                                {at("sub\\d.dll"), aside("sub\\d.dll", 0)}}));
   EXPECT_EQ(Sorted(journal.foldersMovedAside),
             Sorted({{at("bin"), aside("bin", 0)}, {at(resources), aside(resources, 1)}}));
   EXPECT_TRUE(journal.folders.empty());
