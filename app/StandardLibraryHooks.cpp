@@ -58,6 +58,10 @@ void __throw_runtime_error(const char*) {
 void __throw_range_error(const char*) {
   abort();
 }
+// An empty std::function called (win/TreeRemoval.h takes one).
+void __throw_bad_function_call() {
+  abort();
+}
 void __throw_overflow_error(const char*) {
   abort();
 }
