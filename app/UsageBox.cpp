@@ -146,7 +146,10 @@ std::wstring UsageText(const InstallerOptions& options) {
     text += GbkToWideString(note) + L"\r\n";
   text += L"\r\n" + GbkToWideString(kExitCodesHead) + L"\r\n";
   for (const ExitCodeEntry& entry : kSetupExitCodes) {
-    text += std::to_wstring(entry.value);
+    // The digits widened as they are (std::to_wstring would bring in the C
+    // library's wide printf).
+    const std::string digits = std::to_string(entry.value);
+    text.append(digits.begin(), digits.end());
     if (const char* words = UsageWordsOfExitCode(entry.value))
       text += L"\t" + GbkToWideString(words);
     text += L"\r\n";
