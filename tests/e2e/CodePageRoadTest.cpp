@@ -136,6 +136,10 @@ class CodePageRoad : public testing::Test {
     ASSERT_FALSE(ExpectedTree().empty()) << "the product archive cannot be read";
     ASSERT_FALSE(DesktopDirectory().empty());
     DeleteFileW(ShortcutPath().c_str());
+    // The prefix is shared: an installation another test left standing
+    // keeps an entry of its own, which the uninstaller here would rightly
+    // promote to the main key once this case's entry goes.
+    DeleteAppsEntry();
   }
   void TearDown() override {
     DeleteFileW(ShortcutPath().c_str());
