@@ -18,6 +18,7 @@
 #include "tests/support/UnixLink.h"
 #include "text/MovedAsideName.h"
 #include "text/TextConversion.h"
+#include "win/LinkFreeFolder.h"
 #include "win/UniqueHandle.h"
 #include "tests/support/ZipFixture.h"
 
@@ -849,6 +850,112 @@ TEST_F(ExtractionRecordTest, AProductFileOrALeftoverThatIsALinkIsNeverMovedOrDel
   EXPECT_EQ(LeftoverBehindLink(record), leftover);
   EXPECT_EQ(CommitExtraction(record), std::vector<std::string>{leftover});
   EXPECT_EQ(ContentOf(users), "the user's own, outside");
+}
+
+// A folder the record names that is a link by the time the undo comes: the
+// moved-aside name of a folder moved whole, a folder above it below the top
+// folder, or a created folder (the top folder itself among them). The undo
+// leaves the link; the folder it leads to (the user's, outside the product
+// folder or inside it) is neither renamed into the product folder or
+// anywhere nor removed, and stays byte for byte. A folder that could not go
+// back makes the undo not whole.
+TEST_F(ExtractionRecordTest, AnUndoNeverRenamesOrRemovesAFolderThroughALink) {
+  const std::string aside = MovedAsideSuffix(0x0badf00d);
+  const std::string product = At("Norvane");
+  const std::string outside = scratch / "users";
+  struct Case {
+    const char* name;
+    std::string users;                     // the user's folder the link leads to
+    std::vector<std::string> usersFiles;   // relative to users; "\" last: an empty folder
+    std::string link;                      // relative to the destination
+    std::vector<std::string> created;      // the record's createdFolders, relative
+    std::vector<ReplacedFolder> replaced;  // the record's replacedFolders, relative
+    std::vector<std::string> made;         // the folders that stand, relative, made first
+    std::optional<bool> whole;             // the undo's answer, where it is fixed
+    std::vector<std::string> besideLink;   // the names in the link's folder afterwards
+  };
+  const Case cases[] = {
+      {"a moved-aside name that leads outside",
+       outside,
+       {"a.txt", "sub\\b.txt"},
+       "Norvane\\bin" + aside,
+       {"Norvane\\bin"},
+       {{"Norvane\\bin", "Norvane\\bin" + aside}},
+       {"Norvane\\bin"},
+       false,
+       {"bin" + aside}},
+      {"a moved-aside name that leads into the product folder",
+       product + "\\data",
+       {"a.txt", "sub\\b.txt"},
+       "Norvane\\bin" + aside,
+       {"Norvane\\bin"},
+       {{"Norvane\\bin", "Norvane\\bin" + aside}},
+       {"Norvane\\bin"},
+       false,
+       {"bin" + aside, "data"}},
+      {"a folder above the moved-aside name",
+       outside,
+       {"bin" + aside + "\\a.txt", "bin" + aside + "\\sub\\b.txt"},
+       "Norvane\\lib",
+       {"Norvane\\lib\\bin"},
+       {{"Norvane\\lib\\bin", "Norvane\\lib\\bin" + aside}},
+       {},
+       false,
+       {"lib"}},
+      {"a created folder", outside, {}, "Norvane\\bin", {"Norvane\\bin"}, {}, {}, {}, {"bin"}},
+      {"a created folder above a created folder",
+       outside,
+       {"bin\\"},
+       "Norvane\\lib",
+       {"Norvane\\lib", "Norvane\\lib\\bin"},
+       {},
+       {},
+       {},
+       {"lib"}},
+      {"the top folder, created", outside, {}, "Norvane", {"Norvane"}, {}, {}, {}, {"Norvane"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(RemoveTree(destination));
+    ASSERT_TRUE(RemoveTree(outside));
+    ASSERT_TRUE(CreateDirectoryA(destination.c_str(), nullptr));
+    if (c.link != "Norvane")
+      ASSERT_TRUE(CreateDirectoryA(product.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(c.users.c_str(), nullptr));
+    for (const std::string& file : c.usersFiles) {
+      const std::string path = c.users + "\\" + file;
+      for (std::size_t slash = path.find('\\', c.users.size() + 1); slash != std::string::npos;
+           slash = path.find('\\', slash + 1))
+        CreateDirectoryA(path.substr(0, slash).c_str(), nullptr);
+      if (file.back() != '\\')
+        ASSERT_TRUE(WriteWholeFile(path, "the user's " + file));
+    }
+    for (const std::string& folder : c.made)
+      ASSERT_TRUE(CreateDirectoryA(At(folder).c_str(), nullptr));
+    const std::string link = At(c.link);
+    const std::size_t slash = link.rfind('\\');
+    const ScopedUnixLink made(
+        UnixPathOf(Wide(c.users)),
+        UnixPathOf(Wide(link.substr(0, slash))) + "/" + link.substr(slash + 1), Wide(link));
+    ASSERT_TRUE(made.Made());
+    ASSERT_TRUE(IsLinkAttributes(AttributesOf(link)));
+    const FileTreeSnapshot usersBefore = SnapshotTree(c.users);
+
+    ExtractionRecord record;
+    record.destination = destination;
+    for (const std::string& folder : c.created)
+      record.createdFolders.push_back(At(folder));
+    for (const ReplacedFolder& folder : c.replaced)
+      record.replacedFolders.push_back({At(folder.path), At(folder.movedAside)});
+    const bool whole = UndoExtraction(record);
+    if (c.whole)
+      EXPECT_EQ(whole, *c.whole);
+    EXPECT_TRUE(IsLinkAttributes(AttributesOf(link)));
+    const DWORD users = AttributesOf(c.users);
+    EXPECT_TRUE(users != INVALID_FILE_ATTRIBUTES && (users & FILE_ATTRIBUTE_DIRECTORY) != 0);
+    EXPECT_EQ(SnapshotTree(c.users), usersBefore);
+    EXPECT_EQ(NamesIn(link.substr(0, slash)), c.besideLink);
+  }
 }
 
 // What came into a tree after it was surveyed is not the product's: a file
