@@ -5,6 +5,7 @@
 // and every static constructor of the program and its static libraries, any
 // of which might load a library by name. The search is narrowed first.
 #include "win/LibrarySearch.h"
+#include "win/StepTrace.h"
 
 // mingw-w64's start-up routine for WIN32 programs: initialises the C
 // runtime, runs the constructors, calls WinMain and exits with its result.
@@ -14,6 +15,8 @@ extern "C" int WinMainCRTStartup();
 // loader calls the entry with whatever stack alignment it has; the start-up
 // routine expects the compiler's.
 extern "C" __attribute__((force_align_arg_pointer)) int NorvaneWindowsEntry() {
+  StartStepTrace();
+  MarkStep("the loader: imports mapped and initialised");
   RestrictLibrarySearch();
   return WinMainCRTStartup();
 }
