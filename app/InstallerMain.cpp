@@ -23,6 +23,7 @@
 #include "text/TextConversion.h"
 #include "win/ElevatedRelaunch.h"
 #include "win/SessionEndGuard.h"
+#include "win/StepTrace.h"
 #include "zipcomponent/ZipComponent.h"
 
 void StartInstallerRuntime() {
@@ -45,6 +46,7 @@ std::int32_t InstallerMain() {
   if (options.logPath && !log.Create(*options.logPath))
     return kSetupBadCommandLine;
   WriteRunStart(log, "Norvane Setup");
+  MarkStep("the command line and the log");
   // A faulty line ends the run before anything is written, with or without
   // /S: a tool learns from the code, the log says which word, and a person
   // who typed it (no /S) sees the usage box naming it rather than a window
@@ -92,8 +94,10 @@ std::int32_t InstallerMain() {
     return exitCode;
   }
   log.Line(std::string("scope: ") + ScopeName(scope));
+  MarkStep("the scope");
   // An earlier uninstallation's finishing copy could not remove itself.
   RemoveStaleUninstallerCopies();
+  MarkStep("stale uninstaller copies");
   if (options.silent) {
     // The run shows no window of its own: the runtime starts without its
     // window machinery (OLE, the common controls, its classes and hidden
@@ -102,18 +106,23 @@ std::int32_t InstallerMain() {
     // fail half-way): nothing at all is done. Without /D= the run follows
     // the scope's earlier installation, or takes the scope's default. No
     // window looks at this thread's queue while it installs: the session's
-    // end is refused from a thread of its own.
+    // end is refused from a thread of its own, whose window is made while
+    // the archive copy is written and stands before the first change.
     InitializeWindowlessRuntime();
+    MarkStep("the windowless runtime");
     std::int32_t exitCode = kSetupBadCommandLine;
     if (!options.directoryInGbk) {
       log.Line("directory: " + Utf8OfGbk(options.directory) + ": not a GBK path");
     } else {
       const AnsiText directory = options.hasDirectory ? DirectoryOfNamedLocation(options.directory)
                                                       : DefaultInstallationDirectory();
-      const SessionEndGuard guard(GbkToWideString(kInstallingReason).c_str());
-      exitCode = RunUnattendedInstall(directory, InstallerUnattendedSteps(), log);
+      SessionEndGuard guard(GbkToWideString(kInstallingReason).c_str(),
+                            SessionEndGuard::Start::kInBackground);
+      exitCode = RunUnattendedInstall(directory, InstallerUnattendedSteps(guard), log);
     }
+    MarkStep("the session end guard ended");
     ShutDownRuntime();
+    MarkStep("the runtime shut down");
     WriteRunEnd(log, exitCode);
     return exitCode;
   }

@@ -4,12 +4,8 @@ namespace {
 
 HRESULT Invoke(IDispatch* object, const wchar_t* member, WORD kind, DISPPARAMS& parameters,
                VARIANT* result) {
-  if (object == nullptr) {
-    return E_POINTER;
-  }
-  LPOLESTR names[] = {const_cast<LPOLESTR>(member)};
   DISPID id = DISPID_UNKNOWN;
-  HRESULT status = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+  HRESULT status = LookUpMember(object, member, id);
   if (FAILED(status)) {
     return status;
   }
@@ -25,6 +21,14 @@ HRESULT Invoke(IDispatch* object, const wchar_t* member, WORD kind, DISPPARAMS& 
 }
 
 }  // namespace
+
+HRESULT LookUpMember(IDispatch* object, const wchar_t* member, DISPID& id) {
+  if (object == nullptr) {
+    return E_POINTER;
+  }
+  LPOLESTR names[] = {const_cast<LPOLESTR>(member)};
+  return object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+}
 
 ComPtr<IDispatch> CreateAutomationObject(const wchar_t* progId) {
   ComPtr<IDispatch> object;

@@ -14,6 +14,10 @@
 // class is not registered or its server cannot be loaded.
 ComPtr<IDispatch> CreateAutomationObject(const wchar_t* progId);
 
+// The member's dispatch identifier (GetIDsOfNames), which the object finds
+// in its type information.
+HRESULT LookUpMember(IDispatch* object, const wchar_t* member, DISPID& id);
+
 // Calls the method with one argument; the method's answer goes to `result`.
 HRESULT CallMethod(IDispatch* object, const wchar_t* member, OwnedVariant& argument,
                    OwnedVariant& result);

@@ -43,22 +43,35 @@ class GuardWindow {
 
 }  // namespace
 
-SessionEndGuard::SessionEndGuard(const wchar_t* reasonText)
+SessionEndGuard::SessionEndGuard(const wchar_t* reasonText, Start start)
     : reason(reasonText), ready(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
   if (!ready)
     return;
   thread = UniqueHandle(CreateThread(nullptr, 0, &SessionEndGuard::Run, this, 0, &threadId));
+  if (start == Start::kStanding)
+    WaitUntilStanding();
+}
+
+SessionEndGuard::~SessionEndGuard() {
+  End();
+  if (thread)
+    WaitForSingleObject(thread.Get(), INFINITE);
+}
+
+void SessionEndGuard::WaitUntilStanding() const {
   if (thread)
     WaitForSingleObject(ready.Get(), INFINITE);
 }
 
-SessionEndGuard::~SessionEndGuard() {
-  if (!thread)
+void SessionEndGuard::End() {
+  if (!thread || ended)
     return;
-  // The thread has its queue (its window's) from before `ready`; without a
-  // window it has ended already.
+  // The thread has its queue (its window's) from before `ready`: a quit
+  // posted earlier would find none and be lost. Without a window it ends
+  // by itself.
+  WaitUntilStanding();
   PostThreadMessageW(threadId, WM_QUIT, 0, 0);
-  WaitForSingleObject(thread.Get(), INFINITE);
+  ended = true;
 }
 
 DWORD WINAPI SessionEndGuard::Run(void* argument) {

@@ -15,17 +15,37 @@
 // among them; a program without any is ended at a logoff without being
 // asked.
 //
-// Once constructed the window stands, or, when the thread or the window
-// cannot be made, nothing does and the session's end is not refused.
-// Destruction destroys the window and waits for the thread's end.
+// Constructed with kStanding, the window stands once the constructor
+// returns, or, when the thread or the window cannot be made, nothing does
+// and the session's end is not refused. With kInBackground the constructor
+// only starts the thread: a program's first window costs its process the
+// display driver's start (under Wine some tens of milliseconds: the X
+// connection, the keyboard's layout, the input method), which the program's
+// own thread can spend on work that changes nothing yet, and
+// WaitUntilStanding comes before its first change. Destruction destroys the
+// window and waits for the thread's end.
 class SessionEndGuard {
  public:
-  explicit SessionEndGuard(const wchar_t* reason);
+  enum class Start {
+    kStanding,      // the constructor returns once the window stands (or cannot)
+    kInBackground,  // the constructor returns at once; WaitUntilStanding waits
+  };
+
+  explicit SessionEndGuard(const wchar_t* reason, Start start = Start::kStanding);
   ~SessionEndGuard();
   SessionEndGuard(const SessionEndGuard&) = delete;
   SessionEndGuard& operator=(const SessionEndGuard&) = delete;
 
-  // The hidden window; null when none could be made.
+  // Returns once the window stands or cannot be made; at once after that.
+  void WaitUntilStanding() const;
+
+  // Has the thread destroy its window and end, so that the session's end is
+  // no longer refused once it has, without waiting for that (the destructor
+  // waits). Only the first call does anything.
+  void End();
+
+  // The hidden window; null when none could be made, or before
+  // WaitUntilStanding.
   HWND Window() const { return window; }
 
  private:
@@ -36,4 +56,5 @@ class SessionEndGuard {
   UniqueHandle thread;  // the window's thread
   DWORD threadId = 0;
   HWND window = nullptr;  // written by the thread before `ready`
+  bool ended = false;     // End has posted the thread's WM_QUIT
 };

@@ -9,6 +9,7 @@
 #include "payload/ArchiveBytes.h"
 #include "runtime/RuntimeServices.h"
 #include "text/TextConversion.h"
+#include "win/StepTrace.h"
 
 namespace {
 
@@ -58,5 +59,6 @@ UniqueHandle HoldCheckedCopy(const AnsiText& path, const std::uint8_t* bytes,
 UniqueHandle WriteHeldArchiveCopy(const AnsiText& path) {
   if (!WriteStoredByteBlockToFile(path, ArchiveBytes))
     return UniqueHandle();
+  MarkStep("the archive copy written");
   return HoldCheckedCopy(path, StoredBytes(ArchiveBytes), ArchiveBytes.length);
 }

@@ -4,6 +4,7 @@
 
 #include "app/steps/InstallerLog.h"
 #include "archive/ExtractionRecord.h"
+#include "win/StepTrace.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ struct InstallationRun {
 };
 
 // A step: the end it stops the run at, or none to go on.
-using Step = std::optional<InstallationEnd> (*)(InstallationRun&);
+using StepRoutine = std::optional<InstallationEnd> (*)(InstallationRun&);
 
 std::optional<InstallationEnd> RefuseDirectory(InstallationRun& run) {
   if (run.typed.empty()) {
@@ -69,6 +70,12 @@ std::optional<InstallationEnd> WriteArchiveCopy(InstallationRun& run) {
   return std::nullopt;
 }
 
+std::optional<InstallationEnd> AwaitRefusal(InstallationRun& run) {
+  if (run.steps.beforeChanges)
+    run.steps.beforeChanges();
+  return std::nullopt;
+}
+
 std::optional<InstallationEnd> StartJournal(InstallationRun& run) {
   if (run.steps.startJournal)
     run.journalStarted = run.steps.startJournal(run.outcome.places, run.record);
@@ -92,17 +99,31 @@ std::optional<InstallationEnd> Settle(InstallationRun& run) {
   return InstallationEnd::kUnpackingFailed;
 }
 
+struct Step {
+  StepRoutine run;
+  const char* traceName;  // its mark in the step trace (win/StepTrace.h)
+};
+
 constexpr Step kSteps[] = {
-    &RefuseDirectory, &TakeLock, &CheckProductRunning, &WriteArchiveCopy, &StartJournal,
-    &Unpack,          &Settle};
+    {&RefuseDirectory, "the directory's places"},
+    {&TakeLock, "the lock"},
+    {&CheckProductRunning, "the running product check"},
+    {&WriteArchiveCopy, "the archive copy checked and held"},
+    {&StartJournal, "the journal started"},
+    {&AwaitRefusal, "the session's end refused"},
+    {&Unpack, "the unpacking"},
+    {&Settle, "the settlement"},
+};
 
 }  // namespace
 
 InstallationOutcome RunInstallation(const AnsiText& typed, const InstallationSteps& steps,
                                     RunLog& log) {
   InstallationRun run{.typed = typed, .steps = steps, .log = log};
-  for (const Step step : kSteps) {
-    if (const std::optional<InstallationEnd> end = step(run)) {
+  for (const Step& step : kSteps) {
+    const std::optional<InstallationEnd> end = step.run(run);
+    MarkStep(step.traceName);
+    if (end) {
       run.outcome.end = *end;
       break;
     }
@@ -114,5 +135,6 @@ bool RunShortcutStep(const InstallationPlaces& places, const InstallationSteps& 
                      RunLog& log) {
   const bool written = steps.createShortcut(places);
   LogShortcut(log, places, written);
+  MarkStep("the shortcut");
   return written;
 }

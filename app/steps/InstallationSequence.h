@@ -38,6 +38,12 @@ struct InstallationSteps {
   // progress page, and refuses the session's end while the holder answered
   // lives (a logoff would stop the process half-way, with nothing undone).
   std::function<std::shared_ptr<void>()> beginWriting;
+  // Right before the run's first change under the directory (the
+  // unpacking; the journal, in the user's application data, only reads
+  // there): returns once the session's end is refused, where what refuses
+  // it was only started before (/S: the guard window's thread, which makes
+  // its window while the archive copy and the journal are written).
+  std::function<void()> beforeChanges;
   // The archive copy's path in the temporary directory.
   std::function<AnsiText()> temporaryArchivePath;
   // Writes the archive copy to path and holds it (WriteHeldArchiveCopy); no
@@ -85,7 +91,8 @@ struct InstallationOutcome {
 // nothing after it done: the directory refused when typed is empty
 // ("directory: none given") or has no normal form; the places made; the
 // lock; "directory:" and "product folder:"; the running check; the
-// writing begun; the archive copy, held to the end of the run; the journal;
+// writing begun; the archive copy, held to the end of the run; the
+// journal; the wait before the changes;
 // the unpacking; the settlement. Each step and its outcome go into `log`.
 // The lock, the copy and the writing's holder are let go before this
 // returns, so before any box shows.

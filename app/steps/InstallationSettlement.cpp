@@ -8,6 +8,7 @@
 #include "app/steps/PausePoints.h"
 #include "archive/ArchiveExtractor.h"
 #include "archive/ExtractionRecord.h"
+#include "win/StepTrace.h"
 
 // What the cleanups could not delete or rename back is held by another
 // program. An undo that was not whole keeps its journal, from which the
@@ -21,6 +22,7 @@ bool SettleInstallation(std::int32_t extractionAnswer, const InstallationPlaces&
     record.failureError = GetLastError();
     kept = false;
   }
+  MarkStep("the registration");
   if (!kept) {
     record.undoNotWhole = !UndoExtraction(record, UndoPausePoints());
     if (!record.undoNotWhole && record.journal != nullptr)
@@ -28,6 +30,7 @@ bool SettleInstallation(std::int32_t extractionAnswer, const InstallationPlaces&
     return false;
   }
   const std::vector<AnsiText> left = CommitExtraction(record);
+  MarkStep("the commit");
   const bool written = left == record.leftovers || RecordInstallationLeftovers(places, left);
   if (written && record.journal != nullptr)
     record.journal->Ended();

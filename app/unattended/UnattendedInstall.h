@@ -10,6 +10,7 @@
 #include "text/ByteBlock.h"
 
 class RunLog;
+class SessionEndGuard;
 
 // Installs into directory's one normal form (NormalInstallationDirectory:
 // absolute, relative to the current directory when relative), whose places
@@ -35,5 +36,9 @@ std::int32_t RunUnattendedInstall(const AnsiText& directory, const InstallationS
 
 // The installer's own steps without a window: the shared ones
 // (steps/InstallerSteps.h), the extractor itself for the unpacking, and the
-// finish button's shortcut, checked.
-const InstallationSteps& InstallerUnattendedSteps();
+// finish button's shortcut, checked, its writer readied while the walk
+// runs. The session's end is refused by `guard` (started in the background
+// before the run) from before the first change until the installation is
+// kept or undone: the steps wait for its window before the unpacking and end
+// it with the writing.
+InstallationSteps InstallerUnattendedSteps(SessionEndGuard& guard);

@@ -2,6 +2,9 @@
 // unpacking and the shortcut of a run without a window.
 #include "app/unattended/UnattendedInstall.h"
 
+#include <memory>
+#include <optional>
+
 #include "app/InstallerScope.h"
 #include "app/steps/InstallerSteps.h"
 #include "app/steps/PausePoints.h"
@@ -9,6 +12,8 @@
 #include "archive/ExtractionRecord.h"
 #include "installation/ProductFiles.h"
 #include "shell/DesktopShortcut.h"
+#include "shell/ShortcutWriterWarmUp.h"
+#include "win/SessionEndGuard.h"
 
 namespace {
 
@@ -41,12 +46,24 @@ bool CreateProductShortcut(const InstallationPlaces& places) {
 
 }  // namespace
 
-const InstallationSteps& InstallerUnattendedSteps() {
-  static const InstallationSteps steps = [] {
-    InstallationSteps unattended = SharedInstallerSteps();
-    unattended.extractArchive = &ExtractWithoutWindow;
-    unattended.createShortcut = &CreateProductShortcut;
-    return unattended;
-  }();
-  return steps;
+InstallationSteps InstallerUnattendedSteps(SessionEndGuard& guard) {
+  InstallationSteps unattended = SharedInstallerSteps();
+  unattended.beginWriting = [&guard] {
+    return std::shared_ptr<void>(&guard, [](SessionEndGuard* ending) { ending->End(); });
+  };
+  unattended.beforeChanges = [&guard] { guard.WaitUntilStanding(); };
+  // The shortcut's writer is readied while the walk runs, and let go once
+  // the shortcut is written.
+  const auto warmUp = std::make_shared<std::optional<ShortcutWriterWarmUp>>();
+  unattended.extractArchive = [warmUp](const AnsiText& archivePath,
+                                       const InstallationPlaces& places, ExtractionRecord& record) {
+    warmUp->emplace(kProductShortcutName, places.executable, DesktopFolderCsidl(InstallerScope()));
+    return ExtractWithoutWindow(archivePath, places, record);
+  };
+  unattended.createShortcut = [warmUp](const InstallationPlaces& places) {
+    const bool written = CreateProductShortcut(places);
+    warmUp->reset();
+    return written;
+  };
+  return unattended;
 }

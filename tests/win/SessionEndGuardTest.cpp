@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "win/SessionEndGuard.h"
+#include "win/UniqueHandle.h"
 
 namespace {
 
@@ -37,6 +38,42 @@ TEST(SessionEndGuard, AHiddenTopLevelWindowOfItsOwnThreadRefusesUntilTheGuardEnd
     EXPECT_EQ(SessionEndAnswer(first), FALSE);
   }
   EXPECT_FALSE(IsWindow(first));
+}
+
+// Started in the background, the window is there once the wait returns, and
+// after End it goes without the destructor: the end of the refusal does not
+// wait for the guard's owner to go.
+TEST(SessionEndGuard, StartedInTheBackgroundStandsAfterTheWaitAndGoesAtItsEnd) {
+  SessionEndGuard guard(L"x", SessionEndGuard::Start::kInBackground);
+  guard.WaitUntilStanding();
+  const HWND window = guard.Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(SessionEndAnswer(window), FALSE);
+  guard.WaitUntilStanding();
+  EXPECT_EQ(guard.Window(), window);
+  const DWORD threadId = GetWindowThreadProcessId(window, nullptr);
+  ASSERT_NE(threadId, GetCurrentThreadId());
+  const UniqueHandle thread(OpenThread(SYNCHRONIZE, FALSE, threadId));
+  ASSERT_TRUE(thread.Valid());
+  guard.End();
+  guard.End();
+  // The thread destroys its window and ends on its own, the guard still
+  // there.
+  EXPECT_EQ(WaitForSingleObject(thread.Get(), 60000), WAIT_OBJECT_0);
+  EXPECT_FALSE(IsWindow(window));
+}
+
+// Ended before its window stands, the guard still ends: the quit is posted
+// only once the thread has its queue, so it is not lost and the destructor
+// returns.
+TEST(SessionEndGuard, EndedAtOnceAfterABackgroundStartStillEnds) {
+  HWND window = nullptr;
+  {
+    SessionEndGuard guard(L"x", SessionEndGuard::Start::kInBackground);
+    guard.End();
+    window = guard.Window();
+  }
+  EXPECT_TRUE(window == nullptr || !IsWindow(window));
 }
 
 }  // namespace
