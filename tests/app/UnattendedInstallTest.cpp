@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "app/unattended/FailureExitCode.h"
@@ -269,6 +270,55 @@ TEST(UnattendedInstall, LogsEachStepThatRan) {
       else
         EXPECT_EQ(lines[i].substr(0, wanted.size()), wanted);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The same steps with the session's end refused by a holder the writing's
+// beginning hands out: its beginning, the wait before the changes and its
+// end (the holder let go) join the calls.
+InstallationSteps GuardedSteps() {
+  InstallationSteps steps = kFakeSteps;
+  steps.beginWriting = [] {
+    calls += "begin;";
+    return std::shared_ptr<void>(&calls, [](std::string*) { calls += "end;"; });
+  };
+  steps.startJournal = [](const InstallationPlaces&, ExtractionRecord&) {
+    calls += "journal;";
+    return true;
+  };
+  steps.beforeChanges = [] { calls += "refused;"; };
+  return steps;
+}
+
+// The session's end is refused from before the first change in the
+// directory, after the archive copy and the journal (neither changes
+// anything there), until the installation is kept or undone, before the
+// shortcut: on every way out after the beginning.
+TEST(UnattendedInstall, TheSessionsEndIsRefusedFromBeforeTheUnpackingToTheSettlement) {
+  const struct {
+    Outcomes outcomes;
+    const char* calls;
+  } cases[] = {
+      {{},
+       "running D:\\n;begin;path;write T:\\Norvane.zip;journal;refused;extract T:\\Norvane.zip "
+       "D:\\n;settle 1 in D:\\n: D:\\n\\x;end;shortcut D:\\n;"},
+      {{.extraction = 0},
+       "running D:\\n;begin;path;write T:\\Norvane.zip;journal;refused;extract T:\\Norvane.zip "
+       "D:\\n;settle 0 in D:\\n: D:\\n\\x;end;"},
+      {{.written = false}, "running D:\\n;begin;path;write T:\\Norvane.zip;end;"},
+      {{.running = true}, "running D:\\n;"},
+  };
+  const InstallationSteps steps = GuardedSteps();
+  for (const auto& c : cases) {
+    outcomes = c.outcomes;
+    calls.clear();
+    RunLog noLog;
+    RunUnattendedInstall("D:\\n", steps, noLog);
+    EXPECT_EQ(calls, c.calls);
   }
 }
 

@@ -149,6 +149,80 @@ TEST_F(UnattendedRoad, InstallsIntoAFreshDirectoryExactlyAsTheWindowDoes) {
 }
 
 // The switches in lower case are the same switches.
+// The windows of one process that EnumWindows finds.
+struct ProcessWindows {
+  DWORD processId;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectProcessWindow(HWND window, LPARAM context) {
+  auto& wanted = *reinterpret_cast<ProcessWindows*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == wanted.processId)
+    wanted.found.push_back(window);
+  return TRUE;
+}
+
+// The process's top-level windows, hidden ones among them.
+std::vector<HWND> TopLevelWindowsOf(DWORD processId) {
+  ProcessWindows search{processId, {}};
+  EnumWindows(&CollectProcessWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// While it unpacks, the run refuses the session's end with a hidden window
+// of its own, whose thread answers while the installing thread is held: the
+// window stands from before the first change in the directory (held at the
+// walk's first progress report, the product folder made) and is gone once
+// the run has ended.
+TEST_F(UnattendedRoad, WhileItUnpacksAHiddenWindowOfItsOwnRefusesTheSessionsEnd) {
+  const std::string destination = *scratch / "guarded";
+  const std::string signal = *scratch / "held";
+  std::vector<EnvironmentSetting> environment = e2e::HeldAt("entry-1", Wide(signal));
+  environment.push_back({L"TEMP", Wide(Temporary())});
+  environment.push_back({L"TMP", Wide(Temporary())});
+  bool held = false;
+  std::vector<HWND> windows;
+  std::vector<DWORD_PTR> answers;
+  bool hidden = true;
+  const ChildRun child = RunChild(
+      L"\"" + SetupExecutablePath() + L"\" /S /D=" + Wide(destination), Wide(scratch->Path()),
+      [&](DWORD processId) {
+        const UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+        if (!process)
+          return;
+        while (!PathExists(signal) && WaitForSingleObject(process.Get(), 5) == WAIT_TIMEOUT) {
+        }
+        held = PathExists(signal);
+        if (held) {
+          EXPECT_TRUE(PathExists(destination + "\\Norvane"));
+          windows = TopLevelWindowsOf(processId);
+          for (const HWND window : windows) {
+            hidden = hidden && !IsWindowVisible(window);
+            DWORD_PTR answer = 0xCC;
+            SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000,
+                                &answer);
+            answers.push_back(answer);
+          }
+        }
+        DeleteFileA(signal.c_str());
+      },
+      60000, environment);
+  ASSERT_TRUE(held) << "never held at the first entry";
+  EXPECT_TRUE(child.finished);
+  EXPECT_EQ(child.exitCode, 0u);
+  // Windows asks every top-level window and ends nothing while one says no
+  // (another of the run's own, the thread's input method window under
+  // Wine, may say yes).
+  ASSERT_FALSE(windows.empty());
+  EXPECT_TRUE(hidden);
+  EXPECT_NE(std::count(answers.begin(), answers.end(), DWORD_PTR{FALSE}), 0) << answers.size();
+  for (const HWND window : windows)
+    EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(PathExists(destination + "\\Norvane\\Norvane.exe"));
+}
+
 TEST_F(UnattendedRoad, InstallsIntoADirectoryWithSpacesAndChineseCharacters) {
   // "诺文 软件\新 目录": two new levels, GBK characters and spaces.
   const std::string destination =

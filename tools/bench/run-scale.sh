@@ -42,6 +42,13 @@
 # installed into it after every run of these pairs. The large product has
 # no version B (another 4 GiB of disk) and only the first of them.
 #
+# For the default product, last, where the time of its fresh installation
+# goes: PAIRS more fresh installations (after one not counted), each started
+# by bench-trace with the installer's step trace asked for
+# (win/StepTrace.h), printed as one table of the medians: for each step, the
+# milliseconds from the CreateProcess that started the process until the
+# step ended, and the step's own (from the line before).
+#
 # Prints, per product, the times and one ratio per line with its target;
 # writes the medians to <build>/scale/figures.tsv and draws them
 # (tools/bench/draw-scale-chart.py) as <build>/scale/scale-bench.svg or
@@ -69,10 +76,11 @@ bash "$NORVANE_ROOT/tools/bootstrap.sh" --bench
 scale=$NORVANE_BUILD_DIR/scale
 program=$NORVANE_BUILD_DIR/payload/product/Norvane.exe
 floor=$NORVANE_BUILD_DIR/tools/bench/bench-floor.exe
+tracer=$NORVANE_BUILD_DIR/tools/bench/bench-trace.exe
 default_archive=$(sed -n 's/^NORVANE_PRODUCT_ARCHIVE_FILE:INTERNAL=//p' "$NORVANE_BUILD_DIR/CMakeCache.txt")
 desktop=$NORVANE_PREFIX/drive_c/users/$(id -un)/Desktop
 temp_copy=$NORVANE_PREFIX/drive_c/users/$(id -un)/AppData/Local/Temp/Norvane.zip
-for file in "$program" "$floor"; do
+for file in "$program" "$floor" "$tracer"; do
   [ -f "$file" ] || { echo "run-scale: no $file" >&2; exit 1; }
 done
 # The installer's own version, which its Apps entry shows; the peer shows it too.
@@ -253,6 +261,47 @@ tree_check() {
   fi
 }
 
+# trace_table INSTALLER DIR RUNS: RUNS+1 fresh installations by INSTALLER
+# into new directories below DIR, each under bench-trace (the first not
+# counted); prints the medians of the steps as a table. A step is matched by
+# its name; one that not every run marked is left out. Non-zero when an
+# installation failed.
+trace_table() {
+  local installer=$1 dir=$2 runs=$3 i traces=() status=0
+  rm -rf "$dir" && mkdir -p "$dir"
+  for i in $(seq 0 "$runs"); do
+    rm -f "$desktop/Norvane.lnk"
+    NORVANE_STEP_TRACE=$(windows_path "$dir/trace.txt") \
+      "$NORVANE_BUILD_DIR/wine-exec.sh" "$tracer" "$installer" /S "/D=$(windows_path "$dir/$i")" \
+      </dev/null 2>/dev/null | tr -d '\r' >"$dir/steps$i.txt" || {
+      echo "run-scale: the traced installation $i failed" >&2
+      status=1
+    }
+    rm -rf "${dir:?}/$i"
+    [ "$i" -eq 0 ] || traces+=("$dir/steps$i.txt")
+  done
+  echo "  trace of a fresh installation (medians of $runs runs; ms since CreateProcess, ms of the step):"
+  cat "${traces[@]}" | awk -v runs="$runs" '
+    { name = $3; for (k = 4; k <= NF; k++) name = name " " $k
+      if (!(name in count)) order[++steps] = name
+      value[name, ++count[name]] = $1 }
+    END {
+      for (s = 1; s <= steps; s++) {
+        name = order[s]; n = count[name]
+        if (n != runs) continue
+        for (a = 1; a <= n; a++) sorted[a] = value[name, a]
+        for (a = 1; a <= n; a++) for (b = a + 1; b <= n; b++)
+          if (sorted[b] < sorted[a]) { t = sorted[a]; sorted[a] = sorted[b]; sorted[b] = t }
+        m = (n % 2) ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
+        printf "    %8.1f %7.1f  %s\n", m, m - before, name
+        before = m
+      }
+    }'
+  rm -f "$desktop/Norvane.lnk"
+  rm -rf "$dir"
+  return "$status"
+}
+
 failures=0
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a / b }'; }
 
@@ -260,7 +309,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a / b }'; }
 # for the others.
 target() {
   case "$1 $2" in
-    "default fresh") echo 0.75 ;;
+    "default fresh") echo 0.60 ;;
+    "default floor") echo 1.60 ;;
     "default again") echo 1.00 ;;
     "files fresh") echo 0.70 ;;
     "files again") echo 0.90 ;;
@@ -457,6 +507,10 @@ for product in $products; do
     remove_ours+=("$e") remove_theirs+=("$f") remove_ratios+=("$(ratio "$e" "$f")")
     floors+=("$g") floor_ratios+=("$(ratio "$a" "$g")")
   done
+  trace_lines=
+  if [ "$product" = default ]; then
+    trace_lines=$(trace_table "$installer" "$dir/trace" "$pairs") || failures=$((failures + 1))
+  fi
   norvane_stop
   report "fresh installation" "installer / NSIS zlib" "$(target "$product" fresh)" \
     fresh_ours fresh_theirs fresh_ratios
@@ -464,7 +518,8 @@ for product in $products; do
     "$(target "$product" again)" again_ours again_theirs again_ratios
   ratio_line "reinstallation until its old trees are gone" "installer / NSIS zlib" "" gone_ratios
   report "quiet uninstall" "installer / NSIS" "" remove_ours remove_theirs remove_ratios
-  report "floor at scale (bench-floor, one process, one thread)" "fresh installer / floor" "" \
+  report "floor at scale (bench-floor, one process, one thread)" "fresh installer / floor" \
+    "$(target "$product" floor)" \
     fresh_ours floors floor_ratios
   report "same version again over a fresh installation" "installer / NSIS zlib" \
     "$(target "$product" same-rewriting)" same_ours same_peer same_peer_ratios
@@ -476,11 +531,12 @@ for product in $products; do
     report "10% upgrade over a fresh installation" "installer / NSIS zlib ifdiff" \
       "$(target "$product" upgrade-ifdiff)" up_ours up_ifdiff up_ifdiff_ratios
   fi
+  [ -z "$trace_lines" ] || echo "$trace_lines"
   figures time "$product" fresh installer fresh_ours
   figures time "$product" fresh nsis fresh_theirs
   figures time "$product" fresh floor floors
   figures ratio "$product" fresh nsis fresh_ratios "$(target "$product" fresh)"
-  figures ratio "$product" fresh floor floor_ratios
+  figures ratio "$product" fresh floor floor_ratios "$(target "$product" floor)"
   figures time "$product" reinstall installer again_ours
   figures time "$product" reinstall nsis again_theirs
   figures ratio "$product" reinstall nsis again_ratios "$(target "$product" again)"
