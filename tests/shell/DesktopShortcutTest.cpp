@@ -16,6 +16,7 @@
 #include "shell/AutomationCalls.h"
 #include "shell/DesktopShortcut.h"
 #include "shell/ShortcutReadBack.h"
+#include "shell/ShortcutWriterWarmUp.h"
 #include "tests/support/ShortcutFile.h"
 #include "win/ComScopes.h"
 
@@ -217,6 +218,51 @@ TEST_F(DesktopShortcut, VerifiedShortcutIsReadBackThroughTheShell) {
   EXPECT_FALSE(CreateVerifiedDesktopShortcut("Norvane", "Norvane.exe"));
   const ComInitialization com;
   EXPECT_FALSE(ShortcutFileNamesTarget(written, target));
+  RemoveDesktopFile(L"Norvane.lnk");
+}
+
+// The writer readied beforehand writes nothing of its own: no file comes of
+// it where none was, and a file at the shortcut's path keeps its bytes and
+// time. Held while the writer runs, the shortcut written is the one written
+// without it.
+TEST_F(DesktopShortcut, AWarmUpWritesNothingAndTheWriterWritesTheSameShortcut) {
+  const AnsiText target = "D:\\Soft\\" + kNuoWen + "\\Norvane.exe";
+  const std::wstring path = DesktopFile(L"Norvane.lnk");
+  RemoveDesktopFile(L"Norvane.lnk");
+  ASSERT_TRUE(CreateVerifiedDesktopShortcut("Norvane", target));
+  const ShortcutFile withoutWarmUp = ReadShortcutFile(path);
+  ASSERT_TRUE(withoutWarmUp.loaded);
+  const struct {
+    const char* name;
+    const char* earlier;  // the file at the path before, or none
+  } cases[] = {
+      {"no file at the path", nullptr},
+      {"a file of the user's at the path", "not a shortcut"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RemoveDesktopFile(L"Norvane.lnk");
+    FILETIME before{};
+    if (c.earlier != nullptr) {
+      ASSERT_TRUE(WriteFileWithText(path, c.earlier));
+      WIN32_FILE_ATTRIBUTE_DATA data{};
+      ASSERT_TRUE(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data));
+      before = data.ftLastWriteTime;
+    }
+    { const ShortcutWriterWarmUp warmUp("Norvane", target); }
+    WIN32_FILE_ATTRIBUTE_DATA after{};
+    const bool there = GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &after) != FALSE;
+    ASSERT_EQ(there, c.earlier != nullptr);
+    if (there) {
+      EXPECT_EQ(CompareFileTime(&after.ftLastWriteTime, &before), 0);
+      EXPECT_EQ(after.nFileSizeLow, strlen(c.earlier));
+    }
+    {
+      const ShortcutWriterWarmUp warmUp("Norvane", target);
+      EXPECT_TRUE(CreateVerifiedDesktopShortcut("Norvane", target));
+    }
+    EXPECT_EQ(ReadShortcutFile(path), withoutWarmUp);
+  }
   RemoveDesktopFile(L"Norvane.lnk");
 }
 
