@@ -8,6 +8,7 @@
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
 #include "win/FolderListing.h"
+#include "win/WidePath.h"
 
 namespace {
 

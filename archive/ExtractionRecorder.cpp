@@ -8,14 +8,10 @@
 #include "archive/WideFileCalls.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
+#include "win/FileCalls.h"
+#include "win/WidePath.h"
 
 namespace {
-
-// In UTF-16 every backslash is a separator of its own.
-std::wstring FolderOf(const std::wstring& absolute) {
-  const std::size_t separator = absolute.rfind(L'\\');
-  return separator == std::wstring::npos ? std::wstring() : absolute.substr(0, separator);
-}
 
 DWORD AttributesOf(const std::wstring& absolute) {
   return GetFileAttributesW(LongPathForm(absolute).c_str());
@@ -162,7 +158,7 @@ bool ExtractionRecorder::CreateFolder(const std::wstring& path) {
   Absolute folder;
   if (!AbsoluteOf(WithoutFinalBackslash(path), folder))
     return false;
-  if (!LinkFree(FolderOf(folder.wide)))
+  if (!LinkFree(FolderPartOf(folder.wide)))
     return false;
   if (record.journal != nullptr && !record.journal->FolderToCreate(folder.gbk))
     return false;
@@ -194,7 +190,7 @@ UniqueHandle ExtractionRecorder::CreateNewFile(const Absolute& file, DWORD acces
 UniqueHandle ExtractionRecorder::CreateTargetFile(const std::wstring& path, DWORD access,
                                                   DWORD sharing, DWORD attributes) {
   Absolute file;
-  if (!AbsoluteOf(path, file) || !LinkFree(FolderOf(file.wide))) {
+  if (!AbsoluteOf(path, file) || !LinkFree(FolderPartOf(file.wide))) {
     return UniqueHandle();
   }
   if (!ownFiles.empty() && ownFiles.count(PathKey(file.gbk)) != 0) {
@@ -210,7 +206,7 @@ UniqueHandle ExtractionRecorder::CreateTargetFile(const std::wstring& path, DWOR
       return UniqueHandle();
     return CreateNew(file.wide, access, sharing, attributes);
   }
-  if (std::binary_search(createdFolders.begin(), createdFolders.end(), FolderOf(file.wide))) {
+  if (std::binary_search(createdFolders.begin(), createdFolders.end(), FolderPartOf(file.wide))) {
     UniqueHandle created = CreateNewFile(file, access, sharing, attributes);
     // A file there since the folder was made (another program's) is
     // handled as any existing file.
@@ -264,7 +260,7 @@ UniqueHandle ExtractionRecorder::CreateInMadeFolder(const std::wstring& path, DW
   // (CreateFolder): nothing above the file is left to check or move.
   Absolute file;
   if (!AbsoluteOf(path, file) ||
-      !std::binary_search(createdFolders.begin(), createdFolders.end(), FolderOf(file.wide)) ||
+      !std::binary_search(createdFolders.begin(), createdFolders.end(), FolderPartOf(file.wide)) ||
       (!ownFiles.empty() && ownFiles.count(PathKey(file.gbk)) != 0))
     return UniqueHandle();
   return CreateNewFile(file, access, sharing, attributes);

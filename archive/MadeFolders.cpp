@@ -3,6 +3,7 @@
 #include "archive/DirectoryPath.h"
 #include "archive/ExtractionRecorder.h"
 #include "archive/FileSystemPath.h"
+#include "win/WidePath.h"
 
 void MadeFolders::Remember(const std::wstring& path) {
   folders.insert(WithoutFinalBackslash(path));

@@ -8,6 +8,7 @@
 
 #include "archive/FileSystemPath.h"
 #include "text/TextConversion.h"
+#include "win/WidePath.h"
 
 namespace {
 
@@ -69,10 +70,6 @@ AnsiText WithBackslashCharacter(const AnsiText& text) {
   return EndsWithBackslashCharacter(text) ? text : text + kBackslash;
 }
 
-std::wstring WithBackslash(const std::wstring& text) {
-  return !text.empty() && text.back() == L'\\' ? text : text + L'\\';
-}
-
 // The resolution check over paths converted already: the destination with
 // its separator, then the target, each resolved by GetFullPathNameW.
 bool WideResolvesInside(const std::wstring& wideDestinationWithSeparator,
@@ -82,8 +79,8 @@ bool WideResolvesInside(const std::wstring& wideDestinationWithSeparator,
   if (resolvedDestination.empty() || resolvedTarget.empty()) {
     return false;
   }
-  const std::wstring inside = WithBackslash(resolvedDestination);
-  return WithBackslash(resolvedTarget).compare(0, inside.size(), inside) == 0;
+  const std::wstring inside = WithFinalBackslash(resolvedDestination);
+  return WithFinalBackslash(resolvedTarget).compare(0, inside.size(), inside) == 0;
 }
 
 }  // namespace
