@@ -1,6 +1,6 @@
 #include "app/InstalledProduct.h"
 
-#include "archive/TargetPath.h"
+#include "extraction/TargetPath.h"
 #include "installation/RunningProgram.h"
 
 AnsiText InstalledExecutablePath(const AnsiText& installationDirectory) {

@@ -12,7 +12,7 @@
 #include "app/InstallerScope.h"
 #include "app/PausePoints.h"
 #include "app/SessionEndReason.h"
-#include "archive/ExtractionRecord.h"
+#include "extraction/ExtractionRecord.h"
 #include "installation/InstallationLock.h"
 #include "installation/RefusalTexts.h"
 #include "runtime/ComponentHost.h"

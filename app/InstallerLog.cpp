@@ -6,8 +6,8 @@
 
 #include "app/InstalledProduct.h"
 #include "app/InstallerScope.h"
-#include "archive/ArchiveExtractor.h"
-#include "archive/ExtractionRecord.h"
+#include "extraction/ArchiveExtractor.h"
+#include "extraction/ExtractionRecord.h"
 #include "installation/JournalFile.h"
 #include "shell/ShellFolders.h"
 #include "shell/ShortcutPlan.h"

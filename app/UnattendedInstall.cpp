@@ -3,7 +3,7 @@
 #include "app/FailureExitCode.h"
 #include "app/InstallationDirectory.h"
 #include "app/InstallerLog.h"
-#include "archive/ExtractionRecord.h"
+#include "extraction/ExtractionRecord.h"
 
 std::int32_t RunUnattendedInstall(const AnsiText& typedDirectory,
                                   const UnattendedInstallSteps& steps, RunLog& log) {

@@ -8,8 +8,8 @@
 #include "app/InstalledProduct.h"
 #include "app/InstallerScope.h"
 #include "app/PausePoints.h"
-#include "archive/ArchiveExtractor.h"
-#include "archive/ExtractionRecord.h"
+#include "extraction/ArchiveExtractor.h"
+#include "extraction/ExtractionRecord.h"
 #include "shell/DesktopShortcut.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "zipcomponent/ExtractArchive.h"
 
-#include "archive/ArchiveExtractor.h"
+#include "extraction/ArchiveExtractor.h"
 #include "zipcomponent/ExtractionProgress.h"
 #include "zipcomponent/ExtractionRecording.h"
 #include "zipcomponent/HostChunkHandler.h"

@@ -8,7 +8,7 @@
 
 #include "app/FailureExitCode.h"
 #include "app/UnattendedInstall.h"
-#include "archive/ExtractionRecord.h"
+#include "extraction/ExtractionRecord.h"
 #include "installation/RunLog.h"
 #include "tests/support/FileTree.h"
 #include "text/TextConversion.h"

@@ -32,7 +32,7 @@
 #include "app/InstallPaths.h"
 #include "app/InstallationJournal.h"
 #include "app/InstallationOutcome.h"
-#include "archive/ExtractionRecord.h"
+#include "extraction/ExtractionRecord.h"
 #include "payload/UninstallerBytes.h"
 #include "runtime/RuntimeServices.h"
 #include "tools/bench/ImageArchive.h"
