@@ -11,7 +11,7 @@
 #include "app/PausePoints.h"
 #include "installation/ProductVersion.h"
 #include "extraction/ExtractionRecord.h"
-#include "extraction/ExtractionRecorder.h"
+#include "extraction/RecordKeeper.h"
 #include "installation/AppsEntries.h"
 #include "installation/AppsEntry.h"
 #include "installation/RecordFile.h"
@@ -26,7 +26,7 @@ namespace {
 
 // The file created (or an existing one moved aside and replaced) through the
 // recorder, holding exactly these bytes, flushed to the disk.
-bool WriteRecordedFile(ExtractionRecorder& recorder, const AnsiText& path, const void* bytes,
+bool WriteRecordedFile(RecordKeeper& recorder, const AnsiText& path, const void* bytes,
                        std::uint32_t length) {
   std::wstring widePath;
   if (!GbkToWideExact(path, widePath))
@@ -115,7 +115,7 @@ bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
   const InstallationRecord merged = MergeRecords(earlier, installed);
   const AnsiText recordText = FormatRecord(merged);
 
-  ExtractionRecorder recorder(record);
+  RecordKeeper recorder(record);
   if (!WriteRecordedFile(recorder, UninstallerPath(productFolder), StoredBytes(UninstallerBytes),
                          UninstallerBytes.length))
     return false;

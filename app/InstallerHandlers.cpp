@@ -23,7 +23,7 @@
 #include "shell/DesktopShortcut.h"
 #include "shell/FolderBrowser.h"
 #include "win/UniqueHandle.h"
-#include "zipcomponent/ExtractionRecording.h"
+#include "zipcomponent/LentRecord.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ InstallOutcome Install(const AnsiText& archivePath, const AnsiText& directory) {
   ExtractionRecord record;
   std::int32_t answer = 0;
   if (StartInstallationJournal(directory, record)) {
-    const ExtractionRecording recording(record);
+    const LentRecord recording(record);
     CountComponentWalkPoints();
     answer = CallComponentOperation(kInstallerWindowId, kZipComponentId, kExtractArchiveOperation,
                                     {archivePath, directory});

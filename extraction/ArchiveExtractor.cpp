@@ -13,7 +13,7 @@
 #include "archive/ZipReader.h"
 #include "archive/ZipSignature.h"
 #include "extraction/EntryExtraction.h"
-#include "extraction/ExtractionRecorder.h"
+#include "extraction/RecordKeeper.h"
 #include "extraction/MadeFolders.h"
 #include "extraction/TargetPath.h"
 #include "extraction/WriteBehind.h"
@@ -68,11 +68,9 @@ class ArchiveExtractor::Walk {
   std::int32_t End(std::int32_t index);
   // Hands file entry `index` to the writer: false, with nothing done but
   // journal lines, when it does not take it (WriteBehind.h, HandOver).
-  bool HandOver(std::int32_t index, const ArchiveEntryInfo& info, const std::wstring& wideTarget,
-                const AnsiText& target);
+  bool HandOver(std::int32_t index, const ArchiveEntryInfo& info, const EntryTarget& target);
   // The entry written here, once every file handed over is settled.
-  Answer WriteHere(std::int32_t index, const ArchiveEntryInfo& info, const std::wstring& wideTarget,
-                   const AnsiText& target);
+  Answer WriteHere(std::int32_t index, const ArchiveEntryInfo& info, const EntryTarget& target);
   // The outcome of the oldest file handed over, waiting at most
   // milliseconds: false when none is pending or the time passed first.
   bool SettleOldest(DWORD milliseconds, std::int32_t& index, bool& whole, AnsiText& target);
@@ -90,8 +88,10 @@ class ArchiveExtractor::Walk {
   const AnsiText& archivePath;
   const AnsiText& destination;
   std::wstring wideDestination;
+  // The destination converted and resolved once, for every entry's target.
+  TargetRoot root;
   // Appends to the extractor's record; none without one.
-  std::optional<ExtractionRecorder> recorder;
+  std::optional<RecordKeeper> recorder;
   ZipReader reader;
   // The writer of the files handed over (a file new in a folder the walk
   // made, with a record); after the reader, so that it stops before the
@@ -130,7 +130,7 @@ std::int32_t ArchiveExtractor::Walk::FailAt(const AnsiText& path) {
 ArchiveExtractor::Walk::Answer ArchiveExtractor::Walk::Prepare() {
   if (archivePath.empty() || destination.empty() || !FileSystemPathExists(archivePath))
     return kBadArguments;
-  ExtractionRecorder* const recording = recorder ? &*recorder : nullptr;
+  RecordKeeper* const recording = recorder ? &*recorder : nullptr;
   const bool destinationExisted = FileSystemPathExists(destination);
   if (!destinationExisted && (!FileSystemPathOf(destination, wideDestination) ||
                               !madeFolders.Ensure(wideDestination, recording)))
@@ -164,6 +164,7 @@ ArchiveExtractor::Walk::Answer ArchiveExtractor::Walk::Prepare() {
     }
     extractor.totalEntries = static_cast<std::uint32_t>(counted);
   }
+  root = MakeTargetRoot(destination);
   return std::nullopt;
 }
 
@@ -191,32 +192,32 @@ ArchiveExtractor::Walk::Answer ArchiveExtractor::Walk::Step(std::int32_t index) 
   if (!reader.GetEntryInfo(index, info))
     return End(index);
   const AnsiText entryName(info.entryName, strnlen(info.entryName, sizeof info.entryName));
-  // The target is converted for the file system once, and every call for
-  // this entry takes that form.
-  AnsiText target;
-  std::wstring wideTarget;
-  if (!MakeTargetPath(destination, entryName, target, wideTarget)) {
+  // The target is converted and resolved once, below the root resolved
+  // once, and every call for this entry takes those forms.
+  EntryTarget target;
+  if (!MakeTargetPath(root, entryName, target)) {
     if (const Answer settled = SettleAll())
       return settled;
     return FailAt(entryName);
   }
   if (writer != nullptr && (info.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-      HandOver(index, info, wideTarget, target))
+      HandOver(index, info, target))
     return Settle(false);
-  return WriteHere(index, info, wideTarget, target);
+  return WriteHere(index, info, target);
 }
 
 bool ArchiveExtractor::Walk::HandOver(std::int32_t index, const ArchiveEntryInfo& info,
-                                      const std::wstring& wideTarget, const AnsiText& target) {
+                                      const EntryTarget& target) {
   // Nothing encrypted: ExtractEntry refuses it before creating anything.
-  if (writer->Full() || EndsInSeparator(wideTarget) || reader.EntryEncrypted(index))
+  if (writer->Full() || EndsInSeparator(target.wide) || reader.EntryEncrypted(index))
     return false;
   FileToWrite file;
-  file.file = recorder->CreateInMadeFolder(wideTarget, GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL);
+  file.file = recorder->CreateInMadeFolder(target.wide, GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL,
+                                           target.absolute);
   if (!file.file.Valid())
     return false;
-  file.path = wideTarget;
-  file.target = target;
+  file.path = target.wide;
+  file.target = target.path;
   file.source = reader.InflatingWorkerOf(index);
   file.entryIndex = index;
   file.end = EndOf(info, FinalAttributes(info.attributes, FILE_ATTRIBUTE_NORMAL));
@@ -226,19 +227,18 @@ bool ArchiveExtractor::Walk::HandOver(std::int32_t index, const ArchiveEntryInfo
 
 ArchiveExtractor::Walk::Answer ArchiveExtractor::Walk::WriteHere(std::int32_t index,
                                                                  const ArchiveEntryInfo& info,
-                                                                 const std::wstring& wideTarget,
-                                                                 const AnsiText& target) {
+                                                                 const EntryTarget& target) {
   if (const Answer settled = SettleAll())
     return settled;
-  ExtractionRecorder* const recording = recorder ? &*recorder : nullptr;
+  RecordKeeper* const recording = recorder ? &*recorder : nullptr;
   // A file is created writable; the product is left with normal attributes
   // (not the archive's, often read-only), which ExtractEntry gives through
   // the file's handle with its times once it is whole.
   if ((info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    if (!madeFolders.EnsureEntryFolder(wideTarget, recording))
-      return FailAt(target);
-  } else if (!ExtractEntry(reader, index, wideTarget, FILE_ATTRIBUTE_NORMAL, recording, walkHook)) {
-    return FailAt(target);
+    if (!madeFolders.EnsureEntryFolder(target.wide, recording))
+      return FailAt(target.path);
+  } else if (!ExtractEntry(reader, index, target, FILE_ATTRIBUTE_NORMAL, recording, walkHook)) {
+    return FailAt(target.path);
   }
   return Done(index);
 }

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "extraction/ExtractionRecorder.h"
+#include "extraction/RecordKeeper.h"
 #include "archive/FileSystemPath.h"
 
 namespace {
@@ -19,7 +19,7 @@ std::size_t LastBackslashBefore(const std::wstring& path, std::size_t end) {
 }
 
 // CreateDirectoryW, through the recorder when one is given.
-bool CreateOneDirectory(const std::wstring& widePath, ExtractionRecorder* recorder) {
+bool CreateOneDirectory(const std::wstring& widePath, RecordKeeper* recorder) {
   if (recorder != nullptr) {
     return recorder->CreateFolder(widePath);
   }
@@ -28,12 +28,12 @@ bool CreateOneDirectory(const std::wstring& widePath, ExtractionRecorder* record
 
 }  // namespace
 
-bool EnsureDirectoryPath(const AnsiText& path, ExtractionRecorder* recorder) {
+bool EnsureDirectoryPath(const AnsiText& path, RecordKeeper* recorder) {
   std::wstring widePath;
   return FileSystemPathOf(path, widePath) && EnsureDirectoryPath(widePath, recorder);
 }
 
-bool EnsureDirectoryPath(const std::wstring& widePath, ExtractionRecorder* recorder) {
+bool EnsureDirectoryPath(const std::wstring& widePath, RecordKeeper* recorder) {
   std::wstring walk = widePath;
   if (walk.empty() || walk.back() != kBackslash) {
     walk += kBackslash;
@@ -53,7 +53,7 @@ bool CreateDirectoryRecursive(const AnsiText& path) {
   return FileSystemPathOf(path, widePath) && CreateDirectoryRecursive(widePath);
 }
 
-bool CreateDirectoryRecursive(const std::wstring& widePath, ExtractionRecorder* recorder) {
+bool CreateDirectoryRecursive(const std::wstring& widePath, RecordKeeper* recorder) {
   if (widePath.empty()) {
     return false;
   }
@@ -95,11 +95,11 @@ UniqueHandle CreateFileWithParents(const AnsiText& path, DWORD access, DWORD sha
 }
 
 UniqueHandle CreateFileWithParents(const std::wstring& widePath, DWORD access, DWORD sharing,
-                                   DWORD disposition, DWORD attributes,
-                                   ExtractionRecorder* recorder) {
+                                   DWORD disposition, DWORD attributes, RecordKeeper* recorder,
+                                   const std::wstring& absolute) {
   const auto create = [&] {
     if (disposition == CREATE_ALWAYS && recorder != nullptr) {
-      return recorder->CreateTargetFile(widePath, access, sharing, attributes);
+      return recorder->CreateTargetFile(widePath, access, sharing, attributes, absolute);
     }
     return UniqueHandle(
         CreateFileW(widePath.c_str(), access, sharing, nullptr, disposition, attributes, nullptr));

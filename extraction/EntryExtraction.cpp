@@ -22,16 +22,16 @@ bool EndsInSeparator(const std::wstring& path) {
 
 bool ExtractEntry(ZipReader& reader, std::int32_t index, const AnsiText& targetPath,
                   std::uint32_t finishedAttributes, const ChunkHook& hook) {
-  std::wstring wideTargetPath;
-  if (!FileSystemPathOf(targetPath, wideTargetPath)) {
+  EntryTarget target{targetPath};
+  if (!FileSystemPathOf(targetPath, target.wide)) {
     return false;
   }
-  return ExtractEntry(reader, index, wideTargetPath, finishedAttributes, nullptr, hook);
+  return ExtractEntry(reader, index, target, finishedAttributes, nullptr, hook);
 }
 
-bool ExtractEntry(ZipReader& reader, std::int32_t index, const std::wstring& targetPath,
-                  std::uint32_t finishedAttributes, ExtractionRecorder* recorder,
-                  const ChunkHook& hook) {
+bool ExtractEntry(ZipReader& reader, std::int32_t index, const EntryTarget& target,
+                  std::uint32_t finishedAttributes, RecordKeeper* recorder, const ChunkHook& hook) {
+  const std::wstring& targetPath = target.wide;
   ArchiveEntryInfo info;
   if (!reader.LocateEntry(index, info)) {
     return false;
@@ -53,12 +53,12 @@ bool ExtractEntry(ZipReader& reader, std::int32_t index, const std::wstring& tar
   // writes leaves a partial file that the next installation can move aside
   // or delete like any other.
   const std::uint32_t finalAttributes = FinalAttributes(info.attributes, finishedAttributes);
-  UniqueHandle target = CreateFileWithParents(targetPath, GENERIC_WRITE, 0, CREATE_ALWAYS,
-                                              FILE_ATTRIBUTE_NORMAL, recorder);
-  if (!target.Valid()) {
+  UniqueHandle file = CreateFileWithParents(targetPath, GENERIC_WRITE, 0, CREATE_ALWAYS,
+                                            FILE_ATTRIBUTE_NORMAL, recorder, target.absolute);
+  if (!file.Valid()) {
     return false;
   }
-  EntryFileFill fill{target.Get(), hook};
+  EntryFileFill fill{file.Get(), hook};
   const bool copied = reader.ReadEntryData(index, fill.Sink());
-  return FinishEntryFile(target, targetPath, copied, fill.written, EndOf(info, finalAttributes));
+  return FinishEntryFile(file, targetPath, copied, fill.written, EndOf(info, finalAttributes));
 }

@@ -8,9 +8,10 @@
 
 #include "archive/ZipReader.h"
 #include "extraction/EntryFile.h"
+#include "extraction/TargetPath.h"
 #include "text/ByteBlock.h"
 
-class ExtractionRecorder;
+class RecordKeeper;
 
 // The attributes a file written whole keeps: finishedAttributes when given,
 // else the entry's own. FILE_ATTRIBUTE_NORMAL stands only alone.
@@ -41,10 +42,10 @@ bool EndsInSeparator(const std::wstring& path);
 // here gets them by path: the walk's FILE_ATTRIBUTE_NORMAL.
 bool ExtractEntry(ZipReader& reader, std::int32_t index, const AnsiText& targetPath,
                   std::uint32_t finishedAttributes = 0, const ChunkHook& hook = {});
-// The same for a target converted already (FileSystemPathOf), as the walk
-// has it from MakeTargetPath. With a recorder, the folders and the file it
-// creates are recorded and an existing file is moved aside before it is
-// written over (ExtractionRecorder.h).
-bool ExtractEntry(ZipReader& reader, std::int32_t index, const std::wstring& wideTargetPath,
-                  std::uint32_t finishedAttributes = 0, ExtractionRecorder* recorder = nullptr,
+// The same for a target made already, as the walk has it from
+// MakeTargetPath (its absolute form may be empty: resolved where needed).
+// With a recorder, the folders and the file it creates are recorded and an
+// existing file is moved aside before it is written over (RecordKeeper.h).
+bool ExtractEntry(ZipReader& reader, std::int32_t index, const EntryTarget& target,
+                  std::uint32_t finishedAttributes = 0, RecordKeeper* recorder = nullptr,
                   const ChunkHook& hook = {});

@@ -1,14 +1,14 @@
 #include "extraction/MadeFolders.h"
 
 #include "extraction/DirectoryPath.h"
-#include "extraction/ExtractionRecorder.h"
+#include "extraction/RecordKeeper.h"
 #include "archive/FileSystemPath.h"
 
 void MadeFolders::Remember(const std::wstring& path) {
   folders.insert(WithoutFinalBackslash(path));
 }
 
-bool MadeFolders::Ensure(const std::wstring& path, ExtractionRecorder* recorder) {
+bool MadeFolders::Ensure(const std::wstring& path, RecordKeeper* recorder) {
   if (!EnsureDirectoryPath(path, recorder)) {
     return false;
   }
@@ -16,7 +16,7 @@ bool MadeFolders::Ensure(const std::wstring& path, ExtractionRecorder* recorder)
   return true;
 }
 
-bool MadeFolders::EnsureEntryFolder(const std::wstring& path, ExtractionRecorder* recorder) {
+bool MadeFolders::EnsureEntryFolder(const std::wstring& path, RecordKeeper* recorder) {
   const std::wstring folder = WithoutFinalBackslash(path);
   bool made = false;
   if (recorder != nullptr && !recorder->EnterFolder(folder, made)) {

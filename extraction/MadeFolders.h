@@ -21,19 +21,19 @@
 #include <string>
 #include <unordered_set>
 
-class ExtractionRecorder;
+class RecordKeeper;
 
 class MadeFolders {
  public:
   // EnsureDirectoryPath on path; on success the folder is remembered.
-  bool Ensure(const std::wstring& path, ExtractionRecorder* recorder);
+  bool Ensure(const std::wstring& path, RecordKeeper* recorder);
   // A directory entry's folder at path: made with CreateDirectoryRecursive
   // when its parent is remembered, else the existence test and
   // EnsureDirectoryPath of the walk. With a recorder, the recorder meets
-  // the folder first (ExtractionRecorder::EnterFolder), which may move an
+  // the folder first (RecordKeeper::EnterFolder), which may move an
   // existing one aside whole and make it anew: then it is remembered at
   // once. True when it exists afterwards as the walk's rule counts it.
-  bool EnsureEntryFolder(const std::wstring& path, ExtractionRecorder* recorder);
+  bool EnsureEntryFolder(const std::wstring& path, RecordKeeper* recorder);
 
  private:
   void Remember(const std::wstring& path);

@@ -73,17 +73,19 @@ std::wstring WithBackslash(const std::wstring& text) {
   return !text.empty() && text.back() == L'\\' ? text : text + L'\\';
 }
 
-// The resolution check over paths converted already: the destination with
-// its separator, then the target, each resolved by GetFullPathNameW.
-bool WideResolvesInside(const std::wstring& wideDestinationWithSeparator,
-                        const std::wstring& wideTarget) {
-  const std::wstring resolvedDestination = FullFileSystemPathOf(wideDestinationWithSeparator);
-  const std::wstring resolvedTarget = FullFileSystemPathOf(wideTarget);
-  if (resolvedDestination.empty() || resolvedTarget.empty()) {
+// The resolution check of a target converted already against its root:
+// the target resolved by GetFullPathNameW (into absolute) and compared.
+bool ResolvesInside(const TargetRoot& root, const std::wstring& wideTarget,
+                    std::wstring& absolute) {
+  if (root.resolved.empty()) {
+    SetLastError(root.resolveError);
     return false;
   }
-  const std::wstring inside = WithBackslash(resolvedDestination);
-  return WithBackslash(resolvedTarget).compare(0, inside.size(), inside) == 0;
+  absolute = FullFileSystemPathOf(wideTarget);
+  if (absolute.empty()) {
+    return false;
+  }
+  return WithBackslash(absolute).compare(0, root.resolved.size(), root.resolved) == 0;
 }
 
 }  // namespace
@@ -116,33 +118,60 @@ bool IsUnsafeComponent(const AnsiText& component) {
 }
 
 bool ResolvesInsideDestination(const AnsiText& destination, const AnsiText& targetPath) {
-  std::wstring wideDestination;
   std::wstring wideTarget;
-  return GbkToWideExact(JoinTargetPath(destination, {}), wideDestination) &&
-         GbkToWideExact(targetPath, wideTarget) && WideResolvesInside(wideDestination, wideTarget);
+  std::wstring absolute;
+  const TargetRoot root = MakeTargetRoot(destination);
+  return !root.wide.empty() && GbkToWideExact(targetPath, wideTarget) &&
+         ResolvesInside(root, wideTarget, absolute);
 }
 
-bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName, AnsiText& targetPath,
-                    std::wstring& wideTargetPath) {
+TargetRoot MakeTargetRoot(const AnsiText& destination) {
+  TargetRoot root;
+  root.destination = destination;
+  if (!GbkToWideExact(JoinTargetPath(destination, {}), root.wide)) {
+    root.wide.clear();
+    return root;
+  }
+  const std::wstring resolved = FullFileSystemPathOf(root.wide);
+  if (resolved.empty()) {
+    root.resolveError = GetLastError();
+    return root;
+  }
+  root.resolved = WithBackslash(resolved);
+  return root;
+}
+
+bool MakeTargetPath(const TargetRoot& root, const AnsiText& entryName, EntryTarget& target) {
   const AnsiText convertedName = ConvertEntryName(entryName);
   for (const AnsiText& component : NameComponents(convertedName)) {
     if (IsUnsafeComponent(component)) {
       return false;
     }
   }
-  AnsiText candidate = JoinTargetPath(destination, convertedName);
-  if (StartsWithTwoSeparators(candidate) && !StartsWithTwoSeparators(destination)) {
+  AnsiText candidate = JoinTargetPath(root.destination, convertedName);
+  if (StartsWithTwoSeparators(candidate) && !StartsWithTwoSeparators(root.destination)) {
     return false;
   }
   std::wstring wideCandidate;
-  std::wstring wideDestination;
-  if (!FileSystemPathOf(candidate, wideCandidate) ||
-      !GbkToWideExact(JoinTargetPath(destination, {}), wideDestination) ||
-      !WideResolvesInside(wideDestination, wideCandidate)) {
+  std::wstring absolute;
+  if (!FileSystemPathOf(candidate, wideCandidate) || root.wide.empty() ||
+      !ResolvesInside(root, wideCandidate, absolute)) {
     return false;
   }
-  targetPath = std::move(candidate);
-  wideTargetPath = std::move(wideCandidate);
+  target.path = std::move(candidate);
+  target.wide = std::move(wideCandidate);
+  target.absolute = std::move(absolute);
+  return true;
+}
+
+bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName, AnsiText& targetPath,
+                    std::wstring& wideTargetPath) {
+  EntryTarget target;
+  if (!MakeTargetPath(MakeTargetRoot(destination), entryName, target)) {
+    return false;
+  }
+  targetPath = std::move(target.path);
+  wideTargetPath = std::move(target.wide);
   return true;
 }
 

@@ -10,6 +10,8 @@
 // The replacement of "/" by "\" works on single bytes (0x2F is never a
 // second byte in GBK).
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -50,12 +52,35 @@ bool IsUnsafeComponent(const AnsiText& component);
 // elsewhere is caught. False when either is not whole GBK.
 bool ResolvesInsideDestination(const AnsiText& destination, const AnsiText& targetPath);
 
-// The target path of an entry, or false when the entry must fail without
-// anything being written: a component is unsafe, the path reaches
+// The destination of one walk, converted and resolved once for the
+// targets of all its entries (MakeTargetPath), as the per-entry check would
+// do it again and again.
+struct TargetRoot {
+  AnsiText destination;  // as the walk was given it
+  // The destination with its separator (JoinTargetPath(destination, {}))
+  // converted exactly; empty when it is not whole GBK.
+  std::wstring wide;
+  // That resolved by GetFullPathNameW, with one final backslash; empty when
+  // the conversion or the resolution failed.
+  std::wstring resolved;
+  DWORD resolveError = ERROR_SUCCESS;  // GetFullPathNameW's when it failed
+};
+TargetRoot MakeTargetRoot(const AnsiText& destination);
+
+// One entry's target in the forms its calls take, each made once.
+struct EntryTarget {
+  AnsiText path;          // the join, GBK: what the record names when the entry fails
+  std::wstring wide;      // as the wide file functions take it (FileSystemPathOf)
+  std::wstring absolute;  // wide resolved against the current directory (FullFileSystemPathOf)
+};
+
+// The target of an entry below root, or false when the entry must fail
+// without anything being written: a component is unsafe, the path reaches
 // kTargetPathLimit bytes, it is not whole GBK, it starts a UNC path that the
 // destination does not start, or it resolves outside the destination.
-// wideTargetPath: the same path as the wide file functions take it
-// (FileSystemPathOf), converted once for every call the entry makes.
+bool MakeTargetPath(const TargetRoot& root, const AnsiText& entryName, EntryTarget& target);
+// The same for a destination made into its root here. wideTargetPath: the
+// same path as the wide file functions take it (FileSystemPathOf).
 bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName, AnsiText& targetPath,
                     std::wstring& wideTargetPath);
 bool MakeTargetPath(const AnsiText& destination, const AnsiText& entryName, AnsiText& targetPath);

@@ -2,7 +2,7 @@
 
 #include "extraction/ArchiveExtractor.h"
 #include "zipcomponent/ExtractionProgress.h"
-#include "zipcomponent/ExtractionRecording.h"
+#include "zipcomponent/LentRecord.h"
 #include "zipcomponent/HostChunkHandler.h"
 #include "zipcomponent/HostLink.h"
 #include "zipcomponent/QueueLook.h"

@@ -53,15 +53,15 @@
 #include "text/ByteBlock.h"
 #include "win/UniqueHandle.h"
 
-class ExtractionRecorder {
+class RecordKeeper {
  public:
   // Appends to record, which must outlive the recorder. Folders the record
   // holds already are not looked up: files in them count as existing ones.
   // destination: the extraction's, as the wide file functions take it
   // (links below its entries' top folders are refused); none: empty.
-  explicit ExtractionRecorder(ExtractionRecord& record, const std::wstring& destination = {});
-  ExtractionRecorder(const ExtractionRecorder&) = delete;
-  ExtractionRecorder& operator=(const ExtractionRecorder&) = delete;
+  explicit RecordKeeper(ExtractionRecord& record, const std::wstring& destination = {});
+  RecordKeeper(const RecordKeeper&) = delete;
+  RecordKeeper& operator=(const RecordKeeper&) = delete;
 
   // The archive's entries, from its central directory, before the walk; a
   // recorder without a destination ignores them.
@@ -86,8 +86,10 @@ class ExtractionRecorder {
   // access, sharing and attributes, as CREATE_ALWAYS would, recording what
   // it did as above. No handle on failure, with the failing call's last
   // error; nothing is created when the absolute path cannot be had in GBK.
+  // absolute: path resolved already (FullFileSystemPathOf), as the walk
+  // has it from MakeTargetPath; empty: resolved here.
   UniqueHandle CreateTargetFile(const std::wstring& path, DWORD access, DWORD sharing,
-                                DWORD attributes);
+                                DWORD attributes, const std::wstring& absolute = {});
 
   // CreateTargetFile's way for a file new in a folder this recorder
   // created whose path the record does not hold (no other call, no other
@@ -95,7 +97,7 @@ class ExtractionRecorder {
   // and one whose creation fails, gets no handle and nothing is changed
   // but the journal's lines: CreateTargetFile then answers for it.
   UniqueHandle CreateInMadeFolder(const std::wstring& path, DWORD access, DWORD sharing,
-                                  DWORD attributes);
+                                  DWORD attributes, const std::wstring& absolute = {});
   // Deletes a file CreateInMadeFolder created (its handle closed), whatever
   // its attributes, and takes it out of the record as though it had never
   // been made; one gone already is taken out too. False, and it stays
@@ -108,7 +110,9 @@ class ExtractionRecorder {
     std::wstring wide;  // FullFileSystemPathOf
     AnsiText gbk;       // as the record holds it
   };
-  static bool AbsoluteOf(const std::wstring& path, Absolute& absolute);
+  // known: path resolved already; empty: resolved here.
+  static bool AbsoluteOf(const std::wstring& path, Absolute& absolute,
+                         const std::wstring& known = {});
   // The link at path refused: noted in the record (the first), and false
   // with ERROR_ACCESS_DENIED.
   bool RefuseLink(const AnsiText& path);

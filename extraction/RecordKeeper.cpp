@@ -1,4 +1,4 @@
-#include "extraction/ExtractionRecorder.h"
+#include "extraction/RecordKeeper.h"
 
 #include <algorithm>
 
@@ -50,7 +50,7 @@ std::wstring PlacesRootOf(const std::wstring& destination, const ExtractionRecor
 
 }  // namespace
 
-ExtractionRecorder::ExtractionRecorder(ExtractionRecord& record, const std::wstring& destination)
+RecordKeeper::RecordKeeper(ExtractionRecord& record, const std::wstring& destination)
     : record(record), places(PlacesRootOf(destination, record)) {
   if (!destination.empty()) {
     root = WithoutFinalBackslash(FullFileSystemPathOf(destination));
@@ -66,15 +66,18 @@ ExtractionRecorder::ExtractionRecorder(ExtractionRecord& record, const std::wstr
     ownFiles.insert(PathKey(file.path));
 }
 
-bool ExtractionRecorder::RefuseLink(const AnsiText& path) {
+bool RecordKeeper::RefuseLink(const AnsiText& path) {
   if (record.linkMet.empty())
     record.linkMet = path;
   SetLastError(ERROR_ACCESS_DENIED);
   return false;
 }
 
-bool ExtractionRecorder::AbsoluteOf(const std::wstring& path, Absolute& absolute) {
-  absolute.wide = path.empty() ? std::wstring() : FullFileSystemPathOf(path);
+bool RecordKeeper::AbsoluteOf(const std::wstring& path, Absolute& absolute,
+                              const std::wstring& known) {
+  absolute.wide = !known.empty() ? known
+                  : path.empty() ? std::wstring()
+                                 : FullFileSystemPathOf(path);
   if (absolute.wide.empty() || !WideToGbkExact(absolute.wide, absolute.gbk)) {
     SetLastError(ERROR_NO_UNICODE_TRANSLATION);
     return false;
@@ -82,12 +85,12 @@ bool ExtractionRecorder::AbsoluteOf(const std::wstring& path, Absolute& absolute
   return true;
 }
 
-void ExtractionRecorder::KnowArchive(std::vector<ArchiveName> names) {
+void RecordKeeper::KnowArchive(std::vector<ArchiveName> names) {
   if (!root.empty())
     covered.emplace(root, std::move(names), record);
 }
 
-bool ExtractionRecorder::ReplaceIfCovered(const std::wstring& folder, DWORD attributes) {
+bool RecordKeeper::ReplaceIfCovered(const std::wstring& folder, DWORD attributes) {
   if (!covered || attributes == INVALID_FILE_ATTRIBUTES ||
       (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || !covered->Covers(folder))
     return true;
@@ -116,7 +119,7 @@ bool ExtractionRecorder::ReplaceIfCovered(const std::wstring& folder, DWORD attr
   return true;
 }
 
-bool ExtractionRecorder::EnterFolder(const std::wstring& path, bool& made) {
+bool RecordKeeper::EnterFolder(const std::wstring& path, bool& made) {
   made = false;
   Absolute folder;
   if (!covered || !AbsoluteOf(WithoutFinalBackslash(path), folder))
@@ -127,7 +130,7 @@ bool ExtractionRecorder::EnterFolder(const std::wstring& path, bool& made) {
   return true;
 }
 
-bool ExtractionRecorder::LinkFree(const std::wstring& folder, bool refuseLinks) {
+bool RecordKeeper::LinkFree(const std::wstring& folder, bool refuseLinks) {
   if (root.empty() || folder.compare(0, root.size(), root) != 0 ||
       linkFreeFolders.count(folder) != 0)
     return true;
@@ -158,7 +161,7 @@ bool ExtractionRecorder::LinkFree(const std::wstring& folder, bool refuseLinks) 
   }
 }
 
-bool ExtractionRecorder::CreateFolder(const std::wstring& path) {
+bool RecordKeeper::CreateFolder(const std::wstring& path) {
   Absolute folder;
   if (!AbsoluteOf(WithoutFinalBackslash(path), folder))
     return false;
@@ -177,8 +180,8 @@ bool ExtractionRecorder::CreateFolder(const std::wstring& path) {
   return true;
 }
 
-UniqueHandle ExtractionRecorder::CreateNewFile(const Absolute& file, DWORD access, DWORD sharing,
-                                               DWORD attributes) {
+UniqueHandle RecordKeeper::CreateNewFile(const Absolute& file, DWORD access, DWORD sharing,
+                                         DWORD attributes) {
   if (record.journal != nullptr && !record.journal->FileToCreate(file.gbk))
     return UniqueHandle();
   UniqueHandle created = CreateNew(file.wide, access, sharing, attributes);
@@ -191,10 +194,10 @@ UniqueHandle ExtractionRecorder::CreateNewFile(const Absolute& file, DWORD acces
   return created;
 }
 
-UniqueHandle ExtractionRecorder::CreateTargetFile(const std::wstring& path, DWORD access,
-                                                  DWORD sharing, DWORD attributes) {
+UniqueHandle RecordKeeper::CreateTargetFile(const std::wstring& path, DWORD access, DWORD sharing,
+                                            DWORD attributes, const std::wstring& absolute) {
   Absolute file;
-  if (!AbsoluteOf(path, file) || !LinkFree(FolderOf(file.wide))) {
+  if (!AbsoluteOf(path, file, absolute) || !LinkFree(FolderOf(file.wide))) {
     return UniqueHandle();
   }
   if (!ownFiles.empty() && ownFiles.count(PathKey(file.gbk)) != 0) {
@@ -258,19 +261,19 @@ UniqueHandle ExtractionRecorder::CreateTargetFile(const std::wstring& path, DWOR
   return CreateNew(file.wide, access, sharing, attributes);
 }
 
-UniqueHandle ExtractionRecorder::CreateInMadeFolder(const std::wstring& path, DWORD access,
-                                                    DWORD sharing, DWORD attributes) {
+UniqueHandle RecordKeeper::CreateInMadeFolder(const std::wstring& path, DWORD access, DWORD sharing,
+                                              DWORD attributes, const std::wstring& absolute) {
   // A folder this recorder created had its own folders looked at first
   // (CreateFolder): nothing above the file is left to check or move.
   Absolute file;
-  if (!AbsoluteOf(path, file) ||
+  if (!AbsoluteOf(path, file, absolute) ||
       !std::binary_search(createdFolders.begin(), createdFolders.end(), FolderOf(file.wide)) ||
       (!ownFiles.empty() && ownFiles.count(PathKey(file.gbk)) != 0))
     return UniqueHandle();
   return CreateNewFile(file, access, sharing, attributes);
 }
 
-bool ExtractionRecorder::ForgetNewFile(const std::wstring& path) {
+bool RecordKeeper::ForgetNewFile(const std::wstring& path) {
   Absolute file;
   if (!AbsoluteOf(path, file) || !DeleteFileAnyAttributes(LongPathForm(file.wide)))
     return false;

@@ -1,4 +1,4 @@
-#include "zipcomponent/ExtractionRecording.h"
+#include "zipcomponent/LentRecord.h"
 
 namespace {
 
@@ -7,11 +7,11 @@ ExtractionRecord* current = nullptr;
 
 }  // namespace
 
-ExtractionRecording::ExtractionRecording(ExtractionRecord& record) : previous(current) {
+LentRecord::LentRecord(ExtractionRecord& record) : previous(current) {
   current = &record;
 }
 
-ExtractionRecording::~ExtractionRecording() {
+LentRecord::~LentRecord() {
   current = previous;
 }
 
