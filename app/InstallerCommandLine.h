@@ -48,8 +48,8 @@ enum class CommandLineFault {
 };
 
 struct InstallerOptions {
-  bool silent = false;        // /S was given
-  bool help = false;          // /?, /H or /HELP was given
+  bool silent = false;  // /S was given
+  bool help = false;    // /?, /H or /HELP was given
   InstallScope scope = InstallScope::kCurrentUser;
   bool hasDirectory = false;  // /D= was given, with a path or without
   AnsiText directory;         // the text after "/D=", unquoted, as GBK (empty when none)

@@ -29,9 +29,9 @@
 #include <string>
 #include <vector>
 
-#include "app/InstallPaths.h"
-#include "app/InstallationJournal.h"
-#include "app/InstallationOutcome.h"
+#include "app/steps/ArchiveCopy.h"
+#include "app/steps/InstallationJournal.h"
+#include "app/steps/InstallationSettlement.h"
 #include "extraction/ExtractionRecord.h"
 #include "payload/UninstallerBytes.h"
 #include "runtime/RuntimeServices.h"

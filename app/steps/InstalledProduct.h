@@ -25,8 +25,3 @@ AnsiText InstalledExecutablePath(const AnsiText& installationDirectory);
 // resolution), with its final backslash: where the uninstaller and the
 // installation's record go. Empty when the path is not whole GBK.
 AnsiText InstalledProductFolder(const AnsiText& installationDirectory);
-
-// Whether the product's main executable of an installation into that
-// directory runs now (installation/RunningProgram.h): an installation there
-// must not start then.
-bool InstalledProductIsRunning(const AnsiText& installationDirectory);

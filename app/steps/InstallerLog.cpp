@@ -1,10 +1,11 @@
-#include "app/InstallerLog.h"
+#include "app/steps/InstallerLog.h"
 
 #include <windows.h>
 
 #include <string>
 
-#include "app/InstalledProduct.h"
+#include "app/steps/InstallationPlaces.h"
+#include "app/steps/InstalledProduct.h"
 #include "app/InstallerScope.h"
 #include "extraction/ArchiveExtractor.h"
 #include "extraction/ExtractionRecord.h"
@@ -24,17 +25,16 @@ void LogLockHeldElsewhere(RunLog& log) {
   log.Line("lock: another Norvane installation or uninstallation runs, nothing written");
 }
 
-void LogProductRunning(RunLog& log, const AnsiText& directory) {
+void LogProductRunning(RunLog& log, const InstallationPlaces& places) {
   if (log.IsOpen())
-    log.Line("program: " + Utf8OfGbk(InstalledExecutablePath(directory)) +
-             " runs, nothing written");
+    log.Line("program: " + Utf8OfGbk(places.executable) + " runs, nothing written");
 }
 
-void LogDirectory(RunLog& log, const AnsiText& directory) {
+void LogDirectory(RunLog& log, const InstallationPlaces& places) {
   if (!log.IsOpen())
     return;
-  log.Line("directory: " + Utf8OfGbk(directory));
-  log.Line("product folder: " + Utf8OfGbk(InstalledProductFolder(directory)));
+  log.Line("directory: " + Utf8OfGbk(places.directory));
+  log.Line("product folder: " + Utf8OfGbk(places.productFolder));
 }
 
 void LogArchiveCopy(RunLog& log, const AnsiText& path, bool held) {
@@ -64,8 +64,8 @@ void LogJournalSetAside(RunLog& log, const std::wstring& path, bool readable,
                         const std::wstring& aside) {
   if (!log.IsOpen())
     return;
-  const std::string head = "journal: " + Utf8OfWide(path) +
-                           (readable ? ": another folder's" : ": could not be read");
+  const std::string head =
+      "journal: " + Utf8OfWide(path) + (readable ? ": another folder's" : ": could not be read");
   if (aside.empty())
     log.Line(head + ", could not be set aside: " + WindowsErrorText(GetLastError()) +
              ", nothing unpacked");
@@ -76,9 +76,9 @@ void LogJournalSetAside(RunLog& log, const std::wstring& path, bool readable,
 void LogJournalTakenOver(RunLog& log, const std::wstring& path, const Journal& taken) {
   if (!log.IsOpen())
     return;
-  log.Line("journal: " + Utf8OfWide(path) + ": an earlier run's, taken over: " +
-           std::to_string(taken.folders.size()) + " folders, " +
-           std::to_string(taken.files.size()) + " files, " +
+  log.Line("journal: " + Utf8OfWide(path) +
+           ": an earlier run's, taken over: " + std::to_string(taken.folders.size()) +
+           " folders, " + std::to_string(taken.files.size()) + " files, " +
            std::to_string(taken.movedAside.size()) + " originals, " +
            std::to_string(taken.foldersMovedAside.size()) + " folders moved aside, " +
            std::to_string(taken.leftovers.size()) + " leftovers");
@@ -86,8 +86,8 @@ void LogJournalTakenOver(RunLog& log, const std::wstring& path, const Journal& t
 
 void LogJournalNotWritten(RunLog& log, const std::wstring& path, unsigned long error) {
   if (log.IsOpen())
-    log.Line("journal: " + Utf8OfWide(path) + ": could not be written: " +
-             WindowsErrorText(error) + ", nothing unpacked");
+    log.Line("journal: " + Utf8OfWide(path) + ": could not be written: " + WindowsErrorText(error) +
+             ", nothing unpacked");
 }
 
 void LogUnpacking(RunLog& log, std::int32_t answer, const ExtractionRecord& record) {
@@ -111,7 +111,7 @@ void LogUnpacking(RunLog& log, std::int32_t answer, const ExtractionRecord& reco
            "; folders created: " + std::to_string(record.createdFolders.size()));
 }
 
-void LogSettlement(RunLog& log, std::int32_t answer, bool kept, const AnsiText& directory,
+void LogSettlement(RunLog& log, std::int32_t answer, bool kept, const InstallationPlaces& places,
                    const ExtractionRecord& record) {
   if (!log.IsOpen())
     return;
@@ -123,7 +123,7 @@ void LogSettlement(RunLog& log, std::int32_t answer, bool kept, const AnsiText& 
                " (found in " + Utf8OfGbk(file.from) + ", not the product's)");
   } else {
     if (answer == kExtractionCompleted) {
-      log.Line("registration: failed in " + Utf8OfGbk(InstalledProductFolder(directory)) +
+      log.Line("registration: failed in " + Utf8OfGbk(places.productFolder) +
                " (Uninstall.exe, Uninstall.dat or the Apps entry): " +
                WindowsErrorText(record.failureError));
       LogLinkMet(log, record);
@@ -131,21 +131,22 @@ void LogSettlement(RunLog& log, std::int32_t answer, bool kept, const AnsiText& 
     if (record.journalFailed)
       log.Line("undo: nothing to undo, nothing was unpacked");
     else if (record.undoNotWhole)
-      log.Line("undo: not whole: what could not be removed or put back stays, named by the "
-               "journal for the next installation");
+      log.Line(
+          "undo: not whole: what could not be removed or put back stays, named by the "
+          "journal for the next installation");
     else
       log.Line("undo: the created files and folders removed, the replaced files put back");
   }
   log.Flush();
 }
 
-void LogShortcut(RunLog& log, const AnsiText& directory, bool written) {
+void LogShortcut(RunLog& log, const InstallationPlaces& places, bool written) {
   if (!log.IsOpen())
     return;
-  log.Line("shortcut: " +
-           Utf8OfGbk(ShortcutFilePath(GetSpecialFolderText(0, DesktopFolderCsidl(InstallerScope())),
-                                      kProductShortcutName)) +
-           " to " + Utf8OfGbk(InstalledExecutablePath(directory)) +
-           (written ? ": written"
-                    : ": not written; the installation is kept and complete without it"));
+  log.Line(
+      "shortcut: " +
+      Utf8OfGbk(ShortcutFilePath(GetSpecialFolderText(0, DesktopFolderCsidl(InstallerScope())),
+                                 kProductShortcutName)) +
+      " to " + Utf8OfGbk(places.executable) +
+      (written ? ": written" : ": not written; the installation is kept and complete without it"));
 }

@@ -8,9 +8,11 @@
 #include "text/ByteBlock.h"
 
 struct ExtractionRecord;
+struct InstallationPlaces;
 
-// extractionAnswer: ExtractArchive's answer; directory: the installation
-// directory it unpacked into; record: what that extraction did there. With
+// extractionAnswer: ExtractArchive's answer; places: those of the
+// installation directory it unpacked into; record: what that extraction did
+// there. With
 // the answer 1 the uninstaller, the installation's record and the Apps entry
 // are written (RegisterInstallation, which adds its files to record); when
 // that succeeds the installation is kept: the originals of the files it
@@ -24,6 +26,9 @@ struct ExtractionRecord;
 // into the installation's record as leftovers. The folders the extraction
 // moved aside whole are such leftovers from the start: once the record
 // names them, the product folder's uninstaller is started to delete them
-// (LeftoverFinisher.h). True when kept.
+// (LeftoverFinisherStart.h). True when kept.
+bool SettleInstallation(std::int32_t extractionAnswer, const InstallationPlaces& places,
+                        ExtractionRecord& record);
+// The same for an installation into directory (PlacesOfDirectory).
 bool SettleInstallation(std::int32_t extractionAnswer, const AnsiText& directory,
                         ExtractionRecord& record);

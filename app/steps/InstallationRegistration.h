@@ -2,15 +2,16 @@
 // What a successful unpacking is followed by, on every road: the uninstaller
 // written into the product folder, the installation's record beside it, and
 // the Apps entry that names both. Only when all three are written is the
-// installation kept (InstallationOutcome.h).
+// installation kept (InstallationSettlement.h).
 
 #include <vector>
 
 #include "text/ByteBlock.h"
 
 struct ExtractionRecord;
+struct InstallationPlaces;
 
-// For the installation into directory that `record` describes:
+// For the installation into places.productFolder that `record` describes:
 // 1. Uninstall.exe written from UninstallerBytes in one write, straight from
 //    the program image;
 // 2. Uninstall.dat (installation/RecordFile.h): the folders this
@@ -32,10 +33,12 @@ struct ExtractionRecord;
 // installation's uninstaller and record. False at the first step that
 // fails; entries that could not be written whole are then put back as they
 // were.
-bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record);
+bool RegisterInstallation(const InstallationPlaces& places, ExtractionRecord& record);
 
-// Rewrites the record of the installation into directory with these
+// Rewrites the record of the installation into places.productFolder with
+// these
 // leftovers (the moved-aside originals its commit could not delete), whole
 // or not at all (WriteRecordFile). False when it could not be read or
 // written.
-bool RecordInstallationLeftovers(const AnsiText& directory, const std::vector<AnsiText>& leftovers);
+bool RecordInstallationLeftovers(const InstallationPlaces& places,
+                                 const std::vector<AnsiText>& leftovers);

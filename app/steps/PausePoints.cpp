@@ -1,4 +1,4 @@
-#include "app/PausePoints.h"
+#include "app/steps/PausePoints.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "app/InstallationRegistration.h"
+#include "app/steps/InstallationRegistration.h"
 
 #include <windows.h>
 
@@ -6,9 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "app/InstalledProduct.h"
+#include "app/steps/InstallationPlaces.h"
+#include "app/steps/InstalledProduct.h"
 #include "app/InstallerScope.h"
-#include "app/PausePoints.h"
+#include "app/steps/PausePoints.h"
 #include "installation/ProductVersion.h"
 #include "extraction/ExtractionRecord.h"
 #include "extraction/RecordKeeper.h"
@@ -92,8 +93,8 @@ InstallationRecord InstalledRecordOf(const ExtractionRecord& record,
 
 }  // namespace
 
-bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
-  const AnsiText productFolder = InstalledProductFolder(directory);
+bool RegisterInstallation(const InstallationPlaces& places, ExtractionRecord& record) {
+  const AnsiText& productFolder = places.productFolder;
   if (productFolder.empty())
     return false;
   const AnsiText recordPath = RecordPath(productFolder);
@@ -124,15 +125,15 @@ bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
                          static_cast<std::uint32_t>(recordText.size())))
     return false;
 
-  return RegisterAppsEntry(AppsEntriesOf(InstallerScope()), productFolder,
-                           AppsEntryFor(productFolder, ProgramProductVersion(),
-                                        EstimatedSizeKiB(merged, UninstallerBytes.length),
-                                        TodaysInstallDate()));
+  return RegisterAppsEntry(
+      AppsEntriesOf(InstallerScope()), productFolder,
+      AppsEntryFor(productFolder, ProgramProductVersion(),
+                   EstimatedSizeKiB(merged, UninstallerBytes.length), TodaysInstallDate()));
 }
 
-bool RecordInstallationLeftovers(const AnsiText& directory,
+bool RecordInstallationLeftovers(const InstallationPlaces& places,
                                  const std::vector<AnsiText>& leftovers) {
-  const AnsiText productFolder = InstalledProductFolder(directory);
+  const AnsiText& productFolder = places.productFolder;
   if (productFolder.empty())
     return false;
   const AnsiText recordPath = RecordPath(productFolder);

@@ -1,9 +1,9 @@
-#include "app/InstallationDirectory.h"
+#include "app/steps/InstallationDirectory.h"
 
 #include <string>
 #include <string_view>
 
-#include "app/InstalledProduct.h"
+#include "app/steps/InstalledProduct.h"
 #include "archive/FileSystemPath.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"

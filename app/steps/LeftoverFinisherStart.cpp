@@ -1,10 +1,10 @@
-#include "app/LeftoverFinisher.h"
+#include "app/steps/LeftoverFinisherStart.h"
 
 #include <windows.h>
 
 #include <string>
 
-#include "app/InstallerLog.h"
+#include "app/steps/InstallerLog.h"
 #include "installation/ProductFiles.h"
 #include "text/TextConversion.h"
 #include "win/UniqueHandle.h"

@@ -13,6 +13,7 @@
 #include <string>
 
 struct ExtractionRecord;
+struct InstallationPlaces;
 struct Journal;
 
 // The process's log; closed unless InstallerMain created it.
@@ -23,12 +24,12 @@ RunLog& InstallerLog();
 void LogLockHeldElsewhere(RunLog& log);
 
 // "program: <the installed Norvane.exe> runs, nothing written"
-// (installation/RunningProgram.h), for the installation directory.
-void LogProductRunning(RunLog& log, const AnsiText& directory);
+// (installation/RunningProgram.h), for the installation's places.
+void LogProductRunning(RunLog& log, const InstallationPlaces& places);
 
-// "directory: <as given>" and, when it differs, "product folder: <where the
-// product lands>" (InstalledProductFolder).
-void LogDirectory(RunLog& log, const AnsiText& directory);
+// "directory: <places.directory>" and "product folder: <where the product
+// lands>" (places.productFolder).
+void LogDirectory(RunLog& log, const InstallationPlaces& places);
 
 // "archive copy: <path>: written and checked", or on failure "...: not
 // written, or not the one written: <the Windows error>" with the thread's
@@ -57,7 +58,7 @@ void LogJournalNotWritten(RunLog& log, const std::wstring& path, unsigned long e
 // alone.
 void LogUnpacking(RunLog& log, std::int32_t answer, const ExtractionRecord& record);
 
-// How the installation ended (InstallationOutcome.h): with the answer 1 and
+// How the installation ended (InstallationSettlement.h): with the answer 1 and
 // the installation kept, "registration: Uninstall.exe, Uninstall.dat and
 // the Apps entry written" and "installation: kept, the replaced files'
 // originals deleted"; with the answer 1 and not kept, "registration:
@@ -66,10 +67,11 @@ void LogUnpacking(RunLog& log, std::int32_t answer, const ExtractionRecord& reco
 // the undo alone, which for a record whose journal could not be started is
 // "undo: nothing to undo, nothing was unpacked", and for one whose undo was
 // not whole (record.undoNotWhole) "undo: not whole: ...".
-void LogSettlement(RunLog& log, std::int32_t answer, bool kept, const AnsiText& directory,
+void LogSettlement(RunLog& log, std::int32_t answer, bool kept, const InstallationPlaces& places,
                    const ExtractionRecord& record);
 
 // "shortcut: <the .lnk path> to <the program>: written" or "...: not
 // written; the installation is kept and complete without it" (a run that
-// ends with exit code 0 all the same, UnattendedInstall.h).
-void LogShortcut(RunLog& log, const AnsiText& directory, bool written);
+// ends with exit code 0 all the same, UnattendedInstall.h), for
+// places.executable.
+void LogShortcut(RunLog& log, const InstallationPlaces& places, bool written);

@@ -1,4 +1,4 @@
-#include "app/InstallPaths.h"
+#include "app/steps/ArchiveCopy.h"
 
 #include <windows.h>
 

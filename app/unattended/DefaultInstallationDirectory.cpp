@@ -1,11 +1,11 @@
-#include "app/DefaultInstallationDirectory.h"
+#include "app/unattended/DefaultInstallationDirectory.h"
 
 #include <windows.h>
 #include <shlobj.h>
 
 #include <string>
 
-#include "app/InstalledProduct.h"
+#include "app/steps/InstalledProduct.h"
 #include "app/InstallerScope.h"
 #include "installation/AppsEntries.h"
 #include "shell/ShellFolders.h"

@@ -1,4 +1,4 @@
-#include "app/FailureExitCode.h"
+#include "app/unattended/FailureExitCode.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "app/InstallationJournal.h"
+#include "app/steps/InstallationJournal.h"
 
 #include <windows.h>
 
@@ -6,10 +6,10 @@
 #include <set>
 #include <string>
 
-#include "app/InstalledProduct.h"
-#include "app/InstallerLog.h"
+#include "app/steps/InstallationPlaces.h"
+#include "app/steps/InstallerLog.h"
 #include "app/InstallerScope.h"
-#include "app/PausePoints.h"
+#include "app/steps/PausePoints.h"
 #include "extraction/ExtractionRecord.h"
 #include "extraction/MovedAside.h"
 #include "installation/JournalFile.h"
@@ -127,9 +127,9 @@ std::wstring InstallationJournalFolder() {
   return JournalFolderIn(parent);
 }
 
-bool StartInstallationJournal(const AnsiText& directory, ExtractionRecord& record) {
+bool StartInstallationJournal(const InstallationPlaces& places, ExtractionRecord& record) {
   RunLog& log = InstallerLog();
-  const AnsiText productFolder = InstalledProductFolder(directory);
+  const AnsiText& productFolder = places.productFolder;
   const std::wstring folder = InstallationJournalFolder();
   record.journalFailed = true;
   if (productFolder.empty() || folder.empty())
@@ -189,4 +189,8 @@ bool StartInstallationJournal(const AnsiText& directory, ExtractionRecord& recor
   record.leftovers = taken.leftovers;
   record.journal = std::move(journal);
   return true;
+}
+
+bool StartInstallationJournal(const AnsiText& directory, ExtractionRecord& record) {
+  return StartInstallationJournal(PlacesOfDirectory(directory), record);
 }

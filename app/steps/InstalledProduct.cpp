@@ -1,7 +1,6 @@
-#include "app/InstalledProduct.h"
+#include "app/steps/InstalledProduct.h"
 
 #include "extraction/TargetPath.h"
-#include "installation/RunningProgram.h"
 
 AnsiText InstalledExecutablePath(const AnsiText& installationDirectory) {
   return LandingPathOf(installationDirectory, kProductExecutableEntry);
@@ -9,9 +8,4 @@ AnsiText InstalledExecutablePath(const AnsiText& installationDirectory) {
 
 AnsiText InstalledProductFolder(const AnsiText& installationDirectory) {
   return LandingPathOf(installationDirectory, kProductFolderEntry);
-}
-
-bool InstalledProductIsRunning(const AnsiText& installationDirectory) {
-  const AnsiText program = InstalledExecutablePath(installationDirectory);
-  return !program.empty() && ProgramIsRunning(program);
 }

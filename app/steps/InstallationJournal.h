@@ -15,13 +15,15 @@
 #include "text/ByteBlock.h"
 
 struct ExtractionRecord;
+struct InstallationPlaces;
 
 // The folder "NorvaneSetup" of the run's scope (InstallerScope.h), as
 // UTF-16; empty when the shell names none.
 std::wstring InstallationJournalFolder();
 
-// Starts this run's journal for the installation into directory and gives
-// it to record (record.journal), which must be empty, with the run's tag
+// Starts this run's journal for the installation into places.productFolder
+// and gives it to record (record.journal), which must be empty, with the
+// run's tag
 // (record.asideTag, drawn here and held by the journal's header). The
 // journal is the product folder's whatever its spelling (JournalIdentity.h;
 // one the earlier installer named by the folder's text is found too). When
@@ -45,4 +47,6 @@ std::wstring InstallationJournalFolder();
 // failureError and journalFailed, when the journal cannot be written, or the one there cannot
 // be set aside (ERROR_FILE_CORRUPT): nothing may then be unpacked (an
 // earlier account is never replaced by one that forgets it).
+bool StartInstallationJournal(const InstallationPlaces& places, ExtractionRecord& record);
+// The same for an installation into directory (PlacesOfDirectory).
 bool StartInstallationJournal(const AnsiText& directory, ExtractionRecord& record);

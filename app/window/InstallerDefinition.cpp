@@ -1,9 +1,9 @@
-#include "app/InstallerDefinition.h"
+#include "app/window/InstallerDefinition.h"
 
 #include <iterator>
 
-#include "app/InstallerHandlers.h"
-#include "app/InstallerIdentifiers.h"
+#include "app/window/InstallerHandlers.h"
+#include "app/window/InstallerIdentifiers.h"
 #include "protocol/ZipKind.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "app/InstallationOutcome.h"
+#include "app/steps/InstallationSettlement.h"
 
 #include <windows.h>
 
-#include "app/InstallationRegistration.h"
-#include "app/InstalledProduct.h"
-#include "app/LeftoverFinisher.h"
-#include "app/PausePoints.h"
+#include "app/steps/InstallationRegistration.h"
+#include "app/steps/InstallationPlaces.h"
+#include "app/steps/LeftoverFinisherStart.h"
+#include "app/steps/PausePoints.h"
 #include "extraction/ArchiveExtractor.h"
 #include "extraction/ExtractionRecord.h"
 
@@ -14,10 +14,10 @@
 // next installation into that place takes over what is still pending; a
 // kept installation writes the moved-aside originals it could not delete
 // into its record as leftovers, and only then lets its journal go.
-bool SettleInstallation(std::int32_t extractionAnswer, const AnsiText& directory,
+bool SettleInstallation(std::int32_t extractionAnswer, const InstallationPlaces& places,
                         ExtractionRecord& record) {
   bool kept = extractionAnswer == kExtractionCompleted;
-  if (kept && !RegisterInstallation(directory, record)) {
+  if (kept && !RegisterInstallation(places, record)) {
     record.failureError = GetLastError();
     kept = false;
   }
@@ -28,13 +28,18 @@ bool SettleInstallation(std::int32_t extractionAnswer, const AnsiText& directory
     return false;
   }
   const std::vector<AnsiText> left = CommitExtraction(record);
-  const bool written = left == record.leftovers || RecordInstallationLeftovers(directory, left);
+  const bool written = left == record.leftovers || RecordInstallationLeftovers(places, left);
   if (written && record.journal != nullptr)
     record.journal->Ended();
   // The folders moved aside whole are deleted after the run, by the
   // uninstaller just written; only once the record names them, so that
   // whatever it does not finish stays a leftover there.
   if (written && !record.replacedFolders.empty())
-    StartLeftoverFinisher(InstalledProductFolder(directory));
+    StartLeftoverFinisher(places.productFolder);
   return true;
+}
+
+bool SettleInstallation(std::int32_t extractionAnswer, const AnsiText& directory,
+                        ExtractionRecord& record) {
+  return SettleInstallation(extractionAnswer, PlacesOfDirectory(directory), record);
 }
