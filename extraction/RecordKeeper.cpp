@@ -5,7 +5,6 @@
 #include "extraction/ExtractionJournal.h"
 #include "archive/FileSystemPath.h"
 #include "extraction/MovedAside.h"
-#include "extraction/WideFileCalls.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
 #include "win/FileCalls.h"
