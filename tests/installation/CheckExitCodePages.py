@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Checks that the README's exit-code tables are installation/ExitCodes.h's.
+"""Checks that the exit-code pages' tables are installation/ExitCodes.h's.
 
-Usage: CheckReadmeExitCodes.py PRINTER README
-       CheckReadmeExitCodes.py --deployment PRINTER PAGE
+Usage: CheckExitCodePages.py PRINTER PAGE
+       CheckExitCodePages.py --deployment PRINTER PAGE
 
 PRINTER is the native norvane-exit-codes, which prints the header's tables
 (program, value, name, response, meaning, what a tool should do; one line
-per code, tab-separated). Every row of the README that names a code
-constant, "| value | `name` | meaning | what a tool should do |", must be
+per code, tab-separated). Every row of the exit-code page
+(docs/exit-codes.md) that names a code constant, "| value | `name` | meaning | what a tool should do |", must be
 one of these, in the header's order, and every code must have its row.
 
 With --deployment, PAGE is the administrators' page (docs/deployment.md),
@@ -50,12 +50,12 @@ def SameRows(found, expected, document, shown):
     return False
 
 
-def CheckReadme(table, readme):
+def CheckCodePage(table, page):
     expected = [f"| {value} | `{name}` | {meaning} | {action} |"
                 for _, value, name, _, meaning, action in table]
-    with open(readme, encoding="utf-8") as text:
+    with open(page, encoding="utf-8") as text:
         found = [line.rstrip("\n") for line in text if ROW.match(line)]
-    return 0 if SameRows(found, expected, "README", lambda row: row) else 1
+    return 0 if SameRows(found, expected, page, lambda row: row) else 1
 
 
 def CheckDeployment(table, page):
@@ -88,7 +88,7 @@ def main(arguments):
     if len(arguments) == 3 and arguments[0] == "--deployment":
         return CheckDeployment(PrintedTable(arguments[1]), arguments[2])
     if len(arguments) == 2:
-        return CheckReadme(PrintedTable(arguments[0]), arguments[1])
+        return CheckCodePage(PrintedTable(arguments[0]), arguments[1])
     sys.exit(__doc__)
 
 
