@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/steps/InstallationSequence.h"
-#include "archive/ExtractionRecord.h"
+#include "extraction/ExtractionRecord.h"
 #include "installation/RunLog.h"
 
 namespace {
