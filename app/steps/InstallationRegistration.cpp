@@ -11,8 +11,8 @@
 #include "app/InstallerScope.h"
 #include "app/steps/PausePoints.h"
 #include "installation/ProductVersion.h"
-#include "archive/ExtractionRecord.h"
-#include "archive/ExtractionRecorder.h"
+#include "extraction/ExtractionRecord.h"
+#include "extraction/RecordKeeper.h"
 #include "installation/AppsEntries.h"
 #include "installation/AppsEntry.h"
 #include "installation/RecordFile.h"
@@ -27,7 +27,7 @@ namespace {
 
 // The file created (or an existing one moved aside and replaced) through the
 // recorder, holding exactly these bytes, flushed to the disk.
-bool WriteRecordedFile(ExtractionRecorder& recorder, const AnsiText& path, const void* bytes,
+bool WriteRecordedFile(RecordKeeper& recorder, const AnsiText& path, const void* bytes,
                        std::uint32_t length) {
   std::wstring widePath;
   if (!GbkToWideExact(path, widePath))
@@ -116,7 +116,7 @@ bool RegisterInstallation(const InstallationPlaces& places, ExtractionRecord& re
   const InstallationRecord merged = MergeRecords(earlier, installed);
   const AnsiText recordText = FormatRecord(merged);
 
-  ExtractionRecorder recorder(record);
+  RecordKeeper recorder(record);
   if (!WriteRecordedFile(recorder, UninstallerPath(productFolder), StoredBytes(UninstallerBytes),
                          UninstallerBytes.length))
     return false;

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/steps/InstallerLog.h"
-#include "archive/ExtractionRecord.h"
+#include "extraction/ExtractionRecord.h"
 
 namespace {
 

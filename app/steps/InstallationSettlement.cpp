@@ -6,8 +6,8 @@
 #include "app/steps/InstallationPlaces.h"
 #include "app/steps/LeftoverFinisherStart.h"
 #include "app/steps/PausePoints.h"
-#include "archive/ArchiveExtractor.h"
-#include "archive/ExtractionRecord.h"
+#include "extraction/ArchiveExtractor.h"
+#include "extraction/ExtractionRecord.h"
 
 // What the cleanups could not delete or rename back is held by another
 // program. An undo that was not whole keeps its journal, from which the

@@ -4,7 +4,7 @@
 #include "app/steps/ArchiveCopy.h"
 #include "app/steps/InstallationJournal.h"
 #include "app/steps/InstallationSettlement.h"
-#include "archive/ExtractionRecord.h"
+#include "extraction/ExtractionRecord.h"
 #include "installation/RunningProgram.h"
 
 namespace {

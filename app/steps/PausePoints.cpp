@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "archive/ArchiveExtractor.h"
-#include "archive/ExtractionRecord.h"
+#include "extraction/ArchiveExtractor.h"
+#include "extraction/ExtractionRecord.h"
 #include "win/UniqueHandle.h"
 #include "zipcomponent/HostChunkHandler.h"
 

@@ -5,8 +5,8 @@
 #include "app/InstallerScope.h"
 #include "app/steps/InstallerSteps.h"
 #include "app/steps/PausePoints.h"
-#include "archive/ArchiveExtractor.h"
-#include "archive/ExtractionRecord.h"
+#include "extraction/ArchiveExtractor.h"
+#include "extraction/ExtractionRecord.h"
 #include "installation/ProductFiles.h"
 #include "shell/DesktopShortcut.h"
 
