@@ -46,9 +46,6 @@ void WriterChunkWritten(void* extractor) {
 // data, and from here to the recorder and to the writer thread: the reader
 // knows neither. The files handed to the writer wait in its ring, the one
 // queue of the files behind, each with the target it fails at.
-//
-// An answer of the walk's steps: empty while the walk goes on, else what
-// Extract answers.
 class ArchiveExtractor::Walk {
  public:
   Walk(ArchiveExtractor& extractor, const AnsiText& archivePath, const AnsiText& destination);
@@ -59,6 +56,8 @@ class ArchiveExtractor::Walk {
   std::int32_t Finish(std::int32_t result);
 
  private:
+  // An answer of the walk's steps: empty while the walk goes on, else what
+  // Extract answers.
   using Answer = std::optional<std::int32_t>;
 
   Answer Prepare();

@@ -32,11 +32,16 @@ void JournalNotMade(ExtractionJournal* journal, const AnsiText& path) {
   SetLastError(error);
 }
 
-// The destination the places are checked below: the walk's own, or the one
-// an earlier walk on this record noted.
-std::wstring PlacesRootOf(const std::wstring& destination, const ExtractionRecord& record) {
-  if (!destination.empty())
-    return WithoutFinalBackslash(FullFileSystemPathOf(destination));
+// The destination absolute, without its final backslash; empty when none
+// or when it cannot be resolved.
+std::wstring ResolvedDestination(const std::wstring& destination) {
+  return destination.empty() ? std::wstring()
+                             : WithoutFinalBackslash(FullFileSystemPathOf(destination));
+}
+
+// The destination an earlier walk on this record noted, for a recorder
+// given none.
+std::wstring NotedDestination(const ExtractionRecord& record) {
   std::wstring noted;
   if (!record.destination.empty() && GbkToWideExact(record.destination, noted))
     return noted;
@@ -45,15 +50,17 @@ std::wstring PlacesRootOf(const std::wstring& destination, const ExtractionRecor
 
 }  // namespace
 
+// The places are checked below the walk's own destination, resolved once,
+// or below the one an earlier walk on this record noted.
 RecordKeeper::RecordKeeper(ExtractionRecord& record, const std::wstring& destination)
-    : record(record), places(PlacesRootOf(destination, record)) {
-  if (!destination.empty()) {
-    root = WithoutFinalBackslash(FullFileSystemPathOf(destination));
+    : record(record),
+      root(ResolvedDestination(destination)),
+      places(!destination.empty() ? root : NotedDestination(record)) {
+  if (!root.empty()) {
     AnsiText gbk;
-    if (!root.empty() && WideToGbkExact(root, gbk))
+    if (WideToGbkExact(root, gbk))
       record.destination = gbk;
-    if (!root.empty())
-      root += L'\\';
+    root += L'\\';
   }
   for (const AnsiText& file : record.createdFiles)
     ownFiles.insert(PathKey(file));
