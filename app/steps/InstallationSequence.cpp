@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/steps/InstallerLog.h"
-#include "archive/ExtractionRecord.h"
+#include "extraction/ExtractionRecord.h"
 #include "win/StepTrace.h"
 
 namespace {
@@ -14,7 +14,7 @@ struct InstallationRun {
   const InstallationSteps& steps;
   RunLog& log;
   InstallationOutcome outcome;
-  std::optional<InstallationLock> lock;
+  std::shared_ptr<void> lock;
   std::shared_ptr<void> writing;
   AnsiText archivePath;
   UniqueHandle copy;
@@ -44,8 +44,8 @@ std::optional<InstallationEnd> RefuseDirectory(InstallationRun& run) {
 std::optional<InstallationEnd> TakeLock(InstallationRun& run) {
   if (!run.steps.takeLock)
     return std::nullopt;
-  run.lock.emplace(run.steps.takeLock());
-  if (*run.lock)
+  run.lock = run.steps.takeLock();
+  if (run.lock != nullptr)
     return std::nullopt;
   LogLockHeldElsewhere(run.log);
   return InstallationEnd::kAnotherRuns;

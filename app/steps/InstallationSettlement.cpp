@@ -6,8 +6,8 @@
 #include "app/steps/InstallationPlaces.h"
 #include "app/steps/LeftoverFinisherStart.h"
 #include "app/steps/PausePoints.h"
-#include "archive/ArchiveExtractor.h"
-#include "archive/ExtractionRecord.h"
+#include "extraction/ArchiveExtractor.h"
+#include "extraction/ExtractionRecord.h"
 #include "win/StepTrace.h"
 
 // What the cleanups could not delete or rename back is held by another
@@ -38,7 +38,7 @@ bool SettleInstallation(std::int32_t extractionAnswer, const InstallationPlaces&
   // uninstaller just written; only once the record names them, so that
   // whatever it does not finish stays a leftover there.
   if (written && !record.replacedFolders.empty())
-    StartLeftoverFinisher(places.productFolder);
+    StartLeftoverFinisher(places);
   return true;
 }
 

@@ -1,6 +1,6 @@
 #include "app/steps/InstalledProduct.h"
 
-#include "archive/TargetPath.h"
+#include "extraction/TargetPath.h"
 
 AnsiText InstalledExecutablePath(const AnsiText& installationDirectory) {
   return LandingPathOf(installationDirectory, kProductExecutableEntry);

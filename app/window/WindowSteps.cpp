@@ -5,13 +5,13 @@
 #include "app/steps/InstallerSteps.h"
 #include "app/steps/PausePoints.h"
 #include "app/window/InstallerIdentifiers.h"
-#include "archive/ExtractionRecord.h"
+#include "extraction/ExtractionRecord.h"
 #include "installation/ProductFiles.h"
 #include "runtime/ComponentHost.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/SessionEndRefusal.h"
 #include "shell/DesktopShortcut.h"
-#include "zipcomponent/ExtractionRecording.h"
+#include "zipcomponent/LentRecord.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::shared_ptr<void> ShowProgressPage() {
 // (OnExtractionProgress) moves the bar and shows the finished page on 100.
 std::int32_t ExtractThroughComponent(const AnsiText& archivePath, const InstallationPlaces& places,
                                      ExtractionRecord& record) {
-  const ExtractionRecording recording(record);
+  const LentRecord recording(record);
   CountComponentWalkPoints();
   return CallComponentOperation(kInstallerWindowId, kZipComponentId, kExtractArchiveOperation,
                                 {archivePath, places.directory});

@@ -15,7 +15,7 @@
 
 #include "app/steps/InstallationSettlement.h"
 #include "app/steps/InstalledProduct.h"
-#include "archive/ExtractionRecord.h"
+#include "extraction/ExtractionRecord.h"
 #include "installation/JournalFile.h"
 #include "installation/JournalIdentity.h"
 #include "tests/support/FileTree.h"

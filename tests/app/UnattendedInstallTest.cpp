@@ -9,7 +9,7 @@
 
 #include "app/unattended/FailureExitCode.h"
 #include "app/unattended/UnattendedInstall.h"
-#include "archive/ExtractionRecord.h"
+#include "extraction/ExtractionRecord.h"
 #include "installation/RunLog.h"
 #include "tests/support/FileTree.h"
 #include "text/TextConversion.h"
