@@ -107,7 +107,8 @@ std::int32_t InstallerMain() {
     // the scope's earlier installation, or takes the scope's default. No
     // window looks at this thread's queue while it installs: the session's
     // end is refused from a thread of its own, whose window is made while
-    // the archive copy is written and stands before the first change.
+    // the archive copy and the journal are written and stands before the
+    // first change in the directory.
     InitializeWindowlessRuntime();
     MarkStep("the windowless runtime");
     std::int32_t exitCode = kSetupBadCommandLine;

@@ -38,11 +38,12 @@ struct InstallationSteps {
   // progress page, and refuses the session's end while the holder answered
   // lives (a logoff would stop the process half-way, with nothing undone).
   std::function<std::shared_ptr<void>()> beginWriting;
-  // Right before the run's first change under the directory (the
-  // unpacking; the journal, in the user's application data, only reads
-  // there): returns once the session's end is refused, where what refuses
-  // it was only started before (/S: the guard window's thread, which makes
-  // its window while the archive copy and the journal are written).
+  // Right before the run's first change in the directory, the unpacking
+  // (the journal, kept in the user's application data, only reads the
+  // directory): returns once the session's end is refused, where what
+  // refuses it was only started before (/S: the guard window's thread,
+  // which makes its window while the archive copy and the journal are
+  // written).
   std::function<void()> beforeChanges;
   // The archive copy's path in the temporary directory.
   std::function<AnsiText()> temporaryArchivePath;
