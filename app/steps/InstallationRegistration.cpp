@@ -20,8 +20,8 @@
 #include "payload/UninstallerBytes.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
+#include "win/CompleteWrite.h"
 #include "win/UniqueHandle.h"
-#include "win/WholeWrite.h"
 
 namespace {
 
