@@ -5,17 +5,12 @@
 #include "extraction/ExtractionJournal.h"
 #include "archive/FileSystemPath.h"
 #include "extraction/MovedAside.h"
-#include "extraction/WideFileCalls.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
+#include "win/FileCalls.h"
+#include "win/WidePath.h"
 
 namespace {
-
-// In UTF-16 every backslash is a separator of its own.
-std::wstring FolderOf(const std::wstring& absolute) {
-  const std::size_t separator = absolute.rfind(L'\\');
-  return separator == std::wstring::npos ? std::wstring() : absolute.substr(0, separator);
-}
 
 DWORD AttributesOf(const std::wstring& absolute) {
   return GetFileAttributesW(LongPathForm(absolute).c_str());
@@ -172,7 +167,7 @@ bool RecordKeeper::CreateFolder(const std::wstring& path) {
   Absolute folder;
   if (!AbsoluteOf(WithoutFinalBackslash(path), folder))
     return false;
-  if (!LinkFree(FolderOf(folder.wide)))
+  if (!LinkFree(FolderPartOf(folder.wide)))
     return false;
   if (record.journal != nullptr && !record.journal->FolderToCreate(folder.gbk))
     return false;
@@ -204,7 +199,7 @@ UniqueHandle RecordKeeper::CreateNewFile(const Absolute& file, DWORD access, DWO
 UniqueHandle RecordKeeper::CreateTargetFile(const std::wstring& path, DWORD access, DWORD sharing,
                                             DWORD attributes, const std::wstring& absolute) {
   Absolute file;
-  if (!AbsoluteOf(path, file, absolute) || !LinkFree(FolderOf(file.wide))) {
+  if (!AbsoluteOf(path, file, absolute) || !LinkFree(FolderPartOf(file.wide))) {
     return UniqueHandle();
   }
   if (!ownFiles.empty() && ownFiles.count(PathKey(file.gbk)) != 0) {
@@ -220,7 +215,7 @@ UniqueHandle RecordKeeper::CreateTargetFile(const std::wstring& path, DWORD acce
       return UniqueHandle();
     return CreateNew(file.wide, access, sharing, attributes);
   }
-  if (std::binary_search(createdFolders.begin(), createdFolders.end(), FolderOf(file.wide))) {
+  if (std::binary_search(createdFolders.begin(), createdFolders.end(), FolderPartOf(file.wide))) {
     UniqueHandle created = CreateNewFile(file, access, sharing, attributes);
     // A file there since the folder was made (another program's) is
     // handled as any existing file.
@@ -274,7 +269,7 @@ UniqueHandle RecordKeeper::CreateInMadeFolder(const std::wstring& path, DWORD ac
   // (CreateFolder): nothing above the file is left to check or move.
   Absolute file;
   if (!AbsoluteOf(path, file, absolute) ||
-      !std::binary_search(createdFolders.begin(), createdFolders.end(), FolderOf(file.wide)) ||
+      !std::binary_search(createdFolders.begin(), createdFolders.end(), FolderPartOf(file.wide)) ||
       (!ownFiles.empty() && ownFiles.count(PathKey(file.gbk)) != 0))
     return UniqueHandle();
   return CreateNewFile(file, access, sharing, attributes);

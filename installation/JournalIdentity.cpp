@@ -6,6 +6,7 @@
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
 #include "win/ResolvedPath.h"
+#include "win/WidePath.h"
 
 namespace {
 
@@ -32,10 +33,7 @@ std::wstring HashDigits(const std::wstring& key) {
 }
 
 std::wstring JournalNamed(const std::wstring& journalFolder, const std::wstring& digits) {
-  std::wstring path = journalFolder;
-  if (path.empty() || path.back() != L'\\')
-    path += L'\\';
-  return path + digits + L".journal";
+  return WithFinalBackslash(journalFolder) + digits + L".journal";
 }
 
 // The key of a folder as the file system resolves and compares it; the key
@@ -45,12 +43,6 @@ std::wstring ResolvedKey(const AnsiText& folder) {
   if (!GbkToWideExact(folder, wide) || wide.empty())
     return PathKey(folder);
   return WidePathKey(ResolvedPathOf(wide));
-}
-
-std::wstring WithBackslash(std::wstring key) {
-  if (key.empty() || key.back() != L'\\')
-    key += L'\\';
-  return key;
 }
 
 // The folder `levels` components above folder (absolute, with its final
@@ -93,7 +85,7 @@ std::optional<std::size_t> LevelsAbove(const AnsiText& folder, const AnsiText& p
 }  // namespace
 
 std::wstring ProductFolderKey(const AnsiText& productFolder) {
-  return HashDigits(WithBackslash(ResolvedKey(productFolder)));
+  return HashDigits(WithFinalBackslash(ResolvedKey(productFolder)));
 }
 
 std::wstring JournalPathFor(const std::wstring& journalFolder, const AnsiText& productFolder) {
@@ -107,8 +99,8 @@ std::wstring EarlierJournalPathFor(const std::wstring& journalFolder,
 
 bool IsJournalOf(const Journal& journal, const AnsiText& productFolder) {
   return SamePath(journal.productFolder, productFolder) ||
-         WithBackslash(ResolvedKey(journal.productFolder)) ==
-             WithBackslash(ResolvedKey(productFolder));
+         WithFinalBackslash(ResolvedKey(journal.productFolder)) ==
+             WithFinalBackslash(ResolvedKey(productFolder));
 }
 
 Journal RespelledFor(const Journal& journal, const AnsiText& productFolder) {

@@ -18,7 +18,9 @@
 #include "shell/ShellFolders.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
+#include "win/FileCalls.h"
 #include "win/MachineFolder.h"
+#include "win/WidePath.h"
 
 namespace {
 
@@ -45,29 +47,30 @@ class InstallationJournal final : public ExtractionJournal {
   void Ended() override { writer.Remove(); }
 };
 
-DWORD AttributesOf(const AnsiText& path) {
+// The journal's GBK path as the wide file calls take it, at any length;
+// empty when it is not whole GBK.
+std::wstring WideFormOf(const AnsiText& path) {
   std::wstring wide;
-  if (!GbkToWideExact(path, wide) || wide.empty())
-    return INVALID_FILE_ATTRIBUTES;
-  if (wide.size() >= MAX_PATH && wide[1] == L':')
-    wide = L"\\\\?\\" + wide;
-  return GetFileAttributesW(wide.c_str());
+  if (!GbkToWideExact(path, wide))
+    return {};
+  return LongPathForm(wide);
 }
 
 bool IsFolder(const AnsiText& path) {
-  const DWORD attributes = AttributesOf(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const std::wstring wide = WideFormOf(path);
+  return !wide.empty() && IsFolderAt(wide);
 }
 
 bool IsFile(const AnsiText& path) {
-  const DWORD attributes = AttributesOf(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  const std::wstring wide = WideFormOf(path);
+  return !wide.empty() && IsFileAt(wide);
 }
 
 // A leftover is a file or a folder's tree; one that is gone counts as
 // deleted.
 bool Exists(const AnsiText& path) {
-  return AttributesOf(path) != INVALID_FILE_ATTRIBUTES;
+  const std::wstring wide = WideFormOf(path);
+  return !wide.empty() && PathExists(wide);
 }
 
 // What of an earlier run's journal is still so, as this run takes it over;
@@ -144,12 +147,12 @@ bool StartInstallationJournal(const InstallationPlaces& places, ExtractionRecord
   // A killed run of the earlier installer left its journal under the name
   // of the folder's text.
   std::wstring found = path;
-  if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+  if (!PathExists(path))
     found = EarlierJournalPathFor(folder, productFolder);
   Journal taken;
   taken.productFolder = productFolder;
   taken.asideTag = DrawAsideTag();
-  if (GetFileAttributesW(found.c_str()) != INVALID_FILE_ATTRIBUTES) {
+  if (PathExists(found)) {
     const std::optional<Journal> earlier = ReadJournalFile(found);
     if (!earlier || !IsJournalOf(*earlier, productFolder)) {
       // It names nothing this run can trust: set aside, never replaced, and

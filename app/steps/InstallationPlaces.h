@@ -4,6 +4,8 @@
 // journal, the registration, the leftovers, the finisher, the settlement
 // and the shortcut. No step resolves the directory again.
 
+#include <string>
+
 #include "text/ByteBlock.h"
 
 struct InstallationPlaces {
@@ -21,6 +23,13 @@ struct InstallationPlaces {
   // the running check looks for and the shortcut names. GBK text; empty
   // when it is not whole GBK.
   AnsiText executable;
+  // The uninstaller and the installation's record in productFolder
+  // (installation/ProductFiles.h), GBK text and as the wide file functions
+  // take them; all empty with productFolder.
+  AnsiText uninstaller;
+  AnsiText record;
+  std::wstring wideUninstaller;
+  std::wstring wideRecord;
 
   // Read as text, the places are their directory: a step that needs nothing
   // but the directory is written as a function of its text.

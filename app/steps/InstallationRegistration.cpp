@@ -20,17 +20,16 @@
 #include "payload/UninstallerBytes.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
+#include "win/CompleteWrite.h"
 #include "win/UniqueHandle.h"
-#include "win/WholeWrite.h"
 
 namespace {
 
 // The file created (or an existing one moved aside and replaced) through the
 // recorder, holding exactly these bytes, flushed to the disk.
-bool WriteRecordedFile(RecordKeeper& recorder, const AnsiText& path, const void* bytes,
+bool WriteRecordedFile(RecordKeeper& recorder, const std::wstring& widePath, const void* bytes,
                        std::uint32_t length) {
-  std::wstring widePath;
-  if (!GbkToWideExact(path, widePath))
+  if (widePath.empty())
     return false;
   const UniqueHandle file =
       recorder.CreateTargetFile(widePath, GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL);
@@ -74,11 +73,9 @@ std::uint64_t SizeOf(const AnsiText& path) {
 // uninstaller and the record are not the product's, also when a killed
 // run's journal holds them.
 InstallationRecord InstalledRecordOf(const ExtractionRecord& record,
-                                     const AnsiText& productFolder) {
-  const AnsiText uninstaller = UninstallerPath(productFolder);
-  const AnsiText recordPath = RecordPath(productFolder);
+                                     const InstallationPlaces& places) {
   const auto add = [&](InstallationRecord& installed, const AnsiText& file) {
-    if (!SamePath(file, uninstaller) && !SamePath(file, recordPath))
+    if (!SamePath(file, places.uninstaller) && !SamePath(file, places.record))
       installed.files.push_back({file, SizeOf(file)});
   };
   InstallationRecord installed;
@@ -97,8 +94,7 @@ bool RegisterInstallation(const InstallationPlaces& places, ExtractionRecord& re
   const AnsiText& productFolder = places.productFolder;
   if (productFolder.empty())
     return false;
-  const AnsiText recordPath = RecordPath(productFolder);
-  const InstallationRecord earlier = EarlierRecord(record, recordPath);
+  const InstallationRecord earlier = EarlierRecord(record, places.record);
   TakeUpLeftovers(earlier, record);
   // A leftover the commit would leave as a link fails the run here, while
   // it can still be undone, as a link in the walk's way does.
@@ -110,18 +106,18 @@ bool RegisterInstallation(const InstallationPlaces& places, ExtractionRecord& re
   }
   // Taken before anything is written here, so that neither the uninstaller
   // nor an earlier record is listed as the product's.
-  InstallationRecord installed = InstalledRecordOf(record, productFolder);
+  InstallationRecord installed = InstalledRecordOf(record, places);
   installed.place = RecordedPlaceOf(productFolder);
   installed.scope = InstallerScope();
   const InstallationRecord merged = MergeRecords(earlier, installed);
   const AnsiText recordText = FormatRecord(merged);
 
   RecordKeeper recorder(record);
-  if (!WriteRecordedFile(recorder, UninstallerPath(productFolder), StoredBytes(UninstallerBytes),
+  if (!WriteRecordedFile(recorder, places.wideUninstaller, StoredBytes(UninstallerBytes),
                          UninstallerBytes.length))
     return false;
   PauseIfAskedAt("registration");
-  if (!WriteRecordedFile(recorder, recordPath, recordText.data(),
+  if (!WriteRecordedFile(recorder, places.wideRecord, recordText.data(),
                          static_cast<std::uint32_t>(recordText.size())))
     return false;
 
@@ -133,13 +129,11 @@ bool RegisterInstallation(const InstallationPlaces& places, ExtractionRecord& re
 
 bool RecordInstallationLeftovers(const InstallationPlaces& places,
                                  const std::vector<AnsiText>& leftovers) {
-  const AnsiText& productFolder = places.productFolder;
-  if (productFolder.empty())
+  if (places.record.empty())
     return false;
-  const AnsiText recordPath = RecordPath(productFolder);
-  std::optional<InstallationRecord> written = ReadRecordFile(recordPath);
+  std::optional<InstallationRecord> written = ReadRecordFile(places.record);
   if (!written)
     return false;
   written->leftovers = leftovers;
-  return WriteRecordFile(recordPath, *written);
+  return WriteRecordFile(places.record, *written);
 }

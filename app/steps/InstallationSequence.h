@@ -14,7 +14,6 @@
 #include <memory>
 
 #include "app/steps/InstallationPlaces.h"
-#include "installation/InstallationLock.h"
 #include "text/ByteBlock.h"
 #include "win/UniqueHandle.h"
 
@@ -28,9 +27,10 @@ struct InstallationSteps {
   // Once the directory has its places: the window shows that normal form in
   // its path box.
   std::function<void(const InstallationPlaces&)> placesMade;
-  // The installation lock (installation/InstallationLock.h); not held when
-  // another installation or uninstallation holds it.
-  std::function<InstallationLock()> takeLock;
+  // Takes the installation lock (installation/InstallationLock.h): a holder
+  // of it, which the run keeps to its end; none when another installation
+  // or uninstallation holds it.
+  std::function<std::shared_ptr<void>()> takeLock;
   // Whether the product's program that an installation there would replace
   // is running now (installation/RunningProgram.h).
   std::function<bool(const InstallationPlaces&)> productIsRunning;

@@ -35,7 +35,7 @@ bool SettleInstallation(std::int32_t extractionAnswer, const InstallationPlaces&
   // uninstaller just written; only once the record names them, so that
   // whatever it does not finish stays a leftover there.
   if (written && !record.replacedFolders.empty())
-    StartLeftoverFinisher(places.productFolder);
+    StartLeftoverFinisher(places);
   return true;
 }
 

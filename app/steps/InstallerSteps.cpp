@@ -5,6 +5,7 @@
 #include "app/steps/InstallationJournal.h"
 #include "app/steps/InstallationSettlement.h"
 #include "extraction/ExtractionRecord.h"
+#include "installation/InstallationLock.h"
 #include "installation/RunningProgram.h"
 
 namespace {
@@ -15,11 +16,19 @@ bool InstalledProductIsRunning(const InstallationPlaces& places) {
   return !places.executable.empty() && ProgramIsRunning(places.executable);
 }
 
+// The lock of the run's scope, kept for as long as the holder lives.
+std::shared_ptr<void> HeldInstallationLock() {
+  auto lock = std::make_shared<InstallationLock>(InstallationLock::TryAcquire(InstallerScope()));
+  if (!*lock)
+    return nullptr;
+  return lock;
+}
+
 }  // namespace
 
 InstallationSteps SharedInstallerSteps() {
   InstallationSteps steps;
-  steps.takeLock = [] { return InstallationLock::TryAcquire(InstallerScope()); };
+  steps.takeLock = [] { return HeldInstallationLock(); };
   steps.productIsRunning = &InstalledProductIsRunning;
   steps.temporaryArchivePath = &TemporaryArchivePath;
   steps.writeArchiveCopy = &WriteHeldArchiveCopy;
