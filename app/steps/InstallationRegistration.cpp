@@ -129,11 +129,5 @@ bool RegisterInstallation(const InstallationPlaces& places, ExtractionRecord& re
 
 bool RecordInstallationLeftovers(const InstallationPlaces& places,
                                  const std::vector<AnsiText>& leftovers) {
-  if (places.record.empty())
-    return false;
-  std::optional<InstallationRecord> written = ReadRecordFile(places.record);
-  if (!written)
-    return false;
-  written->leftovers = leftovers;
-  return WriteRecordFile(places.record, *written);
+  return RewriteRecordLeftovers(places.wideRecord, leftovers);
 }
