@@ -107,7 +107,7 @@ bool RegisterInstallation(const InstallationPlaces& places, ExtractionRecord& re
   // Taken before anything is written here, so that neither the uninstaller
   // nor an earlier record is listed as the product's.
   InstallationRecord installed = InstalledRecordOf(record, places);
-  installed.place = RecordedPlaceOf(productFolder);
+  installed.place = RecordedPlaceOf(productFolder, places.wideProductFolder);
   installed.scope = InstallerScope();
   const InstallationRecord merged = MergeRecords(earlier, installed);
   const AnsiText recordText = FormatRecord(merged);
