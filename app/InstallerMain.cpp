@@ -1,6 +1,7 @@
 #include "app/InstallerMain.h"
 
 #include <iterator>
+#include <optional>
 
 #include <windows.h>
 
@@ -18,6 +19,7 @@
 #include "installation/ExitCodes.h"
 #include "installation/UninstallerCopies.h"
 #include "protocol/ZipKind.h"
+#include "shell/ShortcutWriterWarmUp.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"
 #include "text/TextConversion.h"
@@ -119,7 +121,9 @@ std::int32_t InstallerMain() {
                                                       : DefaultInstallationDirectory();
       SessionEndGuard guard(GbkToWideString(kInstallingReason).c_str(),
                             SessionEndGuard::Start::kInBackground);
-      exitCode = RunUnattendedInstall(directory, InstallerUnattendedSteps(guard), log);
+      std::optional<ShortcutWriterWarmUp> shortcutWarmUp;
+      exitCode =
+          RunUnattendedInstall(directory, InstallerUnattendedSteps(guard, shortcutWarmUp), log);
     }
     MarkStep("the session end guard ended");
     ShutDownRuntime();

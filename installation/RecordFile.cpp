@@ -192,10 +192,10 @@ std::optional<InstallationRecord> ParseRecord(std::string_view text) {
   return record;
 }
 
-std::optional<InstallationRecord> ReadRecordFile(const AnsiText& path) {
-  std::wstring widePath;
-  if (!GbkToWideExact(path, widePath) || widePath.empty())
-    return std::nullopt;
+namespace {
+
+// The record file at widePath, read as ReadRecordFile says.
+std::optional<InstallationRecord> RecordFileAt(const std::wstring& widePath) {
   const std::optional<std::string> text = ReadRecordBytes(widePath);
   if (!text)
     return std::nullopt;
@@ -216,6 +216,15 @@ std::optional<InstallationRecord> ReadRecordFile(const AnsiText& path) {
   for (AnsiText& leftover : record->leftovers)
     leftover = Rebased(leftover, recorded, recordFolder);
   return record;
+}
+
+}  // namespace
+
+std::optional<InstallationRecord> ReadRecordFile(const AnsiText& path) {
+  std::wstring widePath;
+  if (!GbkToWideExact(path, widePath) || widePath.empty())
+    return std::nullopt;
+  return RecordFileAt(widePath);
 }
 
 InstallationRecord SalvageRecordFile(const AnsiText& path) {
@@ -242,4 +251,14 @@ bool WriteRecordFile(const AnsiText& path, const InstallationRecord& record) {
   if (!GbkToWideExact(path, target) || target.empty())
     return false;
   return ReplaceFileWhole(target, FormatRecord(record));
+}
+
+bool RewriteRecordLeftovers(const std::wstring& path, const std::vector<AnsiText>& leftovers) {
+  if (path.empty())
+    return false;
+  std::optional<InstallationRecord> written = RecordFileAt(path);
+  if (!written)
+    return false;
+  written->leftovers = leftovers;
+  return ReplaceFileWhole(path, FormatRecord(*written));
 }

@@ -30,7 +30,9 @@
 // still read, its product folder taken from the path of its Norvane.exe.
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "installation/InstallationRecord.h"
 
@@ -64,3 +66,8 @@ InstallationRecord SalvageRecordFile(const AnsiText& path);
 // then renamed over path. False (and nothing at path changed, no
 // "<path>.new" left) when a step fails.
 bool WriteRecordFile(const AnsiText& path, const InstallationRecord& record);
+
+// Rewrites the record file at path (UTF-16) with these leftovers in place
+// of its own, whole or not at all, as WriteRecordFile writes. False when it
+// could not be read or written.
+bool RewriteRecordLeftovers(const std::wstring& path, const std::vector<AnsiText>& leftovers);

@@ -132,10 +132,9 @@ std::wstring InstallationJournalFolder() {
 
 bool StartInstallationJournal(const InstallationPlaces& places, ExtractionRecord& record) {
   RunLog& log = InstallerLog();
-  const AnsiText& productFolder = places.productFolder;
   const std::wstring folder = InstallationJournalFolder();
   record.journalFailed = true;
-  if (productFolder.empty() || folder.empty())
+  if (places.wideProductFolder.empty() || folder.empty())
     return false;
   // Every administrator's runs share the machine's journals: no ordinary
   // user may plant one there.
@@ -143,34 +142,29 @@ bool StartInstallationJournal(const InstallationPlaces& places, ExtractionRecord
     record.failureError = GetLastError();
     return false;
   }
-  const std::wstring path = JournalPathFor(folder, productFolder);
-  // A killed run of the earlier installer left its journal under the name
-  // of the folder's text.
-  std::wstring found = path;
-  if (!PathExists(path))
-    found = EarlierJournalPathFor(folder, productFolder);
+  const StandingJournal standing =
+      FindStandingJournal(folder, places.productFolder, places.wideProductFolder);
+  const std::wstring& path = standing.path;
+  const std::wstring& found = standing.found;
   Journal taken;
-  taken.productFolder = productFolder;
+  taken.productFolder = places.productFolder;
   taken.asideTag = DrawAsideTag();
-  if (PathExists(found)) {
-    const std::optional<Journal> earlier = ReadJournalFile(found);
-    if (!earlier || !IsJournalOf(*earlier, productFolder)) {
-      // It names nothing this run can trust: set aside, never replaced, and
-      // nothing is taken for an original by its form alone.
-      const std::wstring aside = SetJournalAside(found, taken.asideTag);
-      LogJournalSetAside(log, found, earlier.has_value(), aside);
-      if (aside.empty()) {
-        record.failureError = ERROR_FILE_CORRUPT;
-        return false;
-      }
-    } else {
-      Journal respelled = RespelledFor(*earlier, productFolder);
-      RecoverMovesByTag(respelled);
-      const std::uint32_t tag = taken.asideTag;
-      taken = StillStanding(respelled);
-      taken.asideTag = tag;
-      LogJournalTakenOver(log, found, taken);
+  if (standing.stands && !standing.own) {
+    // It names nothing this run can trust: set aside, never replaced, and
+    // nothing is taken for an original by its form alone.
+    const std::wstring aside = SetJournalAside(found, taken.asideTag);
+    LogJournalSetAside(log, found, standing.read, aside);
+    if (aside.empty()) {
+      record.failureError = ERROR_FILE_CORRUPT;
+      return false;
     }
+  } else if (standing.own) {
+    Journal respelled = *standing.own;
+    RecoverMovesByTag(respelled);
+    const std::uint32_t tag = taken.asideTag;
+    taken = StillStanding(respelled);
+    taken.asideTag = tag;
+    LogJournalTakenOver(log, found, taken);
   }
   auto journal = std::make_unique<InstallationJournal>();
   if (!journal->writer.Start(path, taken)) {

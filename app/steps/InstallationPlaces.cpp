@@ -14,8 +14,10 @@ InstallationPlaces PlacesOfDirectory(const AnsiText& directory) {
     return places;
   places.uninstaller = UninstallerPath(places.productFolder);
   places.record = RecordPath(places.productFolder);
-  if (!GbkToWideExact(places.uninstaller, places.wideUninstaller) ||
+  if (!GbkToWideExact(places.productFolder, places.wideProductFolder) ||
+      !GbkToWideExact(places.uninstaller, places.wideUninstaller) ||
       !GbkToWideExact(places.record, places.wideRecord)) {
+    places.wideProductFolder.clear();
     places.wideUninstaller.clear();
     places.wideRecord.clear();
   }

@@ -19,6 +19,8 @@ struct InstallationPlaces {
   // record, the journal's name and the Apps entry are this folder's. GBK
   // text; empty when it is not whole GBK.
   AnsiText productFolder;
+  // productFolder as the wide file functions take it; empty with it.
+  std::wstring wideProductFolder;
   // Where "Norvane/Norvane.exe" lands (InstalledExecutablePath): the program
   // the running check looks for and the shortcut names. GBK text; empty
   // when it is not whole GBK.
@@ -30,10 +32,6 @@ struct InstallationPlaces {
   AnsiText record;
   std::wstring wideUninstaller;
   std::wstring wideRecord;
-
-  // Read as text, the places are their directory: a step that needs nothing
-  // but the directory is written as a function of its text.
-  operator const AnsiText&() const { return directory; }
 };
 
 // The places of an installation into directory, taken as it is: the caller

@@ -107,7 +107,7 @@ bool RegisterInstallation(const InstallationPlaces& places, ExtractionRecord& re
   // Taken before anything is written here, so that neither the uninstaller
   // nor an earlier record is listed as the product's.
   InstallationRecord installed = InstalledRecordOf(record, places);
-  installed.place = RecordedPlaceOf(productFolder);
+  installed.place = RecordedPlaceOf(productFolder, places.wideProductFolder);
   installed.scope = InstallerScope();
   const InstallationRecord merged = MergeRecords(earlier, installed);
   const AnsiText recordText = FormatRecord(merged);
@@ -129,11 +129,5 @@ bool RegisterInstallation(const InstallationPlaces& places, ExtractionRecord& re
 
 bool RecordInstallationLeftovers(const InstallationPlaces& places,
                                  const std::vector<AnsiText>& leftovers) {
-  if (places.record.empty())
-    return false;
-  std::optional<InstallationRecord> written = ReadRecordFile(places.record);
-  if (!written)
-    return false;
-  written->leftovers = leftovers;
-  return WriteRecordFile(places.record, *written);
+  return RewriteRecordLeftovers(places.wideRecord, leftovers);
 }

@@ -4,6 +4,7 @@
 // in an exit code instead of a page.
 
 #include <cstdint>
+#include <optional>
 
 #include "app/steps/InstallationSequence.h"
 #include "installation/ExitCodes.h"
@@ -11,6 +12,7 @@
 
 class RunLog;
 class SessionEndGuard;
+class ShortcutWriterWarmUp;
 
 // Installs into directory's one normal form (NormalInstallationDirectory:
 // absolute, relative to the current directory when relative), whose places
@@ -36,9 +38,12 @@ std::int32_t RunUnattendedInstall(const AnsiText& directory, const InstallationS
 
 // The installer's own steps without a window: the shared ones
 // (steps/InstallerSteps.h), the extractor itself for the unpacking, and the
-// finish button's shortcut, checked, its writer readied while the walk
-// runs. The session's end is refused by `guard` (started in the background
-// before the run) from before the first change until the installation is
-// kept or undone: the steps wait for its window before the unpacking and end
-// it with the writing.
-InstallationSteps InstallerUnattendedSteps(SessionEndGuard& guard);
+// finish button's shortcut, checked. The session's end is refused by
+// `guard` (started in the background before the run) from before the first
+// change until the installation is kept or undone: the steps wait for its
+// window before the unpacking and end it with the writing. The shortcut's
+// writer is readied in `shortcutWarmUp` from the unpacking's start and let
+// go once the shortcut is written. Both are the caller's, for as long as
+// the steps run.
+InstallationSteps InstallerUnattendedSteps(SessionEndGuard& guard,
+                                           std::optional<ShortcutWriterWarmUp>& shortcutWarmUp);

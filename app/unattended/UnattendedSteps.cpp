@@ -8,6 +8,7 @@
 #include "app/InstallerScope.h"
 #include "app/steps/InstallerSteps.h"
 #include "app/steps/PausePoints.h"
+#include "app/steps/StepHold.h"
 #include "extraction/ArchiveExtractor.h"
 #include "extraction/ExtractionRecord.h"
 #include "installation/ProductFiles.h"
@@ -44,25 +45,37 @@ bool CreateProductShortcut(const InstallationPlaces& places) {
                                        DesktopFolderCsidl(InstallerScope()));
 }
 
+// The writing's holder: the guard's window ends with it.
+class GuardEnding final : public StepHold {
+ public:
+  explicit GuardEnding(SessionEndGuard& guard) : guard(guard) {}
+  ~GuardEnding() override { guard.End(); }
+  GuardEnding(const GuardEnding&) = delete;
+  GuardEnding& operator=(const GuardEnding&) = delete;
+
+ private:
+  SessionEndGuard& guard;
+};
+
 }  // namespace
 
-InstallationSteps InstallerUnattendedSteps(SessionEndGuard& guard) {
+InstallationSteps InstallerUnattendedSteps(SessionEndGuard& guard,
+                                           std::optional<ShortcutWriterWarmUp>& shortcutWarmUp) {
   InstallationSteps unattended = SharedInstallerSteps();
-  unattended.beginWriting = [&guard] {
-    return std::shared_ptr<void>(&guard, [](SessionEndGuard* ending) { ending->End(); });
+  unattended.beginWriting = [&guard]() -> StepHolder {
+    return std::make_unique<GuardEnding>(guard);
   };
   unattended.beforeChanges = [&guard] { guard.WaitUntilStanding(); };
-  // The shortcut's writer is readied while the walk runs, and let go once
-  // the shortcut is written.
-  const auto warmUp = std::make_shared<std::optional<ShortcutWriterWarmUp>>();
-  unattended.extractArchive = [warmUp](const AnsiText& archivePath,
-                                       const InstallationPlaces& places, ExtractionRecord& record) {
-    warmUp->emplace(kProductShortcutName, places.executable, DesktopFolderCsidl(InstallerScope()));
+  unattended.extractArchive = [&shortcutWarmUp](const AnsiText& archivePath,
+                                                const InstallationPlaces& places,
+                                                ExtractionRecord& record) {
+    shortcutWarmUp.emplace(kProductShortcutName, places.executable,
+                           DesktopFolderCsidl(InstallerScope()));
     return ExtractWithoutWindow(archivePath, places, record);
   };
-  unattended.createShortcut = [warmUp](const InstallationPlaces& places) {
+  unattended.createShortcut = [&shortcutWarmUp](const InstallationPlaces& places) {
     const bool written = CreateProductShortcut(places);
-    warmUp->reset();
+    shortcutWarmUp.reset();
     return written;
   };
   return unattended;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/steps/StepHold.h"
 #include "app/unattended/FailureExitCode.h"
 #include "app/unattended/UnattendedInstall.h"
 #include "extraction/ExtractionRecord.h"
@@ -30,7 +31,8 @@ struct Outcomes {
 Outcomes outcomes;
 std::string calls;
 
-bool FakeRunning(const AnsiText& directory) {
+bool FakeRunning(const InstallationPlaces& places) {
+  const AnsiText& directory = places.directory;
   calls += "running " + directory + ";";
   return outcomes.running;
 }
@@ -59,8 +61,9 @@ bool StillOpen(HANDLE handle) {
   return GetHandleInformation(handle, &flags) != FALSE;
 }
 
-std::int32_t FakeExtract(const AnsiText& archivePath, const AnsiText& directory,
+std::int32_t FakeExtract(const AnsiText& archivePath, const InstallationPlaces& places,
                          ExtractionRecord& record) {
+  const AnsiText& directory = places.directory;
   calls +=
       "extract " + archivePath + " " + directory + (StillOpen(heldCopy) ? "" : " unheld") + ";";
   record.journalFailed = outcomes.journalFailed;
@@ -73,7 +76,8 @@ std::int32_t FakeExtract(const AnsiText& archivePath, const AnsiText& directory,
 
 // Gets the directory and the record the extraction filled; keeps only a
 // completed walk, as the installer's own ending decides.
-bool FakeSettle(std::int32_t answer, const AnsiText& directory, ExtractionRecord& record) {
+bool FakeSettle(std::int32_t answer, const InstallationPlaces& places, ExtractionRecord& record) {
+  const AnsiText& directory = places.directory;
   calls += "settle " + std::to_string(answer) + " in " + directory + ":";
   for (const AnsiText& file : record.createdFiles)
     calls += " " + file;
@@ -87,7 +91,8 @@ bool FakeSettle(std::int32_t answer, const AnsiText& directory, ExtractionRecord
   return answer == 1;
 }
 
-bool FakeShortcut(const AnsiText& directory) {
+bool FakeShortcut(const InstallationPlaces& places) {
+  const AnsiText& directory = places.directory;
   calls += "shortcut " + directory + ";";
   return outcomes.shortcut;
 }
@@ -277,14 +282,20 @@ TEST(UnattendedInstall, LogsEachStepThatRan) {
 
 namespace {
 
+// The writing's holder: its end joins the calls.
+class EndingCall final : public StepHold {
+ public:
+  ~EndingCall() override { calls += "end;"; }
+};
+
 // The same steps with the session's end refused by a holder the writing's
 // beginning hands out: its beginning, the wait before the changes and its
 // end (the holder let go) join the calls.
 InstallationSteps GuardedSteps() {
   InstallationSteps steps = kFakeSteps;
-  steps.beginWriting = [] {
+  steps.beginWriting = []() -> StepHolder {
     calls += "begin;";
-    return std::shared_ptr<void>(&calls, [](std::string*) { calls += "end;"; });
+    return std::make_unique<EndingCall>();
   };
   steps.startJournal = [](const InstallationPlaces&, ExtractionRecord&) {
     calls += "journal;";
