@@ -13,8 +13,8 @@ struct InstallationRun {
   const InstallationSteps& steps;
   RunLog& log;
   InstallationOutcome outcome;
-  std::shared_ptr<void> lock;
-  std::shared_ptr<void> writing;
+  StepHolder lock;
+  StepHolder writing;
   AnsiText archivePath;
   UniqueHandle copy;
   ExtractionRecord record;

@@ -17,9 +17,9 @@ bool InstalledProductIsRunning(const InstallationPlaces& places) {
 }
 
 // The lock of the run's scope, kept for as long as the holder lives.
-std::shared_ptr<void> HeldInstallationLock() {
-  auto lock = std::make_shared<InstallationLock>(InstallationLock::TryAcquire(InstallerScope()));
-  if (!*lock)
+StepHolder HeldInstallationLock() {
+  auto lock = MakeHeld<InstallationLock>(InstallationLock::TryAcquire(InstallerScope()));
+  if (!lock->value)
     return nullptr;
   return lock;
 }

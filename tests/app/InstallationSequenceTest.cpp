@@ -26,11 +26,21 @@ struct Answers {
 Answers answers;
 std::string calls;
 // Set while the writing's holder and the lock's live.
-std::weak_ptr<void> writing;
-std::weak_ptr<void> lock;
+bool writing = false;
+bool lock = false;
+
+// Sets its flag for as long as it lives.
+class FlagHold final : public StepHold {
+ public:
+  explicit FlagHold(bool& flag) : flag(flag) { flag = true; }
+  ~FlagHold() override { flag = false; }
+
+ private:
+  bool& flag;
+};
 
 std::string Held() {
-  return writing.expired() ? "" : " (writing)";
+  return writing ? " (writing)" : "";
 }
 
 InstallationSteps StepsOfEveryKind() {
@@ -41,9 +51,9 @@ InstallationSteps StepsOfEveryKind() {
   };
   steps.takeLock = [] {
     calls += "lock;";
-    std::shared_ptr<void> holder;
+    StepHolder holder;
     if (answers.locked)
-      lock = holder = std::make_shared<int>(0);
+      holder = std::make_unique<FlagHold>(lock);
     return holder;
   };
   steps.productIsRunning = [](const InstallationPlaces& places) {
@@ -52,9 +62,7 @@ InstallationSteps StepsOfEveryKind() {
   };
   steps.beginWriting = [] {
     calls += "writing;";
-    std::shared_ptr<void> holder = std::make_shared<int>(0);
-    writing = holder;
-    return holder;
+    return StepHolder(std::make_unique<FlagHold>(writing));
   };
   steps.temporaryArchivePath = [] { return AnsiText("T:\\Norvane.zip"); };
   steps.writeArchiveCopy = [](const AnsiText& path) {
@@ -67,7 +75,7 @@ InstallationSteps StepsOfEveryKind() {
     return answers.journal;
   };
   steps.extractArchive = [](const AnsiText&, const InstallationPlaces& places, ExtractionRecord&) {
-    calls += "extract " + places.directory + Held() + (lock.expired() ? " unlocked" : "") + ";";
+    calls += "extract " + places.directory + Held() + (lock ? "" : " unlocked") + ";";
     return answers.unpacked;
   };
   steps.settleInstallation = [](std::int32_t answer, const InstallationPlaces& places,
@@ -137,8 +145,8 @@ TEST(InstallationSequence, StepsAndStopsWithEveryStep) {
       EXPECT_EQ(outcome.places.executable, "D:\\n\\Norvane\\Norvane.exe");
     // The writing's holder and the lock are let go before the outcome
     // is answered: another run may take the lock at once.
-    EXPECT_TRUE(writing.expired()) << c.typed;
-    EXPECT_TRUE(lock.expired()) << c.typed;
+    EXPECT_FALSE(writing) << c.typed;
+    EXPECT_FALSE(lock) << c.typed;
   }
 }
 
