@@ -126,8 +126,3 @@ bool RegisterInstallation(const InstallationPlaces& places, ExtractionRecord& re
       AppsEntryFor(productFolder, ProgramProductVersion(),
                    EstimatedSizeKiB(merged, UninstallerBytes.length), TodaysInstallDate()));
 }
-
-bool RecordInstallationLeftovers(const InstallationPlaces& places,
-                                 const std::vector<AnsiText>& leftovers) {
-  return RewriteRecordLeftovers(places.wideRecord, leftovers);
-}

@@ -8,6 +8,7 @@
 #include "app/steps/PausePoints.h"
 #include "extraction/ArchiveExtractor.h"
 #include "extraction/ExtractionRecord.h"
+#include "installation/RecordFile.h"
 #include "win/StepTrace.h"
 
 // What the cleanups could not delete or rename back is held by another
@@ -31,7 +32,7 @@ bool SettleInstallation(std::int32_t extractionAnswer, const InstallationPlaces&
   }
   const std::vector<AnsiText> left = CommitExtraction(record);
   MarkStep("the commit");
-  const bool written = left == record.leftovers || RecordInstallationLeftovers(places, left);
+  const bool written = left == record.leftovers || RewriteRecordLeftovers(places.wideRecord, left);
   if (written && record.journal != nullptr)
     record.journal->Ended();
   // The folders moved aside whole are deleted after the run, by the
