@@ -30,14 +30,13 @@ HRESULT LookUpMember(IDispatch* object, const wchar_t* member, DISPID& id) {
   return object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
 }
 
-ComPtr<IDispatch> CreateAutomationObject(const wchar_t* progId) {
+ComPtr<IDispatch> CreateAutomationObject(const wchar_t* progId, DWORD context) {
   ComPtr<IDispatch> object;
   CLSID classId{};
   if (FAILED(CLSIDFromProgID(progId, &classId))) {
     return object;
   }
-  if (FAILED(CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                              IID_IDispatch, object.PutVoid()))) {
+  if (FAILED(CoCreateInstance(classId, nullptr, context, IID_IDispatch, object.PutVoid()))) {
     object.Reset();
   }
   return object;

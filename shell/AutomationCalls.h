@@ -10,9 +10,13 @@
 #include "win/AutomationValues.h"
 #include "win/ComScopes.h"
 
-// Creates the object of the ProgID through its IDispatch; empty when the
-// class is not registered or its server cannot be loaded.
-ComPtr<IDispatch> CreateAutomationObject(const wchar_t* progId);
+// Creates the object of the ProgID through its IDispatch, from a server of
+// the kinds `context` names (by default one loaded into this process or,
+// failing that, one of its own); empty when the class is not registered or
+// its server cannot be loaded.
+ComPtr<IDispatch> CreateAutomationObject(const wchar_t* progId,
+                                         DWORD context = CLSCTX_INPROC_SERVER |
+                                                         CLSCTX_LOCAL_SERVER);
 
 // The member's dispatch identifier (GetIDsOfNames), which the object finds
 // in its type information.

@@ -33,7 +33,9 @@ unsigned __stdcall ShortcutWriterWarmUp::Run(void* argument) {
   // Declared before any object, so that CoUninitialize comes after the last
   // release.
   const ComInitialization com;
-  ComPtr<IDispatch> shell = CreateAutomationObject(L"WScript.Shell");
+  // Only a server loaded into this process is readied: one of its own
+  // (a surrogate process) would be started for nothing.
+  ComPtr<IDispatch> shell = CreateAutomationObject(L"WScript.Shell", CLSCTX_INPROC_SERVER);
   ComPtr<IDispatch> shortcut;
   if (shell && plan) {
     OwnedVariant path = OwnedVariant::FromText(GbkToWideString(plan->filePath));

@@ -8,8 +8,9 @@
 // reads a shortcut file standing there, and is never saved. The objects are
 // held until the warm-up is destroyed, so that what they loaded stays loaded
 // for the writer; destruction lets them go and waits for the thread. A
-// warm-up that fails (no thread, no object) leaves the writer as it would
-// be without one.
+// warm-up that fails (no thread, no object, a shell object whose server
+// does not load into this process) leaves the writer as it would be
+// without one.
 
 #include <cstdint>
 
