@@ -47,7 +47,7 @@ InstallationRecord MergeRecords(const InstallationRecord& earlier,
       if (added)
         merged.files.push_back(file);
       else
-        merged.files[place->second].size = file.size;
+        merged.files[place->second] = {merged.files[place->second].path, file.size, file.stamp};
     }
   }
   merged.leftovers = later.leftovers;
