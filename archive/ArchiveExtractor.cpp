@@ -22,6 +22,27 @@ constexpr std::int32_t kBadArguments = -1;
 // While it waits for the writer, the walk calls the tick handler this often.
 constexpr DWORD kTickWait = 10;
 
+// By entry index, the file entries whose files the recorder expects to keep
+// (ExtractionRecorder::ExpectsToKeep); empty when it expects none.
+std::vector<bool> ExpectedKept(const AnsiText& destination, const std::vector<ArchiveName>& names,
+                               ExtractionRecorder& recorder) {
+  std::vector<bool> kept(names.size(), false);
+  bool any = false;
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    AnsiText targetPath;
+    std::wstring wideTargetPath;
+    if (!names[index].directory &&
+        MakeTargetPath(destination, names[index].name, targetPath, wideTargetPath) &&
+        recorder.ExpectsToKeep(wideTargetPath, {names[index].size, names[index].crc32})) {
+      kept[index] = true;
+      any = true;
+    }
+  }
+  if (!any)
+    kept.clear();
+  return kept;
+}
+
 }  // namespace
 
 void ArchiveExtractor::SetProgressHandler(ProgressHandler handler) {
@@ -144,13 +165,19 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
     // Over an existing destination the recorder may move folders of the
     // archive's own aside whole; a new one holds none. A list that cannot
     // be read moves nothing.
+    // A repair moves nothing whole: every file is looked at where it is.
     std::vector<ArchiveName> names;
+    std::vector<bool> expectedKept;
     if (recorder != nullptr && destinationExisted && reader.ListEntryNames(names)) {
-      recorder->KnowArchive(std::move(names));
+      if (!record->installedBefore.empty())
+        expectedKept = ExpectedKept(destination, names, *recorder);
+      if (!record->repair)
+        recorder->KnowArchive(std::move(names));
     }
     // The data is inflated on a second core while this thread counts,
-    // creates and writes; without a worker it is inflated here.
-    reader.StartInflatingAhead();
+    // creates and writes; without a worker it is inflated here. What the
+    // walk expects to keep is not inflated.
+    reader.StartInflatingAhead(std::move(expectedKept));
     // With a record, a file new in a folder the walk made is created here
     // and handed to the reader's writer, which writes and ends it while this
     // thread creates the next ones; every other entry waits until the files
@@ -185,6 +212,25 @@ std::int32_t ArchiveExtractor::Extract(const AnsiText& archivePath, const AnsiTe
         if (const auto settled = settleAll())
           return *settled;
         return failAt(entryName);
+      }
+      // A file already right is kept as it is and reported as one written;
+      // looking at its folders may change them (a folder moved aside
+      // whole), so what was handed over is settled first.
+      std::uint32_t crc = 0;
+      if (recorder != nullptr && (info.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+          reader.GetEntryCrc32(index, crc) &&
+          recorder->MayKeep(wideTargetPath, {info.uncompressedSize, crc})) {
+        if (const auto settled = settleAll())
+          return *settled;
+        if (recorder->KeepIfRight(wideTargetPath, {info.uncompressedSize, crc})) {
+          entriesDone = static_cast<std::uint32_t>(index);
+          report();
+          if (cancelRequested != 0) {
+            stoppedOnRequest = true;
+            return kCompleted;
+          }
+          continue;
+        }
       }
       if (writingBehind && (info.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
           reader.HandOverEntry(index, wideTargetPath, FILE_ATTRIBUTE_NORMAL, *recorder)) {

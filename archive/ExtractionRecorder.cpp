@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "archive/ContentCheck.h"
 #include "archive/ExtractionJournal.h"
 #include "archive/FileSystemPath.h"
 #include "archive/MovedAside.h"
@@ -107,6 +108,7 @@ bool ExtractionRecorder::ReplaceIfCovered(const std::wstring& folder, DWORD attr
   }
   // Recorded before the new folder is made: the undo renames it back.
   record.replacedFolders.push_back({absolute.gbk, aside});
+  listed.ForgetTree(folder);
   if (record.movedHook.routine != nullptr)
     record.movedHook.routine(record.movedHook.context);
   if (!CreateFolder(folder))
@@ -256,6 +258,56 @@ UniqueHandle ExtractionRecorder::CreateTargetFile(const std::wstring& path, DWOR
   if (record.movedHook.routine != nullptr)
     record.movedHook.routine(record.movedHook.context);
   return CreateNew(file.wide, access, sharing, attributes);
+}
+
+bool ExtractionRecorder::MayKeep(const std::wstring& path, const EntryContent& entry) {
+  Absolute file;
+  if (!AbsoluteOf(path, file))
+    return false;
+  std::wstring key = PathKey(file.gbk);
+  record.entryChecks.insert_or_assign(key, entry.crc32);
+  if (ownFiles.count(key) != 0)
+    return false;
+  const auto known = record.installedBefore.find(key);
+  return known != record.installedBefore.end() &&
+         (record.repair || (known->second.stamped && known->second.crc32 == entry.crc32 &&
+                            known->second.size == entry.size));
+}
+
+bool ExtractionRecorder::KeepIfRight(const std::wstring& path, const EntryContent& entry) {
+  Absolute file;
+  if (!AbsoluteOf(path, file) || !LinkFree(FolderOf(file.wide)))
+    return false;
+  const auto known = record.installedBefore.find(PathKey(file.gbk));
+  const FolderChild* const listing = listed.Find(file.wide);
+  if (known == record.installedBefore.end() || listing == nullptr)
+    return false;
+  bool right = false;
+  if (record.repair) {
+    // The time does not count: the bytes are compared as they are.
+    std::uint32_t crc = 0;
+    std::uint64_t size = 0;
+    const InstalledFile asListed{listing->size, listing->lastWriteTime, entry.crc32, true};
+    right = AlreadyRight(asListed, entry, *listing) &&
+            FileCrc32(LongPathForm(file.wide), crc, size) && crc == entry.crc32 &&
+            size == entry.size;
+  } else {
+    right = AlreadyRight(known->second, entry, *listing);
+  }
+  if (right)
+    record.keptFiles.push_back(file.gbk);
+  return right;
+}
+
+bool ExtractionRecorder::ExpectsToKeep(const std::wstring& path, const EntryContent& entry) {
+  if (record.repair || !MayKeep(path, entry))
+    return false;
+  Absolute file;
+  if (!AbsoluteOf(path, file))
+    return false;
+  const FolderChild* const listing = listed.Find(file.wide);
+  return listing != nullptr &&
+         AlreadyRight(record.installedBefore.at(PathKey(file.gbk)), entry, *listing);
 }
 
 UniqueHandle ExtractionRecorder::CreateInMadeFolder(const std::wstring& path, DWORD access,

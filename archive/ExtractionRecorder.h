@@ -16,6 +16,8 @@
 //   replacement created. A read-only file, a folder in its place, or a file
 //   another process holds open without delete sharing fails, and nothing is
 //   moved: the same answers as writing over it without a record gives.
+// - one the record's installedBefore names that is already right
+//   (KeepIfRight): kept as it is, nothing changed, listed in keptFiles.
 // Any other file is the user's, whatever its name: one that looks like a
 // moved-aside original (X.~replaced-...) is a file like any other and is
 // never deleted, renamed or written over unless the archive names it.
@@ -47,9 +49,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "archive/AlreadyRight.h"
 #include "archive/CoveredFolders.h"
 #include "archive/ExtractionRecord.h"
 #include "archive/LinkFreePlaces.h"
+#include "archive/ListedFolders.h"
 #include "text/ByteBlock.h"
 #include "win/UniqueHandle.h"
 
@@ -88,6 +92,27 @@ class ExtractionRecorder {
   // error; nothing is created when the absolute path cannot be had in GBK.
   UniqueHandle CreateTargetFile(const std::wstring& path, DWORD access, DWORD sharing,
                                 DWORD attributes);
+
+  // A file entry with this content is about to be written at path: its
+  // CRC-32 noted in the record (entryChecks). True when the file there may
+  // be kept: the record's installedBefore names it (with this content, but
+  // for a repair) and it is none of the run's own. Nothing is looked at on
+  // disk and nothing changes: the walk settles the files it handed over
+  // before it asks KeepIfRight.
+  bool MayKeep(const std::wstring& path, const EntryContent& entry);
+  // The file at path kept as it is when its folders below the top folder
+  // are no links and it is already right (AlreadyRight.h, its folder
+  // listed once for all its files; for a repair: a plain file of the
+  // entry's size whose bytes have its CRC-32): listed in the record's
+  // keptFiles, true. False otherwise, nothing changed but what looking at
+  // its folders does (a covered folder moved aside whole, a link noted in
+  // linkMet): the caller writes the file as any other.
+  bool KeepIfRight(const std::wstring& path, const EntryContent& entry);
+  // Before the walk: whether KeepIfRight will keep the file at path, as far
+  // as MayKeep and its folder's listing tell (no link is looked for,
+  // nothing changes; a repair reads no bytes here and answers false). What
+  // the walk expects to keep it need not inflate.
+  bool ExpectsToKeep(const std::wstring& path, const EntryContent& entry);
 
   // CreateTargetFile's way for a file new in a folder this recorder
   // created whose path the record does not hold (no other call, no other
@@ -142,4 +167,6 @@ class ExtractionRecorder {
   std::unordered_set<std::wstring> ownFiles;
   // Which folders may be moved aside whole; none until KnowArchive.
   std::optional<CoveredFolders> covered;
+  // The folders of the files KeepIfRight looked at, each listed once.
+  ListedFolders listed;
 };

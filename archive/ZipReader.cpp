@@ -91,6 +91,7 @@ std::uint32_t FinalAttributes(std::uint32_t entryAttributes, std::uint32_t finis
 struct EntryRecord {
   ArchiveEntryInfo info;
   std::uint32_t flags;
+  std::uint32_t crc32;  // of the entry's data, from the central directory
 };
 
 // What a file entry's file gets once written whole (EntryFile.h).
@@ -110,6 +111,7 @@ struct ZipReader::State {
   std::int32_t cachedIndex = -1;  // index of `cached`, -1 when none
   ArchiveEntryInfo cached{};
   std::uint32_t cachedFlags = 0;  // general-purpose flags of the cached entry
+  std::uint32_t cachedCrc = 0;    // CRC-32 of the cached entry's data
   // The records CountEntries produced, by index from 0: GetEntryInfo answers
   // them without reading the central record, the local header and its extra
   // field a second time. The archive cannot change while it is open (no
@@ -223,6 +225,14 @@ bool ZipReader::Open(const AnsiText& archivePath) {
   return true;
 }
 
+bool ZipReader::GetEntryCrc32(std::int32_t index, std::uint32_t& crc32) {
+  ArchiveEntryInfo info;
+  if (!GetEntryInfo(index, info))
+    return false;
+  crc32 = state->cachedCrc;
+  return true;
+}
+
 std::int32_t ZipReader::DirectoryEntryCount() const {
   return state != nullptr ? state->entryCount : -1;
 }
@@ -241,6 +251,7 @@ bool ZipReader::GetEntryInfo(std::int32_t index, ArchiveEntryInfo& info) {
     state->cached = record.info;
     state->cachedIndex = index;
     state->cachedFlags = record.flags;
+    state->cachedCrc = record.crc32;
     info = record.info;
     return true;
   }
@@ -296,6 +307,7 @@ bool ZipReader::GetEntryInfo(std::int32_t index, ArchiveEntryInfo& info) {
   state->cached = record;
   state->cachedIndex = index;
   state->cachedFlags = static_cast<std::uint32_t>(central.flag);
+  state->cachedCrc = static_cast<std::uint32_t>(central.crc);
   info = record;
   return true;
 }
@@ -325,7 +337,8 @@ bool ZipReader::ListEntryNames(std::vector<ArchiveName>& names) {
         (AttributesFromExternal(static_cast<std::uint32_t>(central.external_fa)) &
          FILE_ATTRIBUTE_DIRECTORY) != 0 ||
         (!stored.empty() && stored.back() == '/');
-    names.push_back({stored, directory});
+    names.push_back(
+        {stored, directory, central.uncompressed_size, static_cast<std::uint32_t>(central.crc)});
   }
   return true;
 }
@@ -340,7 +353,7 @@ std::int32_t ZipReader::CountEntries() {
   counted.reserve(std::min(static_cast<std::size_t>(state->entryCount), kCountedRecordLimit));
   while (GetEntryInfo(count, info)) {
     if (counted.size() < kCountedRecordLimit) {
-      counted.push_back({info, state->cachedFlags});
+      counted.push_back({info, state->cachedFlags, state->cachedCrc});
     }
     ++count;
   }
@@ -404,7 +417,7 @@ bool ZipReader::ExtractEntry(std::int32_t index, const std::wstring& targetPath,
   return FinishEntryFile(target, targetPath, copied, written, EndOf(info, finalAttributes));
 }
 
-std::int32_t ZipReader::StartInflatingAhead() {
+std::int32_t ZipReader::StartInflatingAhead(std::vector<bool> passOver) {
   if (state == nullptr || state->ahead != nullptr) {
     return state != nullptr ? state->aheadCount : 0;
   }
@@ -413,9 +426,11 @@ std::int32_t ZipReader::StartInflatingAhead() {
   const std::int32_t count = InflatingWorkerCount();
   state->ahead = std::make_unique<InflateAhead[]>(static_cast<std::size_t>(count));
   state->aheadCount = count;
+  const auto passed =
+      passOver.empty() ? nullptr : std::make_shared<const std::vector<bool>>(std::move(passOver));
   std::int32_t started = 0;
   for (std::int32_t worker = 0; worker < count; ++worker) {
-    started += state->ahead[worker].Start(state->widePath, worker, count) ? 1 : 0;
+    started += state->ahead[worker].Start(state->widePath, worker, count, passed) ? 1 : 0;
   }
   return started;
 }

@@ -51,6 +51,9 @@ class ZipReader {
   // and for a name of 260 bytes or more or one holding a zero byte (it would
   // not fit entryName whole). info is written only on success.
   bool GetEntryInfo(std::int32_t index, ArchiveEntryInfo& info);
+  // The CRC-32 its central record declares for entry index's data (which
+  // the data is checked against when written); false as GetEntryInfo.
+  bool GetEntryCrc32(std::int32_t index, std::uint32_t& crc32);
   // The first index whose information cannot be read; -1 on an error. The
   // records read on the way answer the GetEntryInfo calls that follow
   // without reading the archive again.
@@ -93,8 +96,10 @@ class ZipReader {
   // read it themselves; the calls are to come in ascending index order, as
   // the walk makes them (an entry the workers passed by is read here). The
   // number of workers started: 0 when closed or when no thread could be
-  // started (ExtractEntry then reads on its own). Close stops them.
-  std::int32_t StartInflatingAhead();
+  // started (ExtractEntry then reads on its own). Close stops them. The
+  // entries passOver marks (by index) are not inflated: the walk expects
+  // to write none of them (one it writes after all is read here).
+  std::int32_t StartInflatingAhead(std::vector<bool> passOver = {});
   // From here on a file entry's file may be handed to a writer thread
   // once created (HandOverEntry, WriteBehind.h), which calls writerHook
   // after every chunk it writes. Needs the workers started: false, and
