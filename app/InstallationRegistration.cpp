@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "app/InstalledProduct.h"
 #include "app/InstallerScope.h"
 #include "app/PausePoints.h"
+#include "app/RepairChoice.h"
 #include "installation/ProductVersion.h"
 #include "archive/ExtractionRecord.h"
 #include "archive/ExtractionRecorder.h"
+#include "archive/ListedFolders.h"
 #include "installation/AppsEntries.h"
 #include "installation/AppsEntry.h"
 #include "installation/RecordFile.h"
@@ -57,40 +60,67 @@ void TakeUpLeftovers(const InstallationRecord& earlier, ExtractionRecord& record
   }
 }
 
-// The size a recorded file has now, as the extraction left it; 0 when it
-// cannot be read.
-std::uint64_t SizeOf(const AnsiText& path) {
-  std::wstring widePath;
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GbkToWideExact(path, widePath) ||
-      !GetFileAttributesExW(widePath.c_str(), GetFileExInfoStandard, &data))
-    return 0;
-  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
 // What this extraction put into the destination, in the record file's
-// terms: the folders it created, the files it created or replaced. The
-// uninstaller and the record are not the product's, also when a killed
-// run's journal holds them.
+// terms: the folders it created, the files it created, replaced or kept,
+// each once, with the size and time the file's folder lists for it now
+// (one listing per folder; 0 and no stamp when it is not listed) and the
+// CRC-32 of the entry it holds. The uninstaller and the record are not the
+// product's, also when a killed run's journal holds them.
 InstallationRecord InstalledRecordOf(const ExtractionRecord& record,
                                      const AnsiText& productFolder) {
   const AnsiText uninstaller = UninstallerPath(productFolder);
   const AnsiText recordPath = RecordPath(productFolder);
-  const auto add = [&](InstallationRecord& installed, const AnsiText& file) {
-    if (!SamePath(file, uninstaller) && !SamePath(file, recordPath))
-      installed.files.push_back({file, SizeOf(file)});
-  };
+  ListedFolders listed;
+  std::unordered_set<std::wstring> added;
   InstallationRecord installed;
+  const auto add = [&](const AnsiText& file) {
+    if (SamePath(file, uninstaller) || SamePath(file, recordPath))
+      return;
+    std::wstring key = PathKey(file);
+    const auto check = record.entryChecks.find(key);
+    if (!added.insert(std::move(key)).second)
+      return;
+    std::wstring widePath;
+    const FolderChild* const listing =
+        GbkToWideExact(file, widePath) ? listed.Find(widePath) : nullptr;
+    if (listing == nullptr || (listing->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      installed.files.push_back({file, 0});
+      return;
+    }
+    std::optional<FileStamp> stamp;
+    if (check != record.entryChecks.end())
+      stamp = FileStamp{listing->lastWriteTime, check->second};
+    installed.files.push_back({file, listing->size, stamp});
+  };
   installed.folders = record.createdFolders;
   for (const AnsiText& file : record.createdFiles)
-    add(installed, file);
+    add(file);
   for (const ReplacedFile& file : record.replacedFiles)
-    add(installed, file.path);
+    add(file.path);
+  for (const AnsiText& file : record.keptFiles)
+    add(file);
   installed.leftovers = record.leftovers;
   return installed;
 }
 
 }  // namespace
+
+void KnowEarlierInstallation(const AnsiText& directory, ExtractionRecord& record) {
+  record.repair = RepairChosen();
+  const AnsiText productFolder = InstalledProductFolder(directory);
+  if (productFolder.empty())
+    return;
+  const InstallationRecord earlier = EarlierRecord(record, RecordPath(productFolder));
+  for (const RecordedFile& file : earlier.files) {
+    // Only a repair looks at a file whose record says no more than its path.
+    if (!file.stamp && !record.repair)
+      continue;
+    const FileStamp stamp = file.stamp.value_or(FileStamp{0, 0});
+    record.installedBefore.insert_or_assign(
+        PathKey(file.path),
+        InstalledFile{file.size, stamp.lastWriteTime, stamp.crc32, file.stamp.has_value()});
+  }
+}
 
 bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
   const AnsiText productFolder = InstalledProductFolder(directory);
@@ -124,10 +154,10 @@ bool RegisterInstallation(const AnsiText& directory, ExtractionRecord& record) {
                          static_cast<std::uint32_t>(recordText.size())))
     return false;
 
-  return RegisterAppsEntry(AppsEntriesOf(InstallerScope()), productFolder,
-                           AppsEntryFor(productFolder, ProgramProductVersion(),
-                                        EstimatedSizeKiB(merged, UninstallerBytes.length),
-                                        TodaysInstallDate()));
+  return RegisterAppsEntry(
+      AppsEntriesOf(InstallerScope()), productFolder,
+      AppsEntryFor(productFolder, ProgramProductVersion(),
+                   EstimatedSizeKiB(merged, UninstallerBytes.length), TodaysInstallDate()));
 }
 
 bool RecordInstallationLeftovers(const AnsiText& directory,

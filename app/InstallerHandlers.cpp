@@ -6,6 +6,7 @@
 #include "app/InstallationDirectory.h"
 #include "app/InstallationJournal.h"
 #include "app/InstallationOutcome.h"
+#include "app/InstallationRegistration.h"
 #include "app/InstalledProduct.h"
 #include "app/InstallerIdentifiers.h"
 #include "app/InstallerLog.h"
@@ -85,6 +86,7 @@ InstallOutcome Install(const AnsiText& archivePath, const AnsiText& directory) {
   ExtractionRecord record;
   std::int32_t answer = 0;
   if (StartInstallationJournal(directory, record)) {
+    KnowEarlierInstallation(directory, record);
     const ExtractionRecording recording(record);
     CountComponentWalkPoints();
     answer = CallComponentOperation(kInstallerWindowId, kZipComponentId, kExtractArchiveOperation,

@@ -11,6 +11,7 @@
 #include "app/InstallationDirectory.h"
 #include "app/InstallerLog.h"
 #include "app/InstallerScope.h"
+#include "app/RepairChoice.h"
 #include "app/ScopeGate.h"
 #include "app/SessionEndReason.h"
 #include "app/UnattendedInstall.h"
@@ -70,6 +71,7 @@ std::int32_t InstallerMain() {
                                       ? InstallationScope::kMachine
                                       : InstallationScope::kUser;
   ChooseInstallerScope(scope);
+  ChooseRepair(options.repair);
   if (const ScopeRefusal refusal = ScopeRefusalFor(scope); refusal != ScopeRefusal::kNone) {
     if (refusal == ScopeRefusal::kNeedsAdministrator && !options.silent) {
       // The elevated copy takes the same /LOG= and writes it anew.
@@ -93,6 +95,8 @@ std::int32_t InstallerMain() {
     return exitCode;
   }
   log.Line(std::string("scope: ") + ScopeName(scope));
+  if (options.repair)
+    log.Line("repair: every recorded file compared by its content");
   // An earlier uninstallation's finishing copy could not remove itself.
   RemoveStaleUninstallerCopies();
   if (options.silent) {

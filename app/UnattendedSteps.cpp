@@ -5,6 +5,7 @@
 #include "app/InstallPaths.h"
 #include "app/InstallationJournal.h"
 #include "app/InstallationOutcome.h"
+#include "app/InstallationRegistration.h"
 #include "app/InstalledProduct.h"
 #include "app/InstallerScope.h"
 #include "app/PausePoints.h"
@@ -25,6 +26,7 @@ std::int32_t ExtractWithoutWindow(const AnsiText& archivePath, const AnsiText& d
                                   ExtractionRecord& record) {
   if (!StartInstallationJournal(directory, record))
     return 0;
+  KnowEarlierInstallation(directory, record);
   ArchiveExtractor extractor;
   if (PausePointsAsked()) {
     CountWalkPoints(extractor);
