@@ -101,6 +101,17 @@ std::string ContentOf(const std::string& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// Other bytes of the same size in the file at path ("bravo new"), its time
+// put back: only the content tells.
+void OtherBytesAtTheSameSizeAndTime(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data));
+  ASSERT_TRUE(WriteWholeFile(path, "BRAVO NEW"));
+  const UniqueHandle file(
+      CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(SetFileTime(file.Get(), nullptr, nullptr, &data.ftLastWriteTime));
+}
+
 class KeptFilesTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -152,16 +163,7 @@ TEST_F(KeptFilesTest, AReinstallationKeepsExactlyTheFilesAlreadyRight) {
     for (auto& [key, file] : files)
       file.stamped = false;
   };
-  // Other bytes of the same size, the recorded time put back: only the
-  // content tells.
-  const auto sameSizeAndTime = [](const std::string& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data));
-    ASSERT_TRUE(WriteWholeFile(path, "BRAVO NEW"));
-    const UniqueHandle file(
-        CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(SetFileTime(file.Get(), nullptr, nullptr, &data.ftLastWriteTime));
-  };
+  const auto sameSizeAndTime = &OtherBytesAtTheSameSizeAndTime;
   const Case cases[] = {
       {"the same file", none, asRecorded, false, "bravo new", 1, true},
       {"another time",
@@ -260,6 +262,49 @@ TEST_F(KeptFilesTest, AFolderWithAFileToKeepIsNotMovedAsideWhole) {
   EXPECT_EQ(ContentOf(At(kTarget)), "bravo new");
   EXPECT_TRUE(UndoExtraction(upgrade));
   EXPECT_EQ(ContentOf(At(kTarget)), "changed");
+}
+
+// Files changed after the walk listed their folder (before its first entry,
+// to learn what it need not inflate) and before it meets the folder: the
+// folder is moved aside whole then, and its files are looked for again
+// where it is made anew, not taken from the first listing.
+TEST_F(KeptFilesTest, AFolderMovedAsideWholeIsListedAgain) {
+  static std::string changedFolder;
+  changedFolder = At("top\\sub");
+  ExtractionRecord record;
+  record.installedBefore = installed;
+  ArchiveExtractor extractor;
+  // Reported after "top/a.txt", before "top/sub/".
+  extractor.SetProgressHandler([](std::uint32_t done, std::uint32_t, ArchiveExtractor&) {
+    if (done == 1) {
+      for (const char* name : {"\\b.bin", "\\c.txt"})
+        ASSERT_TRUE(WriteWholeFile(changedFolder + name, "changed"));
+    }
+  });
+  extractor.record = &record;
+  ASSERT_EQ(extractor.Extract(archive, destination), 1);
+  ASSERT_EQ(record.replacedFolders.size(), 1u);
+  EXPECT_EQ(record.keptFiles, std::vector<AnsiText>{At("top\\a.txt")});
+  EXPECT_EQ(ContentOf(At(kTarget)), "bravo new");
+  EXPECT_EQ(ContentOf(At("top\\sub\\c.txt")), "charlie new");
+  EXPECT_TRUE(UndoExtraction(record));
+  EXPECT_EQ(ContentOf(At(kTarget)), "changed");
+}
+
+// A file the record holds already as the run's own (taken over from a killed
+// run's journal, which created it) is never kept, whatever the earlier
+// record says: it is deleted and written again, as before.
+TEST_F(KeptFilesTest, ARunsOwnFileIsWrittenAgain) {
+  ExtractionRecord record;
+  record.installedBefore = installed;
+  record.createdFiles = {At(kTarget)};
+  // Half-written by the killed run as far as the record can tell.
+  OtherBytesAtTheSameSizeAndTime(At(kTarget));
+  ArchiveExtractor extractor;
+  extractor.record = &record;
+  ASSERT_EQ(extractor.Extract(archive, destination), 1);
+  EXPECT_EQ(std::count(record.keptFiles.begin(), record.keptFiles.end(), At(kTarget)), 0);
+  EXPECT_EQ(ContentOf(At(kTarget)), "bravo new");
 }
 
 // A folder that became a link to another folder holding the very files (the
