@@ -4,20 +4,19 @@
 
 #include <windows.h>
 
-#include "app/DefaultInstallationDirectory.h"
+#include "app/unattended/DefaultInstallationDirectory.h"
 #include "app/InstallerCommandLine.h"
-#include "app/InstallerDefinition.h"
-#include "app/InstallerIdentifiers.h"
-#include "app/InstallationDirectory.h"
-#include "app/InstallerLog.h"
+#include "app/window/InstallerDefinition.h"
+#include "app/window/InstallerIdentifiers.h"
+#include "app/steps/InstallationDirectory.h"
+#include "app/steps/InstallerLog.h"
 #include "app/InstallerScope.h"
 #include "app/RepairChoice.h"
 #include "app/ScopeGate.h"
 #include "app/SessionEndReason.h"
-#include "app/UnattendedInstall.h"
+#include "app/unattended/UnattendedInstall.h"
 #include "app/UsageBox.h"
 #include "installation/ExitCodes.h"
-#include "installation/InstallationLock.h"
 #include "installation/UninstallerCopies.h"
 #include "protocol/ZipKind.h"
 #include "runtime/ControlProperties.h"
@@ -104,18 +103,14 @@ std::int32_t InstallerMain() {
     // window machinery (OLE, the common controls, its classes and hidden
     // window), none of which the run uses.
     // A directory GBK cannot hold would be installed into a look-alike (or
-    // fail half-way): nothing at all is done. The lock is held for the
-    // whole run. Without /D= the run follows the scope's earlier
-    // installation, or takes the scope's default. No window looks at this
-    // thread's queue while it installs: the session's end is refused from a
-    // thread of its own.
+    // fail half-way): nothing at all is done. Without /D= the run follows
+    // the scope's earlier installation, or takes the scope's default. No
+    // window looks at this thread's queue while it installs: the session's
+    // end is refused from a thread of its own.
     InitializeWindowlessRuntime();
     std::int32_t exitCode = kSetupBadCommandLine;
     if (!options.directoryInGbk) {
       log.Line("directory: " + Utf8OfGbk(options.directory) + ": not a GBK path");
-    } else if (const InstallationLock lock = InstallationLock::TryAcquire(scope); !lock) {
-      LogLockHeldElsewhere(log);
-      exitCode = kSetupAlreadyRunning;
     } else {
       const AnsiText directory = options.hasDirectory ? DirectoryOfNamedLocation(options.directory)
                                                       : DefaultInstallationDirectory();

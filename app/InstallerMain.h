@@ -8,8 +8,8 @@
 // With /S no window is loaded: the runtime starts without windows
 // (InitializeWindowlessRuntime) and the unattended installation runs between
 // that start-up and the shut-down, holding the installation lock, into /D='s
-// directory (DirectoryOfNamedLocation) or, without /D=, into DefaultInstallationDirectory, and its exit
-// code (installation/ExitCodes.h) is the answer.
+// directory (DirectoryOfNamedLocation) or, without /D=, into DefaultInstallationDirectory, and its
+// exit code (installation/ExitCodes.h) is the answer.
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/InstallerDefinition.h"
+#include "app/window/InstallerDefinition.h"
 #include "installation/ExitCodes.h"
 #include "text/TextConversion.h"
 

@@ -11,14 +11,12 @@
 #include "archive/EntryTimes.h"
 #include "archive/FileSystemPath.h"
 #include "archive/HandleFileFunctions.h"
-#include "archive/ExtractionRecorder.h"
 #include "archive/InflateAhead.h"
-#include "archive/WriteBehind.h"
 
 namespace {
 
-// Each file entry streams through one buffer of this size, one WriteFile per
-// chunk; the worker's chunks are as large.
+// An entry read here streams through one buffer of this size, one chunk
+// per read; the worker's chunks are as large.
 constexpr unsigned kChunkSize = kInflatedChunkSize;
 constexpr std::uint16_t kEncryptedFlag = 0x0001;  // general-purpose bit 0
 // CountEntries keeps the records of at most this many entries (about 300 KB)
@@ -72,33 +70,12 @@ std::uint32_t AttributesFromExternal(std::uint32_t external) {
   return attributes;
 }
 
-// True when the last character of path is a separator. In UTF-16 a GBK
-// character such as "\x81\x5C" (乗, U+4E57), which ends in the byte 0x5C,
-// is no separator: it names a file.
-bool EndsInSeparator(const std::wstring& path) {
-  return !path.empty() && (path.back() == L'\\' || path.back() == L'/');
-}
-
-// The attributes a file written whole keeps: finishedAttributes when given,
-// else the entry's own. FILE_ATTRIBUTE_NORMAL stands only alone.
-std::uint32_t FinalAttributes(std::uint32_t entryAttributes, std::uint32_t finishedAttributes) {
-  const std::uint32_t attributes = finishedAttributes != 0 ? finishedAttributes : entryAttributes;
-  const std::uint32_t others = attributes & ~static_cast<std::uint32_t>(FILE_ATTRIBUTE_NORMAL);
-  return others != 0 ? others : FILE_ATTRIBUTE_NORMAL;
-}
-
 // An entry's record with the general-purpose flags of its central record.
 struct EntryRecord {
   ArchiveEntryInfo info;
   std::uint32_t flags;
   std::uint32_t crc32;  // of the entry's data, from the central directory
 };
-
-// What a file entry's file gets once written whole (EntryFile.h).
-EntryFileEnd EndOf(const ArchiveEntryInfo& info, std::uint32_t attributes) {
-  return {info.creationTime, info.lastAccessTime, info.lastWriteTime, info.uncompressedSize,
-          attributes};
-}
 
 }  // namespace
 
@@ -122,9 +99,6 @@ struct ZipReader::State {
   // ahead[i % aheadCount]; none: the entries are read here.
   std::unique_ptr<InflateAhead[]> ahead;
   std::int32_t aheadCount = 0;
-  // The writer of the files handed over (StartWritingBehind); after ahead,
-  // so that it stops before the workers whose chunks it takes.
-  std::unique_ptr<WriteBehind> behind;
   std::uint8_t buffer[kChunkSize];
 
   void CloseEntry() {
@@ -154,9 +128,9 @@ struct ZipReader::State {
     return true;
   }
 
-  // The current entry's data read here, chunk by chunk, into target; false
-  // on a read, write or CRC-32 failure. `written` counts the bytes written.
-  bool CopyEntryData(HANDLE target, const ChunkHook& hook, std::uint64_t& written) {
+  // The current entry's data read here, chunk by chunk, into sink; false
+  // on a read or CRC-32 failure and a chunk the sink refused.
+  bool CopyEntryData(const ChunkSink& sink) {
     bool failed = unzOpenCurrentFile(archive) != UNZ_OK;
     entryOpen = !failed;
     while (!failed) {
@@ -165,12 +139,11 @@ struct ZipReader::State {
         failed = got < 0;
         break;
       }
-      if (!WriteEntryChunk(target, buffer, static_cast<DWORD>(got))) {
+      if (!sink.take(sink.context, buffer, static_cast<DWORD>(got))) {
         failed = true;
         break;
       }
-      written += static_cast<DWORD>(got);
-      CallChunkHook(hook);
+      ChunkPassed(sink);
     }
     // minizip checks the CRC-32 only once the declared size was read whole, so
     // a short entry is caught by its count.
@@ -198,8 +171,9 @@ bool ZipReader::Open(const AnsiText& archivePath) {
     return false;
   }
   auto opened = std::make_unique<State>();
-  opened->file.handle = CreateFileWithParents(widePath, GENERIC_READ, FILE_SHARE_READ,
-                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+  opened->file.handle =
+      UniqueHandle(CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!opened->file.handle.Valid()) {
     return false;
   }
@@ -361,60 +335,32 @@ std::int32_t ZipReader::CountEntries() {
   return count;
 }
 
-bool ZipReader::ExtractEntry(std::int32_t index, const AnsiText& targetPath,
-                             std::uint32_t finishedAttributes) {
-  std::wstring wideTargetPath;
-  if (!FileSystemPathOf(targetPath, wideTargetPath)) {
-    return false;
-  }
-  return ExtractEntry(index, wideTargetPath, finishedAttributes);
+bool ZipReader::LocateEntry(std::int32_t index, ArchiveEntryInfo& info) {
+  return GetEntryInfo(index, info) && state->Seek(index);
 }
 
-bool ZipReader::ExtractEntry(std::int32_t index, const std::wstring& targetPath,
-                             std::uint32_t finishedAttributes, ExtractionRecorder* recorder) {
-  if (state == nullptr) {
-    return false;
-  }
-  state->CloseEntry();
-  if (index < 0 || index >= state->entryCount) {
-    return false;
-  }
-  // The record may come from the cache while minizip stands on a later
-  // entry (one that failed after it): position again before reading data.
+bool ZipReader::EntryEncrypted(std::int32_t index) {
   ArchiveEntryInfo info;
-  if (!GetEntryInfo(index, info) || !state->Seek(index)) {
-    return false;
-  }
-  if (EndsInSeparator(targetPath) || (info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    CreateDirectoryRecursive(targetPath, recorder);
-    if (finishedAttributes != 0) {
-      SetFileAttributesW(targetPath.c_str(), finishedAttributes);
-    }
-    return true;
-  }
-  // No password is ever given: minizip would hand out the encrypted bytes.
-  if ((state->cachedFlags & kEncryptedFlag) != 0) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return false;
-  }
+  return GetEntryInfo(index, info) && (state->cachedFlags & kEncryptedFlag) != 0;
+}
 
-  // The file is created writable and gets its attributes (often read-only
-  // in an archive) only once its data is whole: a process ended while it
-  // writes leaves a partial file that the next installation can move aside
-  // or delete like any other.
-  const std::uint32_t finalAttributes = FinalAttributes(info.attributes, finishedAttributes);
-  UniqueHandle target = CreateFileWithParents(targetPath, GENERIC_WRITE, 0, CREATE_ALWAYS,
-                                              FILE_ATTRIBUTE_NORMAL, recorder);
-  if (!target.Valid()) {
+bool ZipReader::ReadEntryData(std::int32_t index, const ChunkSink& sink) {
+  InflateAhead* const worker = InflatingWorkerOf(index);
+  return worker != nullptr && worker->Begin(index) ? PassInflatedEntry(*worker, sink)
+                                                   : ReadEntryHere(index, sink);
+}
+
+bool ZipReader::ReadEntryHere(std::int32_t index, const ChunkSink& sink) {
+  if (state == nullptr)
     return false;
-  }
-  std::uint64_t written = 0;
-  InflateAhead* const worker =
-      state->aheadCount > 0 ? &state->ahead[index % state->aheadCount] : nullptr;
-  const bool copied = worker != nullptr && worker->Begin(index)
-                          ? CopyInflatedData(*worker, target.Get(), chunkHook, written)
-                          : state->CopyEntryData(target.Get(), chunkHook, written);
-  return FinishEntryFile(target, targetPath, copied, written, EndOf(info, finalAttributes));
+  state->CloseEntry();
+  return state->Seek(index) && state->CopyEntryData(sink);
+}
+
+InflateAhead* ZipReader::InflatingWorkerOf(std::int32_t index) {
+  if (state == nullptr || state->aheadCount == 0 || index < 0)
+    return nullptr;
+  return &state->ahead[index % state->aheadCount];
 }
 
 std::int32_t ZipReader::StartInflatingAhead(std::vector<bool> passOver) {
@@ -435,97 +381,10 @@ std::int32_t ZipReader::StartInflatingAhead(std::vector<bool> passOver) {
   return started;
 }
 
-bool ZipReader::StartWritingBehind(ChunkHook writerHook) {
-  if (state == nullptr || state->aheadCount == 0)
-    return false;
-  if (state->behind != nullptr)
-    return true;
-  auto behind = std::make_unique<WriteBehind>();
-  if (!behind->Start(writerHook))
-    return false;
-  state->behind = std::move(behind);
-  return true;
-}
-
-bool ZipReader::HandOverEntry(std::int32_t index, const std::wstring& targetPath,
-                              std::uint32_t finishedAttributes, ExtractionRecorder& recorder) {
-  if (state == nullptr || state->behind == nullptr || state->behind->Full())
-    return false;
-  // The writer takes only what a worker inflates: no directory, nothing
-  // encrypted (ExtractEntry refuses it before creating anything).
-  ArchiveEntryInfo info;
-  if (EndsInSeparator(targetPath) || !GetEntryInfo(index, info) ||
-      (info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-      (state->cachedFlags & kEncryptedFlag) != 0)
-    return false;
-  FileToWrite file;
-  file.file = recorder.CreateInMadeFolder(targetPath, GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL);
-  if (!file.file.Valid())
-    return false;
-  file.path = targetPath;
-  file.source = &state->ahead[index % state->aheadCount];
-  file.entryIndex = index;
-  file.end = EndOf(info, FinalAttributes(info.attributes, finishedAttributes));
-  state->behind->HandOver(std::move(file));
-  return true;
-}
-
-std::uint32_t ZipReader::FilesBehind() const {
-  return state != nullptr && state->behind != nullptr ? state->behind->Pending() : 0;
-}
-
-bool ZipReader::WriterFull() const {
-  return state != nullptr && state->behind != nullptr && state->behind->Full();
-}
-
-bool ZipReader::SettleWritten(DWORD milliseconds, std::int32_t& entryIndex, bool& whole) {
-  if (FilesBehind() == 0 || state->behind->Oldest(milliseconds) == nullptr)
-    return false;
-  FileToWrite file = state->behind->Take();
-  entryIndex = file.entryIndex;
-  switch (file.outcome) {
-    case WriteOutcome::kWhole:
-      whole = true;
-      break;
-    case WriteOutcome::kNotServed: {
-      // Read here through minizip, as ExtractEntry reads an entry no worker
-      // hands out; the writer waits meanwhile.
-      std::uint64_t written = 0;
-      state->CloseEntry();
-      const bool copied =
-          state->Seek(file.entryIndex) && state->CopyEntryData(file.file.Get(), chunkHook, written);
-      whole = FinishEntryFile(file.file, file.path, copied, written, file.end);
-      if (whole)
-        state->behind->Resume();
-      break;
-    }
-    case WriteOutcome::kWaiting:
-    case WriteOutcome::kFailed:
-      whole = false;
-      SetLastError(file.error);
-      break;
-  }
-  return true;
-}
-
-void ZipReader::WithdrawWritten(ExtractionRecorder& recorder) {
-  if (FilesBehind() == 0)
-    return;
-  const DWORD error = GetLastError();
-  state->behind->Halt();
-  while (state->behind->Pending() > 0) {
-    FileToWrite file = state->behind->TakeNewest();
-    file.file.Reset();
-    recorder.ForgetNewFile(file.path);
-  }
-  SetLastError(error);
-}
-
 void ZipReader::Close() {
   if (state == nullptr) {
     return;
   }
-  state->behind.reset();
   state->ahead.reset();
   state->aheadCount = 0;
   state->CloseEntry();

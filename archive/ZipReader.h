@@ -1,6 +1,7 @@
 #pragma once
 // An archive file opened by path, read through minizip: entry information
-// by index, the entry count, and one entry's data written to a file.
+// by index, the entry count, the names, and one entry's data handed out
+// chunk by chunk (EntryData.h). It writes no file and creates no folder.
 
 #include <windows.h>
 
@@ -10,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/CoveredFolders.h"
-#include "archive/DirectoryPath.h"
-#include "archive/EntryFile.h"
+#include "archive/EntryData.h"
+#include "archive/InflateAhead.h"
 #include "text/ByteBlock.h"
 
 // One entry's information, fields in this order.
@@ -34,6 +34,14 @@ static_assert(offsetof(ArchiveEntryInfo, creationTime) == 276);
 static_assert(offsetof(ArchiveEntryInfo, lastWriteTime) == 284);
 static_assert(offsetof(ArchiveEntryInfo, compressedSize) == 292);
 static_assert(offsetof(ArchiveEntryInfo, uncompressedSize) == 296);
+
+// One entry of the archive as its central directory lists it.
+struct ArchiveName {
+  AnsiText name;        // as stored, GBK, "/" between components
+  bool directory;       // a directory entry
+  std::uint64_t size;   // uncompressed bytes
+  std::uint32_t crc32;  // of its data
+};
 
 class ZipReader {
  public:
@@ -60,84 +68,50 @@ class ZipReader {
   std::int32_t CountEntries();
   // Every entry's stored name and kind, in order, from the central
   // directory alone (no local header is read): what an extraction with a
-  // record compares an existing tree with (CoveredFolders.h). False, with
+  // record compares an existing tree with. False, with
   // names cleared, when a record cannot be read or a name does not fit 260
   // bytes; the walk's GetEntryInfo calls that follow are not changed.
   bool ListEntryNames(std::vector<ArchiveName>& names);
   // The number of entries the central directory declares; -1 when closed.
   std::int32_t DirectoryEntryCount() const;
-  // Writes entry `index` to targetPath, creating missing directories. A
-  // target ending in a backslash or "/" (as a character), or a directory
-  // entry, becomes a directory and answers true whether or not it could be
-  // made. A file is created writable and gets the entry's attributes and
-  // times once its data is written whole, so that one cut off half-way is
-  // never left read-only. It fails for a
-  // target of 260 bytes or more (nothing is created), an encrypted entry,
-  // and data that is not whole and intact: a read or write error, fewer
-  // bytes than the declared size, a CRC-32 mismatch. A file that fails after
-  // it was created is deleted again.
-  //
-  // With finishedAttributes (nonzero), a file written whole is left with
-  // those attributes instead, given through its handle together with the
-  // times (or by path when the handle refuses them), and a directory made
-  // here gets them by path: the walk's FILE_ATTRIBUTE_NORMAL.
-  bool ExtractEntry(std::int32_t index, const AnsiText& targetPath,
-                    std::uint32_t finishedAttributes = 0);
-  // The same for a target converted already (FileSystemPathOf), as the
-  // walk has it from MakeTargetPath. With a recorder, the folders and the
-  // file it creates are recorded and an existing file is moved aside before
-  // it is written over (ExtractionRecorder.h).
-  bool ExtractEntry(std::int32_t index, const std::wstring& wideTargetPath,
-                    std::uint32_t finishedAttributes = 0, ExtractionRecorder* recorder = nullptr);
+  // GetEntryInfo, with minizip then placed on the entry for reading its
+  // data here; false as GetEntryInfo, or when minizip cannot be placed on
+  // it. The record may come from the cache while minizip stands on a later
+  // entry (one that failed after it): this places it again.
+  bool LocateEntry(std::int32_t index, ArchiveEntryInfo& info);
+  // True when the data of entry `index` is encrypted (general-purpose bit
+  // 0): no password is ever given, and minizip would hand out the encrypted
+  // bytes. The record is read as GetEntryInfo reads it; false when it
+  // cannot be.
+  bool EntryEncrypted(std::int32_t index);
+  // Entry `index`'s data handed to sink (EntryData.h, whose contract the
+  // answer follows): from its worker when one hands it out from its start
+  // (StartInflatingAhead), else read here through minizip (ReadEntryHere).
+  bool ReadEntryData(std::int32_t index, const ChunkSink& sink);
+  // Entry `index`'s data read here through minizip, whatever the workers
+  // do, and handed to sink, one chunk of at most kInflatedChunkSize bytes
+  // per read; false, with nothing handed out, when minizip cannot be placed
+  // on it.
+  bool ReadEntryHere(std::int32_t index, const ChunkSink& sink);
+  // The worker that inflates entry `index`, for a thread that hands its
+  // data on itself (InflateAhead::Begin, then PassInflatedEntry); nullptr
+  // without workers.
+  InflateAhead* InflatingWorkerOf(std::int32_t index);
   // From here on the file entries' data is inflated by worker threads
-  // ahead of the ExtractEntry calls that follow (InflateAhead.h), one per
+  // ahead of the ReadEntryData calls that follow (InflateAhead.h), one per
   // core the process may run on beside this thread's, at least one and at
-  // most three, with the same answers, writes and hook calls as when they
-  // read it themselves; the calls are to come in ascending index order, as
+  // most three, with the same answers and chunks as when they read it
+  // themselves; the calls are to come in ascending index order, as
   // the walk makes them (an entry the workers passed by is read here). The
   // number of workers started: 0 when closed or when no thread could be
-  // started (ExtractEntry then reads on its own). Close stops them. The
+  // started (ReadEntryData then reads on its own). Close stops them. The
   // entries passOver marks (by index) are not inflated: the walk expects
   // to write none of them (one it writes after all is read here).
   std::int32_t StartInflatingAhead(std::vector<bool> passOver = {});
-  // From here on a file entry's file may be handed to a writer thread
-  // once created (HandOverEntry, WriteBehind.h), which calls writerHook
-  // after every chunk it writes. Needs the workers started: false, and
-  // nothing handed over, without them or when no thread could be made.
-  bool StartWritingBehind(ChunkHook writerHook);
-  // Creates the file of file entry `index` at targetPath through the
-  // recorder when it is new in a folder the walk made
-  // (ExtractionRecorder::CreateInMadeFolder) and hands it to the writer,
-  // which writes its data and ends it as ExtractEntry would: true. False,
-  // with nothing done but journal lines, for any other entry or target,
-  // when the creation fails, when the writer is full or not started: the
-  // caller settles what is pending and goes the way of ExtractEntry.
-  bool HandOverEntry(std::int32_t index, const std::wstring& targetPath,
-                     std::uint32_t finishedAttributes, ExtractionRecorder& recorder);
-  // Files handed over whose outcome is not settled; whether that is as
-  // many as the writer keeps.
-  std::uint32_t FilesBehind() const;
-  bool WriterFull() const;
-  // The outcome of the oldest file handed over, once the writer is done
-  // with it, waiting at most milliseconds for that (0: not at all): true
-  // with its entry and whether it ended whole (when not, the last error is
-  // why, and the file is gone, as after ExtractEntry). A file whose worker
-  // did not hand its data out is written here first. False when none is
-  // pending or the time passed first.
-  bool SettleWritten(DWORD milliseconds, std::int32_t& entryIndex, bool& whole);
-  // Stops the writer and undoes every file handed over and not settled,
-  // newest first, whole or not: closed, deleted and taken out of the
-  // record (ExtractionRecorder::ForgetNewFile), as though the walk had
-  // stopped before them. The last error stays.
-  void WithdrawWritten(ExtractionRecorder& recorder);
   // Closes an open entry and the archive; harmless when closed.
   void Close();
-  // The hook for the ExtractEntry calls that follow, open or closed, made on
-  // the calling thread.
-  void SetChunkHook(ChunkHook hook) { chunkHook = hook; }
 
  private:
   struct State;
   std::unique_ptr<State> state;
-  ChunkHook chunkHook;
 };

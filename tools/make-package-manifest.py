@@ -49,7 +49,7 @@ MANIFEST_VERSION = "1.10.0"
 DEFAULT_LOCALE = "zh-CN"
 SCHEMA = "https://aka.ms/winget-manifest.{kind}.1.10.0.schema.json"
 
-# Where each scope installs without /D= (app/DefaultInstallationDirectory.h),
+# Where each scope installs without /D= (app/unattended/DefaultInstallationDirectory.h),
 # in the package manager's environment-variable form.
 DEFAULT_LOCATIONS = {
     "user": r"%LOCALAPPDATA%\Programs\Norvane",

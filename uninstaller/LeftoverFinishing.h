@@ -1,6 +1,6 @@
 #pragma once
 // The uninstaller as the leftover finisher (Uninstall.exe /LEFTOVERS), which
-// a kept installation starts and does not wait for (app/LeftoverFinisher.h):
+// a kept installation starts and does not wait for (app/steps/LeftoverFinisherStart.h):
 // it deletes what the record beside it names as leftovers, in a process of
 // its own, so that the installation need not. It shows nothing, takes no
 // lock, writes no record and starts no other process.

@@ -1,8 +1,8 @@
 #include "zipcomponent/ExtractArchive.h"
 
-#include "archive/ArchiveExtractor.h"
+#include "extraction/ArchiveExtractor.h"
 #include "zipcomponent/ExtractionProgress.h"
-#include "zipcomponent/ExtractionRecording.h"
+#include "zipcomponent/LentRecord.h"
 #include "zipcomponent/HostChunkHandler.h"
 #include "zipcomponent/HostLink.h"
 #include "zipcomponent/QueueLook.h"

@@ -12,6 +12,6 @@
 // answers (1, 0 or -1) with RaiseExtractionProgress as its progress handler
 // and LookAtQueueWhenDue as its tick handler.
 // The result goes into the first 4 bytes of *result. The extractor fills
-// the record of the ExtractionRecording alive, if any.
+// the record of the LentRecord alive, if any.
 void __stdcall ExtractArchive(ArgumentCell* result, std::int32_t argumentCount,
                               const ArgumentCell* arguments);

@@ -4,7 +4,7 @@
 
 #include <float.h>
 
-#include "archive/ArchiveExtractor.h"
+#include "extraction/ArchiveExtractor.h"
 #include "protocol/HostProtocol.h"
 #include "protocol/ZipKind.h"
 #include "zipcomponent/HostLink.h"

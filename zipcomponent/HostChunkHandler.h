@@ -5,7 +5,7 @@
 // each chunk of file data on the thread that writes it. The operation, its
 // arguments, its answer and its events stay as they are. None until set.
 
-#include "archive/ArchiveExtractor.h"
+#include "extraction/ArchiveExtractor.h"
 
 // handler: nullptr for none. Set on the GUI thread, between operations.
 void SetHostChunkHandler(ChunkHandler handler);

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "archive/ArchiveExtractor.h"
+#include "extraction/ArchiveExtractor.h"
 #include "zipcomponent/ZipComponentWindow.h"
 
 namespace {

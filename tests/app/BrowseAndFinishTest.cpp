@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/InstalledProduct.h"
-#include "app/InstallerHandlers.h"
-#include "app/InstallerIdentifiers.h"
+#include "app/steps/InstalledProduct.h"
+#include "app/window/InstallerHandlers.h"
+#include "app/window/InstallerIdentifiers.h"
 #include "app/InstallerMain.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"

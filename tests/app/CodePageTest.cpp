@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/InstallerIdentifiers.h"
+#include "app/window/InstallerIdentifiers.h"
 #include "app/InstallerMain.h"
 #include "runtime/FormRuntime.h"
 #include "tests/runtime/ChildProcess.h"

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DefaultInstallationDirectory.h"
-#include "app/InstallationDirectory.h"
+#include "app/unattended/DefaultInstallationDirectory.h"
+#include "app/steps/InstallationDirectory.h"
 #include "tests/support/FileTree.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // made yet, or whose rename was not; what lines lost after the header named,
 // found by the tag; a journal the earlier installer named by the folder's
 // text. And a journal that cannot be read, or another folder's, set aside.
-#include "app/InstallationJournal.h"
+#include "app/steps/InstallationJournal.h"
 
 #include <windows.h>
 
@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/InstallationOutcome.h"
-#include "app/InstalledProduct.h"
-#include "archive/ExtractionRecord.h"
+#include "app/steps/InstallationSettlement.h"
+#include "app/steps/InstalledProduct.h"
+#include "extraction/ExtractionRecord.h"
 #include "installation/JournalFile.h"
 #include "installation/JournalIdentity.h"
 #include "tests/support/FileTree.h"

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/InstallerDefinition.h"
-#include "app/InstallerIdentifiers.h"
+#include "app/window/InstallerDefinition.h"
+#include "app/window/InstallerIdentifiers.h"
 #include "app/InstallerMain.h"
 #include "protocol/ZipKind.h"
 #include "runtime/ComponentHost.h"

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "app/FailureExitCode.h"
-#include "app/UnattendedInstall.h"
-#include "archive/ExtractionRecord.h"
+#include "app/unattended/FailureExitCode.h"
+#include "app/unattended/UnattendedInstall.h"
+#include "extraction/ExtractionRecord.h"
 #include "installation/RunLog.h"
 #include "tests/support/FileTree.h"
 #include "text/TextConversion.h"
@@ -91,7 +91,7 @@ bool FakeShortcut(const AnsiText& directory) {
   return outcomes.shortcut;
 }
 
-const UnattendedInstallSteps kFakeSteps = {
+const InstallationSteps kFakeSteps = {
     .productIsRunning = &FakeRunning,
     .temporaryArchivePath = &FakeArchivePath,
     .writeArchiveCopy = &FakeWrite,

@@ -279,6 +279,7 @@ TEST_F(CommandLineRoad, TheUsageBoxOfHelpAndOfAFaultyLine) {
   EXPECT_EQ(box->caption, kCaption);
   EXPECT_EQ(box->icon, BoxIcon::kError) << e2e::BoxIconName(box->icon);
   EXPECT_EQ(box->text, kUnknownHead + L"/VERYSILENT\r\n\r\n" + helpText);
+  EXPECT_TRUE(e2e::SavePicture(box->handle, L"box-usage-fault"));
   ASSERT_TRUE(driver.DismissMessageBox(*box));
   EXPECT_EQ(driver.WaitForExit(), static_cast<DWORD>(kSetupBadCommandLine));
   EXPECT_EQ(WideNamesIn(Temporary()), std::vector<std::wstring>{});

@@ -21,8 +21,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/InstallerDefinition.h"
-#include "app/InstallerIdentifiers.h"
+#include "app/window/InstallerDefinition.h"
+#include "app/window/InstallerIdentifiers.h"
 #include "app/InstallerMain.h"
 #include "runtime/ControlProperties.h"
 #include "runtime/FormRuntime.h"

@@ -626,6 +626,34 @@ bool SaveWindowImage(HWND window, const std::wstring& bmpPath) {
          written == image.size();
 }
 
+bool SavePicture(HWND window, const std::wstring& name) {
+  const char* codePage = std::getenv("NORVANE_TEST_CODE_PAGE");
+  if (codePage != nullptr && std::string(codePage) != "936")
+    return true;
+  // A window found by its texts (a box of another process) may not be shown
+  // or drawn yet: wait until it is visible, then until its thread answers
+  // and has painted it, and until the screen inside it is more than one
+  // colour (X may show the frame a moment after the paint).
+  constexpr DWORD kShownMilliseconds = 5000;
+  for (const DWORD start = GetTickCount();
+       !IsWindowVisible(window) && GetTickCount() - start < kShownMilliseconds;)
+    Sleep(kPollMilliseconds);
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kShownMilliseconds, &answer);
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RECT area{};
+  GetWindowRect(window, &area);
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < kShownMilliseconds;) {
+    const Pixels pixels = CaptureScreen(area);
+    if (std::adjacent_find(pixels.values.begin(), pixels.values.end(), std::not_equal_to<>()) !=
+        pixels.values.end())
+      break;
+    Sleep(kPollMilliseconds);
+  }
+  CreateDirectoryW(L"screenshots", nullptr);
+  return SaveWindowImage(window, L"screenshots\\" + name + L".bmp");
+}
+
 std::wstring Wide(const std::string& ansi) {
   const int length = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');

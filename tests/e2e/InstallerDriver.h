@@ -229,4 +229,11 @@ inline std::vector<EnvironmentSetting> HeldAt(const std::string& point,
 // What the screen shows inside the window's rectangle, as a 24-bit BMP file.
 bool SaveWindowImage(HWND window, const std::wstring& bmpPath);
 
+// The window's picture for the documentation, screenshots\<name>.bmp in the
+// test's working folder (tools/readme-screenshots.sh turns it into
+// docs/<name>.png). Saved only in the run under code page 936, the one the
+// pictures show (no NORVANE_TEST_CODE_PAGE, or 936); true when saved or not
+// wanted.
+bool SavePicture(HWND window, const std::wstring& name);
+
 }  // namespace e2e

@@ -101,14 +101,16 @@ class OneAtATime : public testing::Test {
   }
 
   // "安装" into the installed directory shows the information box with
-  // text; the window stays on the directory page and closes with 0.
-  void ExpectInstallRefused(const std::wstring& text) {
+  // text (saved as the picture named); the window stays on the directory
+  // page and closes with 0.
+  void ExpectInstallRefused(const std::wstring& text, const wchar_t* picture) {
     InstallerDriver installer;
     ASSERT_TRUE(installer.Start(WindowLaunch())) << "no installer window";
     ASSERT_TRUE(installer.TypePath(Wide(Installed())));
     const e2e::InstallOutcome outcome = installer.PressInstallAndWait();
     ASSERT_TRUE(outcome.box.has_value()) << "no box";
     ExpectBox(*outcome.box, kInformationCaption, text);
+    EXPECT_TRUE(e2e::SavePicture(outcome.box->handle, picture));
     EXPECT_EQ(installer.VisiblePage(), e2e::Page::kDirectory);
     ASSERT_TRUE(installer.DismissMessageBox(*outcome.box));
     EXPECT_EQ(installer.VisiblePage(), e2e::Page::kDirectory);
@@ -118,8 +120,10 @@ class OneAtATime : public testing::Test {
   }
 
   // The uninstaller started as the Apps list starts it, answered 是: the
-  // information box with text, then the code given.
-  void ExpectUninstallRefused(const std::wstring& text, std::int32_t exitCode) {
+  // information box with text (saved as the picture named), then the code
+  // given.
+  void ExpectUninstallRefused(const std::wstring& text, std::int32_t exitCode,
+                              const wchar_t* picture) {
     const std::optional<std::wstring> command = AppsEntryText(L"UninstallString");
     ASSERT_TRUE(command.has_value());
     InstallerDriver uninstaller;
@@ -130,6 +134,7 @@ class OneAtATime : public testing::Test {
     const std::optional<MessageBoxView> box = uninstaller.WaitForMessageBox();
     ASSERT_TRUE(box.has_value()) << "no box";
     ExpectBox(*box, kUninstallerCaption, text);
+    EXPECT_TRUE(e2e::SavePicture(box->handle, picture));
     ASSERT_TRUE(uninstaller.DismissMessageBox(*box));
     EXPECT_EQ(uninstaller.WaitForExit(), static_cast<DWORD>(exitCode));
   }
@@ -204,11 +209,12 @@ TEST_F(OneAtATime, NothingStartsWhileAnotherInstallationUnpacks) {
   ExpectSilentEnd(L"\"" + SetupExecutablePath() + L"\" /S /D=" + Wide(*scratch / "second"),
                   kSetupAlreadyRunning);
   EXPECT_EQ(Now(), before);
-  ExpectInstallRefused(kAnotherRuns);
+  ExpectInstallRefused(kAnotherRuns, L"box-another-installation-runs");
   EXPECT_EQ(Now(), before);
   ExpectSilentEnd(L"\"" + Uninstaller() + L"\" /S", kUninstallAlreadyRunning);
   EXPECT_EQ(Now(), before);
-  ExpectUninstallRefused(kAnotherRuns, kUninstallAlreadyRunning);
+  ExpectUninstallRefused(kAnotherRuns, kUninstallAlreadyRunning,
+                         L"uninstall-another-installation-runs");
   EXPECT_EQ(Now(), before);
   EXPECT_FALSE(PathExists(*scratch / "second"));
 
@@ -239,11 +245,11 @@ TEST_F(OneAtATime, NothingChangesWhileTheInstalledProgramRuns) {
   ExpectSilentEnd(L"\"" + SetupExecutablePath() + L"\" /S /D=" + Wide(Installed()),
                   kSetupProductRunning);
   EXPECT_EQ(Now(), before);
-  ExpectInstallRefused(kProductRuns);
+  ExpectInstallRefused(kProductRuns, L"box-product-runs");
   EXPECT_EQ(Now(), before);
   ExpectSilentEnd(L"\"" + Uninstaller() + L"\" /S", kUninstallProductRunning);
   EXPECT_EQ(Now(), before);
-  ExpectUninstallRefused(kProductRuns, kUninstallProductRunning);
+  ExpectUninstallRefused(kProductRuns, kUninstallProductRunning, L"uninstall-product-runs");
   EXPECT_EQ(Now(), before);
 
   PostMessageW(productWindow, WM_CLOSE, 0, 0);

@@ -336,17 +336,17 @@ TEST_F(RunLogRoad, LogsTheWindowRoad) {
   const std::vector<std::string> wanted = {
       "Norvane Setup 1.0.0.0", "started", "command line", "scope",
       // The first press: the read-only drive.
-      "archive copy", "directory", "product folder", "unpacking", "files created", "undo",
+      "directory", "product folder", "archive copy", "unpacking", "files created", "undo",
       // The second: installed, and the finish button's shortcut.
-      "archive copy", "directory", "product folder", "unpacking", "files created", "registration",
+      "directory", "product folder", "archive copy", "unpacking", "files created", "registration",
       "installation", "shortcut", "exit code"};
   EXPECT_EQ(steps, wanted) << testing::PrintToString(lines);
   EXPECT_EQ(lines[3], "scope: user");
-  EXPECT_EQ(lines[5], "directory: " NORVANE_E2E_READONLY_DRIVE "\\Soft");
+  EXPECT_EQ(lines[4], "directory: " NORVANE_E2E_READONLY_DRIVE "\\Soft");
   EXPECT_TRUE(lines[7].starts_with("unpacking: failed (answer 0) at " NORVANE_E2E_READONLY_DRIVE
                                    "\\Soft: Windows error "))
       << lines[7];
-  EXPECT_EQ(lines[11], "directory: " + Utf8(Wide(Directory())));
+  EXPECT_EQ(lines[10], "directory: " + Utf8(Wide(Directory())));
   EXPECT_EQ(lines[17], "shortcut: " + Utf8(ShortcutPath()) + " to " + Utf8(Wide(Directory())) +
                            "\\Norvane\\Norvane.exe: written");
 }

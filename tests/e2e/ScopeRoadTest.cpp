@@ -185,6 +185,7 @@ TEST_F(ScopeRoad, AMachineAndAUserInstallationStandSideBySide) {
     DWORD boxProcess = 0;
     GetWindowThreadProcessId(box, &boxProcess);
     EXPECT_NE(boxProcess, uninstaller.ProcessId()) << "the box is the elevated copy's";
+    EXPECT_TRUE(e2e::SavePicture(box, L"uninstall-needs-administrator"));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(uninstaller.WaitForExit(), static_cast<DWORD>(kUninstallElevationRequired));
   }
@@ -265,6 +266,7 @@ TEST_F(ScopeRoad, TheWindowRoadAsksForAnAdministrator) {
   DWORD boxProcess = 0;
   GetWindowThreadProcessId(box, &boxProcess);
   EXPECT_NE(boxProcess, driver.ProcessId()) << "the box is the elevated copy's";
+  EXPECT_TRUE(e2e::SavePicture(box, L"box-needs-administrator"));
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(driver.WaitForExit(), static_cast<DWORD>(kSetupElevationRequired));
   ExpectNoMachineInstallation();

@@ -487,6 +487,7 @@ TEST_F(UninstallRoad, ARecordOfAnotherFolderRemovesNothing) {
   const std::optional<MessageBoxView> refused = uninstaller.WaitForMessageBox();
   ExpectBox(refused, kRecordOfAnotherFolder, BoxIcon::kError, {kOk});
   ASSERT_TRUE(refused.has_value());
+  Screenshot(refused->handle, "uninstall-record-of-another-folder");
   ASSERT_TRUE(uninstaller.DismissMessageBox(*refused));
   EXPECT_EQ(uninstaller.WaitForExit(), static_cast<DWORD>(kUninstallFailed));
   WaitForUninstallers();
@@ -720,6 +721,7 @@ TEST_F(UninstallRoad, AHeldFileIsLeftForASecondRun) {
         << testing::PrintToString(leftOver->text);
     EXPECT_NE(leftOver->text.find(Wide(held)), std::wstring::npos);
     EXPECT_EQ(leftOver->icon, BoxIcon::kWarning) << e2e::BoxIconName(leftOver->icon);
+    Screenshot(leftOver->handle, "uninstall-files-left-over");
     ASSERT_TRUE(uninstaller.DismissMessageBox(*leftOver));
     EXPECT_EQ(uninstaller.WaitForExit(), static_cast<DWORD>(kUninstallLeftOver));
   }
@@ -753,6 +755,7 @@ TEST_F(UninstallRoad, ADamagedRecordRemovesNothing) {
   const std::optional<MessageBoxView> refused = UninstallWithYes(uninstaller);
   ExpectBox(refused, kRecordUnreadable, BoxIcon::kError, {kOk});
   ASSERT_TRUE(refused.has_value());
+  Screenshot(refused->handle, "uninstall-record-unreadable");
   ASSERT_TRUE(uninstaller.DismissMessageBox(*refused));
   EXPECT_EQ(uninstaller.WaitForExit(), static_cast<DWORD>(kUninstallFailed));
   EXPECT_EQ(SnapshotTree(scratch->Path()), before);

@@ -25,9 +25,12 @@ ALLOWED = {
     "text": set(),
     "win": set(),
     "protocol": set(),
+    # Reads ZIP archives and writes nothing.
     "archive": BOTTOM,
     "shell": BOTTOM,
-    "zipcomponent": BOTTOM | {"protocol", "archive"},
+    # The extraction walk and everything that writes, over the reader.
+    "extraction": BOTTOM | {"archive", "installation"},
+    "zipcomponent": BOTTOM | {"protocol", "archive", "extraction"},
     # The form runtime knows nothing of the ZIP component, of archives or of
     # the shell: only the protocol's host side.
     "runtime": BOTTOM | {"protocol"},
@@ -35,8 +38,8 @@ ALLOWED = {
     # installer and the uninstaller alike.
     "installation": BOTTOM,
     # The installer writes the payload's blocks out itself.
-    "app": BOTTOM | {"protocol", "archive", "shell", "zipcomponent", "runtime", "payload",
-                     "installation"},
+    "app": BOTTOM | {"protocol", "archive", "extraction", "shell", "zipcomponent", "runtime",
+                     "payload", "installation"},
     # The uninstaller, a program beside the installer: no form runtime, no
     # archive.
     "uninstaller": BOTTOM | {"shell", "installation"},
@@ -138,6 +141,13 @@ def SelfTest():
         ({"runtime/A.cpp": '#include "zipcomponent/B.h"\n', "zipcomponent/B.h": ""}, 1),
         ({"archive/A.cpp": '#include "shell/B.h"\n', "shell/B.h": ""}, 1),
         ({"archive/A.cpp": '#include "archive/Missing.h"\n'}, 1),
+        # The reader writes nothing: the extraction stands on it, not under it.
+        ({"archive/A.cpp": '#include "extraction/B.h"\n', "extraction/B.h": ""}, 1),
+        ({"extraction/A.cpp": '#include "archive/B.h"\n#include "installation/C.h"\n',
+          "archive/B.h": "", "installation/C.h": ""}, 0),
+        ({"extraction/A.cpp": '#include "zipcomponent/B.h"\n', "zipcomponent/B.h": ""}, 1),
+        ({"zipcomponent/A.cpp": '#include "extraction/B.h"\n', "extraction/B.h": ""}, 0),
+        ({"uninstaller/A.cpp": '#include "extraction/B.h"\n', "extraction/B.h": ""}, 1),
         ({"runtime/A.h": '#include "runtime/internal/B.h"\n', "runtime/internal/B.h": ""}, 1),
         ({"runtime/A.cpp": '#include "runtime/internal/B.h"\n', "runtime/internal/B.h": ""}, 0),
         ({"tests/x/A.cpp": '#include "tools/B.h"\n', "tools/B.h": ""}, 0),

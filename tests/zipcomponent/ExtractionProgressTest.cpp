@@ -4,7 +4,7 @@
 
 #include <float.h>
 
-#include "archive/ArchiveExtractor.h"
+#include "extraction/ArchiveExtractor.h"
 #include "tests/support/ZipFixture.h"
 #include "tests/zipcomponent/ComponentFixture.h"
 #include "zipcomponent/ExtractionProgress.h"

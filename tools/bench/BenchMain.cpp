@@ -29,10 +29,10 @@
 #include <string>
 #include <vector>
 
-#include "app/InstallPaths.h"
-#include "app/InstallationJournal.h"
-#include "app/InstallationOutcome.h"
-#include "archive/ExtractionRecord.h"
+#include "app/steps/ArchiveCopy.h"
+#include "app/steps/InstallationJournal.h"
+#include "app/steps/InstallationSettlement.h"
+#include "extraction/ExtractionRecord.h"
 #include "payload/UninstallerBytes.h"
 #include "runtime/RuntimeServices.h"
 #include "tools/bench/ImageArchive.h"
@@ -40,7 +40,7 @@
 #include "tools/bench/ReaderBreakdown.h"
 #include "tools/unpack/ComponentSession.h"
 #include "win/FindHandle.h"
-#include "zipcomponent/ExtractionRecording.h"
+#include "zipcomponent/LentRecord.h"
 
 namespace {
 
@@ -189,7 +189,7 @@ std::int32_t RecordedExtract(ComponentSession& session, const char* archivePath,
     return 0;
   std::int32_t result;
   {
-    const ExtractionRecording recording(record);
+    const LentRecord recording(record);
     result = session.Extract(archivePath, destination);
   }
   SettleInstallation(result, destination, record);
@@ -297,7 +297,7 @@ int main(int argc, char** argv) {
   ExtractionRecord memoryRecord;
   std::int32_t memoryResult = 0;
   {
-    const ExtractionRecording recording(memoryRecord);
+    const LentRecord recording(memoryRecord);
     memoryResult = session.Extract(copyPath.c_str(), memoryTarget.c_str());
   }
   const PROCESS_MEMORY_COUNTERS_EX after = MemoryNow();

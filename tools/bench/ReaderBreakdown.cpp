@@ -4,8 +4,9 @@
 
 #include <vector>
 
-#include "archive/DirectoryPath.h"
 #include "archive/ZipReader.h"
+#include "extraction/DirectoryPath.h"
+#include "extraction/EntryExtraction.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ ReaderBreakdown MeasureReader(const std::string& archivePath, const std::string&
       if ((info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         ok = EnsureDirectoryPath(path);
       } else {
-        ok = reader.ExtractEntry(index, path);
+        ok = ExtractEntry(reader, index, path);
         files.push_back({path, info});
       }
     }

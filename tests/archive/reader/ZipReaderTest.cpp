@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/ZipReader.h"
+#include "extraction/EntryExtraction.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/ZipFixture.h"
 #include "win/UniqueHandle.h"
@@ -379,10 +380,10 @@ TEST_F(ZipReaderTest, CountedRecordsAnswerAsFreshlyReadOnes) {
   }
   // Data after counting: the entry asked for, and the encrypted one refused.
   const AnsiText target = scratch / "out.bin";
-  ASSERT_TRUE(counting.ExtractEntry(3, target));
+  ASSERT_TRUE(ExtractEntry(counting, 3, target));
   EXPECT_EQ(ReadFixtureFile(target), FixtureNoise(40000, 7));
-  EXPECT_FALSE(counting.ExtractEntry(2, scratch / "locked.bin"));
-  ASSERT_TRUE(counting.ExtractEntry(1, scratch / "times.bin"));
+  EXPECT_FALSE(ExtractEntry(counting, 2, scratch / "locked.bin"));
+  ASSERT_TRUE(ExtractEntry(counting, 1, scratch / "times.bin"));
   EXPECT_EQ(ReadFixtureFile(scratch / "times.bin"), FixtureBytes("t"));
 }
 
@@ -415,7 +416,7 @@ TEST_F(ZipReaderTest, EntriesPastTheKeptRecordsAnswerAsFreshlyReadOnes) {
   }
   for (std::int32_t index : {1026, 1, 1025, 1029}) {
     const AnsiText target = scratch / Numbered("out", static_cast<std::size_t>(index));
-    ASSERT_TRUE(counting.ExtractEntry(index, target)) << index;
+    ASSERT_TRUE(ExtractEntry(counting, index, target)) << index;
     EXPECT_EQ(ReadFixtureFile(target),
               FixtureBytes(Numbered("data ", static_cast<std::size_t>(index))))
         << index;

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/archive/ExtractionRun.h"
-#include "tests/archive/hostile/HostileCases.h"
+#include "tests/extraction/ExtractionRun.h"
+#include "tests/extraction/hostile/HostileCases.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/ZipFixture.h"
 #include "tools/host/ArchiveCheck.h"

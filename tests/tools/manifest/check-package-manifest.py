@@ -119,7 +119,7 @@ def main():
     keyName = (Literal("kAppsEntryKey", "L") or "").rsplit("\\\\", 1)[-1]
 
     # Each scope's switch, elevation and default location (the folders of
-    # app/DefaultInstallationDirectory.h: %LOCALAPPDATA%\Programs and the
+    # app/unattended/DefaultInstallationDirectory.h: %LOCALAPPDATA%\Programs and the
     # 32-bit Program Files folder, the product folder Norvane below).
     scopes = {
         "user": ("/CURRENTUSER", "elevationProhibited", "%LOCALAPPDATA%\\Programs\\Norvane"),

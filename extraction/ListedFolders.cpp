@@ -1,0 +1,37 @@
+#include "extraction/ListedFolders.h"
+
+#include <vector>
+
+#include "extraction/WideFileCalls.h"
+#include "text/PathCompare.h"
+
+const FolderChild* ListedFolders::Find(const std::wstring& path) {
+  const std::size_t separator = path.rfind(L'\\');
+  if (separator == std::wstring::npos || separator + 1 == path.size())
+    return nullptr;
+  const std::wstring folder = path.substr(0, separator);
+  auto [listing, added] = folders.try_emplace(WidePathKey(folder));
+  if (added) {
+    std::vector<FolderChild> children;
+    DWORD error = ERROR_SUCCESS;
+    if (ListFolder(LongPathForm(folder), children, error)) {
+      listing->second.reserve(children.size());
+      for (FolderChild& child : children) {
+        std::wstring key = WidePathKey(child.name);
+        listing->second.emplace(std::move(key), std::move(child));
+      }
+    }
+  }
+  const auto child = listing->second.find(WidePathKey(path.substr(separator + 1)));
+  return child == listing->second.end() ? nullptr : &child->second;
+}
+
+void ListedFolders::ForgetTree(const std::wstring& folder) {
+  const std::wstring key = WidePathKey(folder);
+  for (auto listing = folders.begin(); listing != folders.end();) {
+    const std::wstring& other = listing->first;
+    const bool below = other.size() >= key.size() && other.compare(0, key.size(), key) == 0 &&
+                       (other.size() == key.size() || other[key.size()] == L'\\');
+    listing = below ? folders.erase(listing) : std::next(listing);
+  }
+}

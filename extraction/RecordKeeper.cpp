@@ -1,0 +1,341 @@
+#include "extraction/RecordKeeper.h"
+
+#include <algorithm>
+
+#include "extraction/ContentCheck.h"
+#include "extraction/ExtractionJournal.h"
+#include "archive/FileSystemPath.h"
+#include "extraction/MovedAside.h"
+#include "extraction/WideFileCalls.h"
+#include "text/PathCompare.h"
+#include "text/TextConversion.h"
+
+namespace {
+
+// In UTF-16 every backslash is a separator of its own.
+std::wstring FolderOf(const std::wstring& absolute) {
+  const std::size_t separator = absolute.rfind(L'\\');
+  return separator == std::wstring::npos ? std::wstring() : absolute.substr(0, separator);
+}
+
+DWORD AttributesOf(const std::wstring& absolute) {
+  return GetFileAttributesW(LongPathForm(absolute).c_str());
+}
+
+UniqueHandle CreateNew(const std::wstring& absolute, DWORD access, DWORD sharing,
+                       DWORD attributes) {
+  return UniqueHandle(CreateFileW(LongPathForm(absolute).c_str(), access, sharing, nullptr,
+                                  CREATE_NEW, attributes, nullptr));
+}
+
+// Tells the journal that the change just tried for path was not made,
+// keeping the failing call's error.
+void JournalNotMade(ExtractionJournal* journal, const AnsiText& path) {
+  if (journal == nullptr)
+    return;
+  const DWORD error = GetLastError();
+  journal->NotMade(path);
+  SetLastError(error);
+}
+
+// The destination the places are checked below: the walk's own, or the one
+// an earlier walk on this record noted.
+std::wstring PlacesRootOf(const std::wstring& destination, const ExtractionRecord& record) {
+  if (!destination.empty())
+    return WithoutFinalBackslash(FullFileSystemPathOf(destination));
+  std::wstring noted;
+  if (!record.destination.empty() && GbkToWideExact(record.destination, noted))
+    return noted;
+  return {};
+}
+
+}  // namespace
+
+RecordKeeper::RecordKeeper(ExtractionRecord& record, const std::wstring& destination)
+    : record(record), places(PlacesRootOf(destination, record)) {
+  if (!destination.empty()) {
+    root = WithoutFinalBackslash(FullFileSystemPathOf(destination));
+    AnsiText gbk;
+    if (!root.empty() && WideToGbkExact(root, gbk))
+      record.destination = gbk;
+    if (!root.empty())
+      root += L'\\';
+  }
+  for (const AnsiText& file : record.createdFiles)
+    ownFiles.insert(PathKey(file));
+  for (const ReplacedFile& file : record.replacedFiles)
+    ownFiles.insert(PathKey(file.path));
+}
+
+bool RecordKeeper::RefuseLink(const AnsiText& path) {
+  if (record.linkMet.empty())
+    record.linkMet = path;
+  SetLastError(ERROR_ACCESS_DENIED);
+  return false;
+}
+
+bool RecordKeeper::AbsoluteOf(const std::wstring& path, Absolute& absolute,
+                              const std::wstring& known) {
+  absolute.wide = !known.empty() ? known
+                  : path.empty() ? std::wstring()
+                                 : FullFileSystemPathOf(path);
+  if (absolute.wide.empty() || !WideToGbkExact(absolute.wide, absolute.gbk)) {
+    SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+    return false;
+  }
+  return true;
+}
+
+void RecordKeeper::KnowArchive(std::vector<ArchiveName> names) {
+  if (!root.empty())
+    covered.emplace(root, std::move(names), record);
+}
+
+bool RecordKeeper::ReplaceIfCovered(const std::wstring& folder, DWORD attributes) {
+  if (!covered || attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || !covered->Covers(folder))
+    return true;
+  Absolute absolute;
+  if (!AbsoluteOf(folder, absolute))
+    return true;
+  AnsiText aside;
+  switch (MoveFolderAside(folder, absolute.gbk, record, places, aside)) {
+    case AsideMove::kJournalFailed:
+      return false;
+    case AsideMove::kThroughLink:
+      return RefuseLink(absolute.gbk);
+    case AsideMove::kNotMoved:
+      return true;
+    case AsideMove::kMoved:
+      break;
+  }
+  // Recorded before the new folder is made: the undo renames it back.
+  record.replacedFolders.push_back({absolute.gbk, aside});
+  listed.ForgetTree(folder);
+  if (record.movedHook.routine != nullptr)
+    record.movedHook.routine(record.movedHook.context);
+  if (!CreateFolder(folder))
+    return false;
+  if (record.folderMoved.routine != nullptr)
+    record.folderMoved.routine(record.folderMoved.context);
+  return true;
+}
+
+bool RecordKeeper::EnterFolder(const std::wstring& path, bool& made) {
+  made = false;
+  Absolute folder;
+  if (!covered || !AbsoluteOf(WithoutFinalBackslash(path), folder))
+    return true;
+  if (!LinkFree(folder.wide, false))
+    return false;
+  made = std::binary_search(createdFolders.begin(), createdFolders.end(), folder.wide);
+  return true;
+}
+
+bool RecordKeeper::LinkFree(const std::wstring& folder, bool refuseLinks) {
+  if (root.empty() || folder.compare(0, root.size(), root) != 0 ||
+      linkFreeFolders.count(folder) != 0)
+    return true;
+  // The top folder ends at the first backslash below the destination; each
+  // folder from the one below it down to folder itself is looked at once.
+  const std::size_t top = folder.find(L'\\', root.size());
+  if (top == std::wstring::npos)
+    return true;
+  for (std::size_t end = folder.find(L'\\', top + 1);; end = folder.find(L'\\', end + 1)) {
+    const std::wstring prefix = folder.substr(0, end);
+    if (linkFreeFolders.count(prefix) == 0 &&
+        !std::binary_search(createdFolders.begin(), createdFolders.end(), prefix)) {
+      const DWORD attributes = AttributesOf(prefix);
+      if (attributes != INVALID_FILE_ATTRIBUTES &&
+          (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        if (!refuseLinks)
+          return true;
+        AnsiText gbk;
+        WideToGbkExact(prefix, gbk);
+        return RefuseLink(gbk);
+      }
+      if (!ReplaceIfCovered(prefix, attributes))
+        return false;
+      linkFreeFolders.insert(prefix);
+    }
+    if (end == std::wstring::npos)
+      return true;
+  }
+}
+
+bool RecordKeeper::CreateFolder(const std::wstring& path) {
+  Absolute folder;
+  if (!AbsoluteOf(WithoutFinalBackslash(path), folder))
+    return false;
+  if (!LinkFree(FolderOf(folder.wide)))
+    return false;
+  if (record.journal != nullptr && !record.journal->FolderToCreate(folder.gbk))
+    return false;
+  if (!CreateDirectoryW(path.c_str(), nullptr)) {
+    if (GetLastError() == ERROR_ALREADY_EXISTS)
+      JournalNotMade(record.journal.get(), folder.gbk);
+    return false;
+  }
+  record.createdFolders.push_back(folder.gbk);
+  createdFolders.insert(std::lower_bound(createdFolders.begin(), createdFolders.end(), folder.wide),
+                        folder.wide);
+  return true;
+}
+
+UniqueHandle RecordKeeper::CreateNewFile(const Absolute& file, DWORD access, DWORD sharing,
+                                         DWORD attributes) {
+  if (record.journal != nullptr && !record.journal->FileToCreate(file.gbk))
+    return UniqueHandle();
+  UniqueHandle created = CreateNew(file.wide, access, sharing, attributes);
+  if (created.Valid()) {
+    record.createdFiles.push_back(file.gbk);
+    ownFiles.insert(PathKey(file.gbk));
+  } else if (GetLastError() == ERROR_FILE_EXISTS) {
+    JournalNotMade(record.journal.get(), file.gbk);
+  }
+  return created;
+}
+
+UniqueHandle RecordKeeper::CreateTargetFile(const std::wstring& path, DWORD access, DWORD sharing,
+                                            DWORD attributes, const std::wstring& absolute) {
+  Absolute file;
+  if (!AbsoluteOf(path, file, absolute) || !LinkFree(FolderOf(file.wide))) {
+    return UniqueHandle();
+  }
+  if (!ownFiles.empty() && ownFiles.count(PathKey(file.gbk)) != 0) {
+    // The run's own file: an earlier write of this path, or the killed
+    // run's that the record took over. Its original, if any, is recorded.
+    const std::optional<LinkFreePlace> place = places.PlaceOf(file.wide);
+    const TreeRemoval removal = place ? DeleteFileAt(*place) : TreeRemoval::kStands;
+    if (removal == TreeRemoval::kThroughLink) {
+      RefuseLink(file.gbk);
+      return UniqueHandle();
+    }
+    if (removal != TreeRemoval::kGone)
+      return UniqueHandle();
+    return CreateNew(file.wide, access, sharing, attributes);
+  }
+  if (std::binary_search(createdFolders.begin(), createdFolders.end(), FolderOf(file.wide))) {
+    UniqueHandle created = CreateNewFile(file, access, sharing, attributes);
+    // A file there since the folder was made (another program's) is
+    // handled as any existing file.
+    if (created.Valid() || GetLastError() != ERROR_FILE_EXISTS) {
+      return created;
+    }
+  }
+  const DWORD existing = AttributesOf(file.wide);
+  if (existing == INVALID_FILE_ATTRIBUTES) {
+    // A missing folder is no change to journal: the caller makes it and
+    // asks again.
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) {
+      return UniqueHandle();
+    }
+    return CreateNewFile(file, access, sharing, attributes);
+  }
+  // A link (its own attributes on Windows; under Wine only its final path,
+  // which the move looks at, tells a link to a file) is never moved aside.
+  if ((existing & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    RefuseLink(file.gbk);
+    return UniqueHandle();
+  }
+  // Writing over a folder or a read-only file fails with access denied.
+  if ((existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return UniqueHandle();
+  }
+  AnsiText aside;
+  switch (MoveFileAside(file.wide, file.gbk, record, places, aside)) {
+    case AsideMove::kMoved:
+      break;
+    case AsideMove::kThroughLink:
+      RefuseLink(file.gbk);
+      return UniqueHandle();
+    case AsideMove::kNotMoved:
+    case AsideMove::kJournalFailed:
+      return UniqueHandle();
+  }
+  // Recorded before the replacement is created: the undo renames it back.
+  record.replacedFiles.push_back({file.gbk, aside});
+  ownFiles.insert(PathKey(file.gbk));
+  if (record.movedHook.routine != nullptr)
+    record.movedHook.routine(record.movedHook.context);
+  return CreateNew(file.wide, access, sharing, attributes);
+}
+
+bool RecordKeeper::MayKeep(const std::wstring& path, const EntryContent& entry,
+                           const std::wstring& absolute) {
+  Absolute file;
+  if (!AbsoluteOf(path, file, absolute))
+    return false;
+  std::wstring key = PathKey(file.gbk);
+  record.entryChecks.insert_or_assign(key, entry.crc32);
+  if (ownFiles.count(key) != 0)
+    return false;
+  const auto known = record.installedBefore.find(key);
+  return known != record.installedBefore.end() &&
+         (record.repair || (known->second.stamped && known->second.crc32 == entry.crc32 &&
+                            known->second.size == entry.size));
+}
+
+bool RecordKeeper::KeepIfRight(const std::wstring& path, const EntryContent& entry,
+                               const std::wstring& absolute) {
+  Absolute file;
+  if (!AbsoluteOf(path, file, absolute) || !LinkFree(FolderOf(file.wide)))
+    return false;
+  const auto known = record.installedBefore.find(PathKey(file.gbk));
+  const FolderChild* const listing = listed.Find(file.wide);
+  if (known == record.installedBefore.end() || listing == nullptr)
+    return false;
+  bool right = false;
+  if (record.repair) {
+    // The time does not count: the bytes are compared as they are.
+    std::uint32_t crc = 0;
+    std::uint64_t size = 0;
+    const InstalledFile asListed{listing->size, listing->lastWriteTime, entry.crc32, true};
+    right = AlreadyRight(asListed, entry, *listing) &&
+            FileCrc32(LongPathForm(file.wide), crc, size) && crc == entry.crc32 &&
+            size == entry.size;
+  } else {
+    right = AlreadyRight(known->second, entry, *listing);
+  }
+  if (right)
+    record.keptFiles.push_back(file.gbk);
+  return right;
+}
+
+bool RecordKeeper::ExpectsToKeep(const std::wstring& path, const EntryContent& entry,
+                                 const std::wstring& absolute) {
+  if (record.repair || !MayKeep(path, entry, absolute))
+    return false;
+  Absolute file;
+  if (!AbsoluteOf(path, file, absolute))
+    return false;
+  const FolderChild* const listing = listed.Find(file.wide);
+  return listing != nullptr &&
+         AlreadyRight(record.installedBefore.at(PathKey(file.gbk)), entry, *listing);
+}
+
+UniqueHandle RecordKeeper::CreateInMadeFolder(const std::wstring& path, DWORD access, DWORD sharing,
+                                              DWORD attributes, const std::wstring& absolute) {
+  // A folder this recorder created had its own folders looked at first
+  // (CreateFolder): nothing above the file is left to check or move.
+  Absolute file;
+  if (!AbsoluteOf(path, file, absolute) ||
+      !std::binary_search(createdFolders.begin(), createdFolders.end(), FolderOf(file.wide)) ||
+      (!ownFiles.empty() && ownFiles.count(PathKey(file.gbk)) != 0))
+    return UniqueHandle();
+  return CreateNewFile(file, access, sharing, attributes);
+}
+
+bool RecordKeeper::ForgetNewFile(const std::wstring& path) {
+  Absolute file;
+  if (!AbsoluteOf(path, file) || !DeleteFileAnyAttributes(LongPathForm(file.wide)))
+    return false;
+  std::vector<AnsiText>& created = record.createdFiles;
+  const auto newest = std::find(created.rbegin(), created.rend(), file.gbk);
+  if (newest != created.rend())
+    created.erase(std::next(newest).base());
+  ownFiles.erase(PathKey(file.gbk));
+  return true;
+}
