@@ -41,19 +41,19 @@ void WriterChunkWritten(void* extractor) {
 }
 
 // By entry index, the file entries whose files the recorder expects to keep
-// (RecordKeeper::ExpectsToKeep); empty when it expects none.
-std::vector<bool> ExpectedKept(const TargetRoot& root, const std::vector<ArchiveName>& names,
-                               RecordKeeper& recorder) {
-  std::vector<bool> kept(names.size(), false);
+// (RecordKeeper::ExpectsToKeep), with what it found (an empty path for the
+// others); empty when it expects none.
+std::vector<ExpectedFile> ExpectedKept(const TargetRoot& root,
+                                       const std::vector<ArchiveName>& names,
+                                       RecordKeeper& recorder) {
+  std::vector<ExpectedFile> kept(names.size());
   bool any = false;
   for (std::size_t index = 0; index < names.size(); ++index) {
     EntryTarget target;
     if (!names[index].directory && MakeTargetPath(root, names[index].name, target) &&
         recorder.ExpectsToKeep(target.wide, {names[index].size, names[index].crc32},
-                               target.absolute)) {
-      kept[index] = true;
+                               target.absolute, kept[index]))
       any = true;
-    }
   }
   if (!any)
     kept.clear();
@@ -120,6 +120,9 @@ class ArchiveExtractor::Walk {
   ChunkHook walkHook;
   ChunkHook writerHook;
   MadeFolders madeFolders;
+  // By entry index, the files the recorder expects to keep (ExpectedKept);
+  // empty when it expects none.
+  std::vector<ExpectedFile> expected;
   bool stoppedOnRequest = false;
 };
 
@@ -163,10 +166,12 @@ ArchiveExtractor::Walk::Answer ArchiveExtractor::Walk::Prepare() {
   // read moves nothing. A repair moves nothing whole: every file is looked
   // at where it is.
   std::vector<ArchiveName> names;
-  std::vector<bool> expectedKept;
+  std::vector<bool> passOver;
   if (recorder && destinationExisted && reader.ListEntryNames(names)) {
     if (!extractor.record->installedBefore.empty())
-      expectedKept = ExpectedKept(root, names, *recorder);
+      expected = ExpectedKept(root, names, *recorder);
+    for (const ExpectedFile& file : expected)
+      passOver.push_back(!file.key.empty());
     if (!extractor.record->repair)
       recorder->KnowArchive(std::move(names));
   }
@@ -178,7 +183,7 @@ ArchiveExtractor::Walk::Answer ArchiveExtractor::Walk::Prepare() {
   // creates the next ones; every other entry waits until the files handed
   // over are settled, so that nothing else is changed before an earlier
   // file is known whole. The writer takes only what a worker inflates.
-  reader.StartInflatingAhead(std::move(expectedKept));
+  reader.StartInflatingAhead(std::move(passOver));
   if (recorder && reader.InflatingWorkerOf(0) != nullptr) {
     auto started = std::make_unique<WriteBehind>();
     if (started->Start(writerHook))
@@ -215,6 +220,15 @@ std::int32_t ArchiveExtractor::Walk::End(std::int32_t index) {
 }
 
 ArchiveExtractor::Walk::Answer ArchiveExtractor::Walk::Step(std::int32_t index) {
+  // An entry expected to be kept is looked at by its central record alone:
+  // its local header and data are not read unless it is written after all.
+  if (static_cast<std::size_t>(index) < expected.size() &&
+      !expected[static_cast<std::size_t>(index)].key.empty()) {
+    if (const Answer settled = SettleAll())
+      return settled;
+    if (recorder->KeepExpected(expected[static_cast<std::size_t>(index)]))
+      return Done(index);
+  }
   ArchiveEntryInfo info;
   if (!reader.GetEntryInfo(index, info))
     return End(index);

@@ -6,23 +6,28 @@
 #include "text/PathCompare.h"
 
 const FolderChild* ListedFolders::Find(const std::wstring& path) {
+  return Find(path, WidePathKey(path));
+}
+
+const FolderChild* ListedFolders::Find(const std::wstring& path, const std::wstring& key) {
   const std::size_t separator = path.rfind(L'\\');
-  if (separator == std::wstring::npos || separator + 1 == path.size())
+  if (separator == std::wstring::npos || separator + 1 == path.size() || key.size() != path.size())
     return nullptr;
-  const std::wstring folder = path.substr(0, separator);
-  auto [listing, added] = folders.try_emplace(WidePathKey(folder));
+  // Upper-casing keeps every unit in its place: the key's parts are the
+  // keys of the folder and of the name.
+  auto [listing, added] = folders.try_emplace(key.substr(0, separator));
   if (added) {
     std::vector<FolderChild> children;
     DWORD error = ERROR_SUCCESS;
-    if (ListFolder(LongPathForm(folder), children, error)) {
+    if (ListFolder(LongPathForm(path.substr(0, separator)), children, error)) {
       listing->second.reserve(children.size());
       for (FolderChild& child : children) {
-        std::wstring key = WidePathKey(child.name);
-        listing->second.emplace(std::move(key), std::move(child));
+        std::wstring childKey = WidePathKey(child.name);
+        listing->second.emplace(std::move(childKey), std::move(child));
       }
     }
   }
-  const auto child = listing->second.find(WidePathKey(path.substr(separator + 1)));
+  const auto child = listing->second.find(key.substr(separator + 1));
   return child == listing->second.end() ? nullptr : &child->second;
 }
 

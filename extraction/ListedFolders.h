@@ -19,6 +19,8 @@ class ListedFolders {
   // compared as the file system compares them (WidePathKey). The answer
   // stays valid until Forget or the end of this object.
   const FolderChild* Find(const std::wstring& path);
+  // The same with key, WidePathKey(path), had already.
+  const FolderChild* Find(const std::wstring& path, const std::wstring& key);
   // The folder at path (as above) and every folder below it are listed
   // again at their next question: the tree was moved or made anew.
   void ForgetTree(const std::wstring& folder);

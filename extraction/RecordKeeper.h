@@ -57,6 +57,13 @@
 #include "text/ByteBlock.h"
 #include "win/UniqueHandle.h"
 
+// A file the walk expects to keep, as RecordKeeper::ExpectsToKeep found it.
+struct ExpectedFile {
+  std::wstring absolute;  // its path, absolute (FullFileSystemPathOf); empty: none
+  std::wstring key;       // WidePathKey of absolute
+  EntryContent content;   // what its entry would write
+};
+
 class RecordKeeper {
  public:
   // Appends to record, which must outlive the recorder. Folders the record
@@ -115,10 +122,14 @@ class RecordKeeper {
   // absolute: as for CreateTargetFile.
   // Before the walk: whether KeepIfRight will keep the file at path, as far
   // as MayKeep and its folder's listing tell (no link is looked for,
-  // nothing changes; a repair reads no bytes here and answers false). What
-  // the walk expects to keep it need not inflate.
+  // nothing changes; a repair reads no bytes here and answers false), with
+  // what the walk keeps of it in expected. What the walk expects to keep it
+  // need not inflate.
   bool ExpectsToKeep(const std::wstring& path, const EntryContent& entry,
-                     const std::wstring& absolute = {});
+                     const std::wstring& absolute, ExpectedFile& expected);
+  // MayKeep and KeepIfRight for a file ExpectsToKeep answered true for,
+  // from what it found.
+  bool KeepExpected(const ExpectedFile& file);
 
   // CreateTargetFile's way for a file new in a folder this recorder
   // created whose path the record does not hold (no other call, no other
@@ -142,6 +153,11 @@ class RecordKeeper {
   // known: path resolved already; empty: resolved here.
   static bool AbsoluteOf(const std::wstring& path, Absolute& absolute,
                          const std::wstring& known = {});
+  // KeepIfRight for the absolute path wide, of that key.
+  bool KeepAt(const std::wstring& wide, const std::wstring& key, const EntryContent& entry);
+  // What the record's installedBefore says of the file of this key when it
+  // may be kept (MayKeep); null otherwise.
+  const InstalledFile* Candidate(const std::wstring& key, const EntryContent& entry) const;
   // The link at path refused: noted in the record (the first), and false
   // with ERROR_ACCESS_DENIED.
   bool RefuseLink(const AnsiText& path);
@@ -177,4 +193,6 @@ class RecordKeeper {
   std::optional<CoveredFolders> covered;
   // The folders of the files KeepIfRight looked at, each listed once.
   ListedFolders listed;
+  // The folder KeepAt found no link last; empty: none.
+  std::wstring lastLinkFreeFolder;
 };

@@ -14,7 +14,6 @@
 #include "app/steps/PausePoints.h"
 #include "installation/ProductVersion.h"
 #include "extraction/ExtractionRecord.h"
-#include "extraction/ListedFolders.h"
 #include "extraction/RecordKeeper.h"
 #include "installation/AppsEntries.h"
 #include "installation/AppsEntry.h"
@@ -63,43 +62,62 @@ void TakeUpLeftovers(const InstallationRecord& earlier, ExtractionRecord& record
 
 // What this extraction put into the destination, in the record file's
 // terms: the folders it created, the files it created, replaced or kept,
-// each once, with the size and time the file's folder lists for it now
-// (one listing per folder; 0 and no stamp when it is not listed) and the
-// CRC-32 of the entry it holds. The uninstaller and the record are not the
-// product's, also when a killed run's journal holds them.
+// each once, with the CRC-32 of the entry it holds and the size and time
+// the file has now (GetFileAttributesExW, which gives the FILETIME a
+// folder's listing gives; 0 and no stamp when it cannot be read), or for a
+// file kept the ones recorded, which the walk found it has. The uninstaller
+// and the record are not the product's, also when a killed run's journal
+// holds them.
 InstallationRecord InstalledRecordOf(const ExtractionRecord& record,
                                      const AnsiText& productFolder) {
-  const AnsiText uninstaller = UninstallerPath(productFolder);
-  const AnsiText recordPath = RecordPath(productFolder);
-  ListedFolders listed;
+  const std::wstring uninstaller = PathKey(UninstallerPath(productFolder));
+  const std::wstring recordPath = PathKey(RecordPath(productFolder));
   std::unordered_set<std::wstring> added;
   InstallationRecord installed;
-  const auto add = [&](const AnsiText& file) {
-    if (SamePath(file, uninstaller) || SamePath(file, recordPath))
+  const auto add = [&](const AnsiText& file, bool kept) {
+    std::wstring widePath;
+    if (!GbkToWideExact(file, widePath)) {
+      installed.files.push_back({file, 0});
       return;
-    std::wstring key = PathKey(file);
+    }
+    std::wstring key = WidePathKey(widePath);
+    if (key == uninstaller || key == recordPath)
+      return;
+    // A file kept for its recorded stamp still has it: its folder is not
+    // listed again (a repair keeps a file whatever its time).
+    const auto recorded = record.installedBefore.find(key);
+    if (kept && !record.repair && recorded != record.installedBefore.end() &&
+        recorded->second.stamped) {
+      if (added.insert(std::move(key)).second)
+        installed.files.push_back(
+            {file, recorded->second.size,
+             FileStamp{recorded->second.lastWriteTime, recorded->second.crc32}});
+      return;
+    }
     const auto check = record.entryChecks.find(key);
     if (!added.insert(std::move(key)).second)
       return;
-    std::wstring widePath;
-    const FolderChild* const listing =
-        GbkToWideExact(file, widePath) ? listed.Find(widePath) : nullptr;
-    if (listing == nullptr || (listing->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(widePath.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       installed.files.push_back({file, 0});
       return;
     }
     std::optional<FileStamp> stamp;
     if (check != record.entryChecks.end())
-      stamp = FileStamp{listing->lastWriteTime, check->second};
-    installed.files.push_back({file, listing->size, stamp});
+      stamp = FileStamp{(static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                            data.ftLastWriteTime.dwLowDateTime,
+                        check->second};
+    installed.files.push_back(
+        {file, (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow, stamp});
   };
   installed.folders = record.createdFolders;
   for (const AnsiText& file : record.createdFiles)
-    add(file);
+    add(file, false);
   for (const ReplacedFile& file : record.replacedFiles)
-    add(file.path);
+    add(file.path, false);
   for (const AnsiText& file : record.keptFiles)
-    add(file);
+    add(file, true);
   installed.leftovers = record.leftovers;
   return installed;
 }
