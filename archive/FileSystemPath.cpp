@@ -4,6 +4,7 @@
 
 #include "text/DbcsPath.h"
 #include "text/TextConversion.h"
+#include "win/FileCalls.h"
 
 bool FileSystemPathOf(const AnsiText& path, std::wstring& widePath) {
   if (ReachesAnsiPathLimit(path)) {
@@ -36,17 +37,10 @@ std::wstring FullFileSystemPathOf(const std::wstring& widePath) {
 }
 
 bool FileSystemPathExists(const std::wstring& widePath) {
-  return !widePath.empty() && GetFileAttributesW(widePath.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return !widePath.empty() && PathExists(widePath);
 }
 
 bool FileSystemPathExists(const AnsiText& path) {
   std::wstring widePath;
   return FileSystemPathOf(path, widePath) && FileSystemPathExists(widePath);
-}
-
-std::wstring WithoutFinalBackslash(std::wstring widePath) {
-  if (!widePath.empty() && widePath.back() == L'\\') {
-    widePath.pop_back();
-  }
-  return widePath;
 }

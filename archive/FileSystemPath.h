@@ -26,7 +26,3 @@ std::wstring FullFileSystemPathOf(const std::wstring& widePath);
 bool FileSystemPathExists(const std::wstring& widePath);
 // The same for a GBK path; false when FileSystemPathOf refuses it.
 bool FileSystemPathExists(const AnsiText& path);
-
-// widePath without one final backslash, so that "D:\a\" and "D:\a" name
-// the same folder; other paths unchanged.
-std::wstring WithoutFinalBackslash(std::wstring widePath);

@@ -12,6 +12,7 @@
 #include "archive/FileSystemPath.h"
 #include "archive/HandleFileFunctions.h"
 #include "archive/InflateAhead.h"
+#include "win/ProcessorCount.h"
 
 namespace {
 
@@ -32,18 +33,7 @@ constexpr std::int32_t kMostInflatingWorkers = 3;
 // affinity names its cores (a machine's count would overcommit a process
 // kept to a few); the system's count stands in when it cannot be read.
 std::int32_t InflatingWorkerCount() {
-  DWORD_PTR process = 0;
-  DWORD_PTR system = 0;
-  std::int32_t cores = 0;
-  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
-    for (; process != 0; process &= process - 1) {
-      ++cores;
-    }
-  } else {
-    SYSTEM_INFO info{};
-    GetSystemInfo(&info);
-    cores = static_cast<std::int32_t>(info.dwNumberOfProcessors);
-  }
+  const auto cores = static_cast<std::int32_t>(ProcessorCountOfProcess());
   return std::clamp(cores - 1, 1, kMostInflatingWorkers);
 }
 

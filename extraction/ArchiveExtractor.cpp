@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,10 +12,10 @@
 #include "archive/ZipReader.h"
 #include "archive/ZipSignature.h"
 #include "extraction/EntryExtraction.h"
+#include "extraction/FilesBehind.h"
 #include "extraction/RecordKeeper.h"
 #include "extraction/MadeFolders.h"
 #include "extraction/TargetPath.h"
-#include "extraction/WriteBehind.h"
 
 namespace {
 
@@ -63,12 +62,8 @@ std::vector<ExpectedFile> ExpectedKept(const TargetRoot& root,
 }  // namespace
 
 // Control goes from here to the reader for each entry's information and
-// data, and from here to the recorder and to the writer thread: the reader
-// knows neither. The files handed to the writer wait in its ring, the one
-// queue of the files behind, each with the target it fails at.
-//
-// An answer of the walk's steps: empty while the walk goes on, else what
-// Extract answers.
+// data, and from here to the record keeper and to the files behind, the
+// writer thread's one queue (FilesBehind.h): the reader knows neither.
 class ArchiveExtractor::Walk {
  public:
   Walk(ArchiveExtractor& extractor, const AnsiText& archivePath, const AnsiText& destination);
@@ -79,6 +74,8 @@ class ArchiveExtractor::Walk {
   std::int32_t Finish(std::int32_t result);
 
  private:
+  // An answer of the walk's steps: empty while the walk goes on, else what
+  // Extract answers.
   using Answer = std::optional<std::int32_t>;
 
   Answer Prepare();
@@ -86,19 +83,10 @@ class ArchiveExtractor::Walk {
   Answer Step(std::int32_t index);
   // The end of the archive at `index` (no information there).
   std::int32_t End(std::int32_t index);
-  // Hands file entry `index` to the writer: false, with nothing done but
-  // journal lines, when it does not take it (WriteBehind.h, HandOver).
-  bool HandOver(std::int32_t index, const ArchiveEntryInfo& info, const EntryTarget& target);
   // The entry written here, once every file handed over is settled.
   Answer WriteHere(std::int32_t index, const ArchiveEntryInfo& info, const EntryTarget& target);
-  // The outcome of the oldest file handed over, waiting at most
-  // milliseconds: false when none is pending or the time passed first.
-  bool SettleOldest(DWORD milliseconds, std::int32_t& index, bool& whole, AnsiText& target);
   Answer Settle(bool all);
   Answer SettleAll();
-  // Undoes every file handed over and not settled, newest first, as though
-  // the walk had stopped before them. The last error stays.
-  void Withdraw();
   // The entry done: reported, and the walk stopped when that is asked.
   Answer Done(std::int32_t index);
   std::int32_t FailAt(const AnsiText& path);
@@ -113,10 +101,10 @@ class ArchiveExtractor::Walk {
   // Appends to the extractor's record; none without one.
   std::optional<RecordKeeper> recorder;
   ZipReader reader;
-  // The writer of the files handed over (a file new in a folder the walk
-  // made, with a record); after the reader, so that it stops before the
+  // The files handed to the writer (a file new in a folder the walk made,
+  // with a record); after the reader, so that the writer stops before the
   // workers whose chunks it takes.
-  std::unique_ptr<WriteBehind> writer;
+  FilesBehind behind;
   ChunkHook walkHook;
   ChunkHook writerHook;
   MadeFolders madeFolders;
@@ -184,11 +172,8 @@ ArchiveExtractor::Walk::Answer ArchiveExtractor::Walk::Prepare() {
   // over are settled, so that nothing else is changed before an earlier
   // file is known whole. The writer takes only what a worker inflates.
   reader.StartInflatingAhead(std::move(passOver));
-  if (recorder && reader.InflatingWorkerOf(0) != nullptr) {
-    auto started = std::make_unique<WriteBehind>();
-    if (started->Start(writerHook))
-      writer = std::move(started);
-  }
+  if (recorder && reader.InflatingWorkerOf(0) != nullptr)
+    behind.Start(writerHook);
   if (extractor.progressHandler != nullptr) {
     const std::int32_t counted = reader.CountEntries();
     if (counted < 0) {
@@ -253,29 +238,10 @@ ArchiveExtractor::Walk::Answer ArchiveExtractor::Walk::Step(std::int32_t index) 
     if (recorder->KeepIfRight(target.wide, {info.uncompressedSize, crc}, target.absolute))
       return Done(index);
   }
-  if (writer != nullptr && (info.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-      HandOver(index, info, target))
+  if (behind.Started() && (info.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+      behind.HandOver(reader, index, info, target, *recorder))
     return Settle(false);
   return WriteHere(index, info, target);
-}
-
-bool ArchiveExtractor::Walk::HandOver(std::int32_t index, const ArchiveEntryInfo& info,
-                                      const EntryTarget& target) {
-  // Nothing encrypted: ExtractEntry refuses it before creating anything.
-  if (writer->Full() || EndsInSeparator(target.wide) || reader.EntryEncrypted(index))
-    return false;
-  FileToWrite file;
-  file.file = recorder->CreateInMadeFolder(target.wide, GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL,
-                                           target.absolute);
-  if (!file.file.Valid())
-    return false;
-  file.path = target.wide;
-  file.target = target.path;
-  file.source = reader.InflatingWorkerOf(index);
-  file.entryIndex = index;
-  file.end = EndOf(info, FinalAttributes(info.attributes, FILE_ATTRIBUTE_NORMAL));
-  writer->HandOver(std::move(file));
-  return true;
 }
 
 ArchiveExtractor::Walk::Answer ArchiveExtractor::Walk::WriteHere(std::int32_t index,
@@ -306,63 +272,31 @@ ArchiveExtractor::Walk::Answer ArchiveExtractor::Walk::Done(std::int32_t index) 
   return std::nullopt;
 }
 
-bool ArchiveExtractor::Walk::SettleOldest(DWORD milliseconds, std::int32_t& index, bool& whole,
-                                          AnsiText& target) {
-  if (writer == nullptr || writer->Pending() == 0 || writer->Oldest(milliseconds) == nullptr)
-    return false;
-  FileToWrite file = writer->Take();
-  index = file.entryIndex;
-  target = std::move(file.target);
-  switch (file.outcome) {
-    case WriteOutcome::kWhole:
-      whole = true;
-      break;
-    case WriteOutcome::kNotServed: {
-      // Read here through minizip, as ExtractEntry reads an entry no worker
-      // hands out; the writer waits meanwhile.
-      EntryFileFill fill{file.file.Get(), walkHook};
-      const bool copied = reader.ReadEntryHere(file.entryIndex, fill.Sink());
-      whole = FinishEntryFile(file.file, file.path, copied, fill.written, file.end);
-      if (whole)
-        writer->Resume();
-      break;
-    }
-    case WriteOutcome::kWaiting:
-    case WriteOutcome::kFailed:
-      whole = false;
-      SetLastError(file.error);
-      break;
-  }
-  return true;
-}
-
 // Settles files handed over, oldest first: every one when `all`, else those
 // the writer is done with and as many as keep it from being full. The first
 // that did not end whole fails the walk there, and one after which a stop
 // is asked stops it; either way the files handed over after it are undone,
 // so the walk ends as though it had written every file itself.
 ArchiveExtractor::Walk::Answer ArchiveExtractor::Walk::Settle(bool all) {
-  while (writer != nullptr && writer->Pending() > 0) {
-    const bool wait = all || writer->Full();
+  while (behind.Pending() > 0) {
+    const bool wait = all || behind.Full();
     const DWORD milliseconds = !wait ? 0 : extractor.tickHandler != nullptr ? kTickWait : INFINITE;
-    std::int32_t index = 0;
-    bool whole = false;
-    AnsiText target;
-    if (!SettleOldest(milliseconds, index, whole, target)) {
+    SettledFile settled;
+    if (!behind.SettleOldest(reader, walkHook, milliseconds, settled)) {
       if (!wait)
         return std::nullopt;
       if (extractor.tickHandler != nullptr)
         extractor.tickHandler(extractor);
       continue;
     }
-    if (whole) {
-      extractor.entriesDone = static_cast<std::uint32_t>(index);
+    if (settled.whole) {
+      extractor.entriesDone = static_cast<std::uint32_t>(settled.entryIndex);
       Report();
     }
-    if (!whole || extractor.cancelRequested != 0) {
-      Withdraw();
-      if (!whole)
-        return FailAt(target);
+    if (!settled.whole || extractor.cancelRequested != 0) {
+      behind.Withdraw(*recorder);
+      if (!settled.whole)
+        return FailAt(settled.target);
       stoppedOnRequest = true;
       return kCompleted;
     }
@@ -373,26 +307,13 @@ ArchiveExtractor::Walk::Answer ArchiveExtractor::Walk::Settle(bool all) {
 // Before any other change, and before the walk ends: every file handed over
 // settled, the caller's last error kept when all ended whole.
 ArchiveExtractor::Walk::Answer ArchiveExtractor::Walk::SettleAll() {
-  if (writer == nullptr || writer->Pending() == 0)
+  if (behind.Pending() == 0)
     return std::nullopt;
   const DWORD error = GetLastError();
   const Answer answer = Settle(true);
   if (!answer)
     SetLastError(error);
   return answer;
-}
-
-void ArchiveExtractor::Walk::Withdraw() {
-  if (writer->Pending() == 0)
-    return;
-  const DWORD error = GetLastError();
-  writer->Halt();
-  while (writer->Pending() > 0) {
-    FileToWrite file = writer->TakeNewest();
-    file.file.Reset();
-    recorder->ForgetNewFile(file.path);
-  }
-  SetLastError(error);
 }
 
 std::int32_t ArchiveExtractor::Walk::Finish(std::int32_t result) {
@@ -409,7 +330,7 @@ std::int32_t ArchiveExtractor::Walk::Finish(std::int32_t result) {
     extractor.entriesDone = 0;
     extractor.progressHandler = nullptr;
   }
-  writer.reset();
+  behind.Stop();
   reader.Close();
   return result;
 }

@@ -4,10 +4,10 @@
 
 #include "extraction/ExtractionRecord.h"
 #include "extraction/TargetPath.h"
-#include "extraction/WideFileCalls.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
 #include "win/FolderListing.h"
+#include "win/WidePath.h"
 
 namespace {
 
@@ -37,9 +37,7 @@ void CoveredFolders::LearnArchive() {
     std::wstring wide;
     if (!GbkToWideExact(ConvertEntryName(entry.name), wide) || wide.empty())
       continue;
-    if (wide.back() == L'\\')
-      wide.pop_back();
-    const std::wstring key = rootKey + WidePathKey(wide);
+    const std::wstring key = rootKey + WidePathKey(WithoutFinalBackslash(wide));
     if (entry.directory)
       folders.insert(key);
     else

@@ -1,6 +1,6 @@
 #include "extraction/EntryFile.h"
 
-#include "win/WholeWrite.h"
+#include "win/CompleteWrite.h"
 
 namespace {
 

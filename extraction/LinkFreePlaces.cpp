@@ -6,22 +6,11 @@
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
 #include "win/OpenedRename.h"
+#include "win/WidePath.h"
 
 namespace {
 
-constexpr std::wstring_view kLongUncPrefix = L"\\\\?\\UNC\\";
-constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
 constexpr DWORD kChangeAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
-
-// The path without an extended-length prefix.
-std::wstring PlainForm(const std::wstring& path) {
-  const std::wstring_view text = path;
-  if (text.starts_with(kLongUncPrefix))
-    return L"\\\\" + path.substr(kLongUncPrefix.size());
-  if (text.starts_with(kLongPrefix))
-    return path.substr(kLongPrefix.size());
-  return path;
-}
 
 bool StartsWithFolder(const std::wstring& path, const std::wstring& folder) {
   return path.size() > folder.size() &&
@@ -35,25 +24,14 @@ bool IsMissingError(DWORD error) {
 
 }  // namespace
 
-std::wstring ExtendedPathForm(const std::wstring& path) {
-  const std::wstring_view text = path;
-  if (text.starts_with(kLongPrefix) || text.starts_with(L"\\\\.\\"))
-    return path;
-  if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\')
-    return L"\\\\?\\" + path;
-  if (text.starts_with(L"\\\\"))
-    return L"\\\\?\\UNC\\" + path.substr(2);
-  return path;
-}
-
 LinkFreePlaces::LinkFreePlaces(const std::wstring& destination)
-    : destination_(PlainForm(destination)) {
-  if (!destination_.empty() && destination_.back() != L'\\')
-    destination_ += L'\\';
+    : destination_(PlainPathForm(destination)) {
+  if (!destination_.empty())
+    destination_ = WithFinalBackslash(std::move(destination_));
 }
 
 std::optional<LinkFreePlace> LinkFreePlaces::PlaceOf(const std::wstring& absolute) {
-  const std::wstring path = PlainForm(absolute);
+  const std::wstring path = PlainPathForm(absolute);
   std::size_t separator = std::wstring::npos;
   if (!destination_.empty() && StartsWithFolder(path, destination_))
     separator = path.find(L'\\', destination_.size());

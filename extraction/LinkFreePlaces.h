@@ -72,7 +72,3 @@ TreeRemoval RemoveEmptyFolderAt(const LinkFreePlace& place);
 // (ERROR_ALREADY_EXISTS for a taken name, ERROR_FILE_NOT_FOUND when nothing
 // is there).
 TreeRemoval RenameAt(const LinkFreePlace& place, const std::wstring& target);
-
-// path in the form that takes any length: "\\?\C:\..." or
-// "\\?\UNC\server\share\..." for an absolute path, any other unchanged.
-std::wstring ExtendedPathForm(const std::wstring& path);

@@ -3,6 +3,7 @@
 #include "extraction/DirectoryPath.h"
 #include "extraction/RecordKeeper.h"
 #include "archive/FileSystemPath.h"
+#include "win/WidePath.h"
 
 void MadeFolders::Remember(const std::wstring& path) {
   folders.insert(WithoutFinalBackslash(path));
@@ -26,8 +27,8 @@ bool MadeFolders::EnsureEntryFolder(const std::wstring& path, RecordKeeper* reco
     Remember(folder);
     return true;
   }
-  const std::size_t separator = folder.rfind(L'\\');
-  if (separator != std::wstring::npos && folders.count(folder.substr(0, separator)) != 0) {
+  const std::wstring parent = FolderPartOf(folder);
+  if (!parent.empty() && folders.count(parent) != 0) {
     if (!CreateDirectoryRecursive(folder, recorder)) {
       return false;
     }

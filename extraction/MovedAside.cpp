@@ -6,6 +6,7 @@
 #include "win/OpenedRename.h"
 #include "text/MovedAsideName.h"
 #include "text/TextConversion.h"
+#include "win/WidePath.h"
 
 std::uint32_t DrawAsideTag() {
   LARGE_INTEGER counter{};

@@ -6,17 +6,12 @@
 #include "extraction/ExtractionJournal.h"
 #include "archive/FileSystemPath.h"
 #include "extraction/MovedAside.h"
-#include "extraction/WideFileCalls.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
+#include "win/FileCalls.h"
+#include "win/WidePath.h"
 
 namespace {
-
-// In UTF-16 every backslash is a separator of its own.
-std::wstring FolderOf(const std::wstring& absolute) {
-  const std::size_t separator = absolute.rfind(L'\\');
-  return separator == std::wstring::npos ? std::wstring() : absolute.substr(0, separator);
-}
 
 DWORD AttributesOf(const std::wstring& absolute) {
   return GetFileAttributesW(LongPathForm(absolute).c_str());
@@ -38,11 +33,16 @@ void JournalNotMade(ExtractionJournal* journal, const AnsiText& path) {
   SetLastError(error);
 }
 
-// The destination the places are checked below: the walk's own, or the one
-// an earlier walk on this record noted.
-std::wstring PlacesRootOf(const std::wstring& destination, const ExtractionRecord& record) {
-  if (!destination.empty())
-    return WithoutFinalBackslash(FullFileSystemPathOf(destination));
+// The destination absolute, without its final backslash; empty when none
+// or when it cannot be resolved.
+std::wstring ResolvedDestination(const std::wstring& destination) {
+  return destination.empty() ? std::wstring()
+                             : WithoutFinalBackslash(FullFileSystemPathOf(destination));
+}
+
+// The destination an earlier walk on this record noted, for a recorder
+// given none.
+std::wstring NotedDestination(const ExtractionRecord& record) {
   std::wstring noted;
   if (!record.destination.empty() && GbkToWideExact(record.destination, noted))
     return noted;
@@ -51,15 +51,17 @@ std::wstring PlacesRootOf(const std::wstring& destination, const ExtractionRecor
 
 }  // namespace
 
+// The places are checked below the walk's own destination, resolved once,
+// or below the one an earlier walk on this record noted.
 RecordKeeper::RecordKeeper(ExtractionRecord& record, const std::wstring& destination)
-    : record(record), places(PlacesRootOf(destination, record)) {
-  if (!destination.empty()) {
-    root = WithoutFinalBackslash(FullFileSystemPathOf(destination));
+    : record(record),
+      root(ResolvedDestination(destination)),
+      places(!destination.empty() ? root : NotedDestination(record)) {
+  if (!root.empty()) {
     AnsiText gbk;
-    if (!root.empty() && WideToGbkExact(root, gbk))
+    if (WideToGbkExact(root, gbk))
       record.destination = gbk;
-    if (!root.empty())
-      root += L'\\';
+    root += L'\\';
   }
   for (const AnsiText& file : record.createdFiles)
     ownFiles.insert(PathKey(file));
@@ -168,7 +170,7 @@ bool RecordKeeper::CreateFolder(const std::wstring& path) {
   Absolute folder;
   if (!AbsoluteOf(WithoutFinalBackslash(path), folder))
     return false;
-  if (!LinkFree(FolderOf(folder.wide)))
+  if (!LinkFree(FolderPartOf(folder.wide)))
     return false;
   if (record.journal != nullptr && !record.journal->FolderToCreate(folder.gbk))
     return false;
@@ -200,7 +202,7 @@ UniqueHandle RecordKeeper::CreateNewFile(const Absolute& file, DWORD access, DWO
 UniqueHandle RecordKeeper::CreateTargetFile(const std::wstring& path, DWORD access, DWORD sharing,
                                             DWORD attributes, const std::wstring& absolute) {
   Absolute file;
-  if (!AbsoluteOf(path, file, absolute) || !LinkFree(FolderOf(file.wide))) {
+  if (!AbsoluteOf(path, file, absolute) || !LinkFree(FolderPartOf(file.wide))) {
     return UniqueHandle();
   }
   if (!ownFiles.empty() && ownFiles.count(PathKey(file.gbk)) != 0) {
@@ -216,7 +218,7 @@ UniqueHandle RecordKeeper::CreateTargetFile(const std::wstring& path, DWORD acce
       return UniqueHandle();
     return CreateNew(file.wide, access, sharing, attributes);
   }
-  if (std::binary_search(createdFolders.begin(), createdFolders.end(), FolderOf(file.wide))) {
+  if (std::binary_search(createdFolders.begin(), createdFolders.end(), FolderPartOf(file.wide))) {
     UniqueHandle created = CreateNewFile(file, access, sharing, attributes);
     // A file there since the folder was made (another program's) is
     // handled as any existing file.
@@ -356,7 +358,7 @@ UniqueHandle RecordKeeper::CreateInMadeFolder(const std::wstring& path, DWORD ac
   // (CreateFolder): nothing above the file is left to check or move.
   Absolute file;
   if (!AbsoluteOf(path, file, absolute) ||
-      !std::binary_search(createdFolders.begin(), createdFolders.end(), FolderOf(file.wide)) ||
+      !std::binary_search(createdFolders.begin(), createdFolders.end(), FolderPartOf(file.wide)) ||
       (!ownFiles.empty() && ownFiles.count(PathKey(file.gbk)) != 0))
     return UniqueHandle();
   return CreateNewFile(file, access, sharing, attributes);

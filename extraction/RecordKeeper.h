@@ -178,10 +178,11 @@ class RecordKeeper {
   bool ReplaceIfCovered(const std::wstring& folder, DWORD attributes);
 
   ExtractionRecord& record;
+  // The destination, absolute, with its final backslash; empty when none.
+  // Resolved once, before places, which are checked below it.
+  std::wstring root;
   // Where files and folders are moved aside and deleted, opened as themselves.
   LinkFreePlaces places;
-  // The destination, absolute, with its final backslash; empty when none.
-  std::wstring root;
   // Folders below a top folder found to be no link, absolute.
   std::unordered_set<std::wstring> linkFreeFolders;
   // The folders this recorder created, absolute and without a final

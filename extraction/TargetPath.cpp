@@ -8,6 +8,7 @@
 
 #include "archive/FileSystemPath.h"
 #include "text/TextConversion.h"
+#include "win/WidePath.h"
 
 namespace {
 
@@ -69,10 +70,6 @@ AnsiText WithBackslashCharacter(const AnsiText& text) {
   return EndsWithBackslashCharacter(text) ? text : text + kBackslash;
 }
 
-std::wstring WithBackslash(const std::wstring& text) {
-  return !text.empty() && text.back() == L'\\' ? text : text + L'\\';
-}
-
 // The resolution check of a target converted already against its root:
 // the target resolved by GetFullPathNameW (into absolute) and compared.
 bool ResolvesInside(const TargetRoot& root, const std::wstring& wideTarget,
@@ -85,7 +82,7 @@ bool ResolvesInside(const TargetRoot& root, const std::wstring& wideTarget,
   if (absolute.empty()) {
     return false;
   }
-  return WithBackslash(absolute).compare(0, root.resolved.size(), root.resolved) == 0;
+  return WithFinalBackslash(absolute).compare(0, root.resolved.size(), root.resolved) == 0;
 }
 
 }  // namespace
@@ -137,7 +134,7 @@ TargetRoot MakeTargetRoot(const AnsiText& destination) {
     root.resolveError = GetLastError();
     return root;
   }
-  root.resolved = WithBackslash(resolved);
+  root.resolved = WithFinalBackslash(resolved);
   return root;
 }
 

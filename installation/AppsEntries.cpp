@@ -5,6 +5,7 @@
 #include "installation/JournalIdentity.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
+#include "win/FileCalls.h"
 #include "win/FileIdentity.h"
 
 namespace {
@@ -90,10 +91,7 @@ std::optional<std::wstring> UninstallerOf(const StoredAppsEntry& entry) {
 // another reason, is not taken for gone.
 bool UninstallerGone(const StoredAppsEntry& entry) {
   const std::optional<std::wstring> uninstaller = UninstallerOf(entry);
-  if (!uninstaller || GetFileAttributesW(uninstaller->c_str()) != INVALID_FILE_ATTRIBUTES)
-    return false;
-  const DWORD error = GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  return uninstaller && PathIsMissing(*uninstaller);
 }
 
 // The entry's InstallLocation names productFolder: letter case aside, or as

@@ -6,10 +6,14 @@
 #include <cstdint>
 #include <string>
 
-#include "installation/WholeFile.h"
 #include "text/MovedAsideName.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
+#include "win/CompleteWrite.h"
+#include "win/FileCalls.h"
+#include "win/SmallFileReplacement.h"
+#include "win/WidePath.h"
+#include "win/WholeFileRead.h"
 
 namespace {
 
@@ -158,19 +162,10 @@ void AppendLine(AnsiText& text, char tag, std::string_view first, std::string_vi
   text += kLineEnd;
 }
 
-bool WriteAll(HANDLE file, std::string_view bytes) {
-  DWORD written = 0;
-  return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == bytes.size();
-}
-
 }  // namespace
 
 std::wstring JournalFolderIn(const std::wstring& localAppData) {
-  std::wstring folder = localAppData;
-  if (folder.empty() || folder.back() != L'\\')
-    folder += L'\\';
-  return folder + L"NorvaneSetup";
+  return WithFinalBackslash(localAppData) + L"NorvaneSetup";
 }
 
 InstallationRecord RecordOfJournal(const Journal& journal) {
@@ -259,7 +254,7 @@ std::wstring SetJournalAside(const std::wstring& path, std::uint32_t tag) {
     std::wstring aside = path + L".damaged-";
     for (int shift = 28; shift >= 0; shift -= 4)
       aside += static_cast<wchar_t>(kDigits[((tag + attempt) >> shift) & 0xF]);
-    if (MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH))
+    if (RenameFile(path, aside))
       return aside;
     const DWORD error = GetLastError();
     if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
@@ -272,22 +267,13 @@ bool JournalWriter::Start(const std::wstring& path, const Journal& journal) {
   widePath = path;
   if (widePath.size() < 4)
     return false;
-  const std::wstring folder = widePath.substr(0, widePath.rfind(L'\\'));
+  const std::wstring folder = FolderPartOf(widePath);
   if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
     return false;
-  const std::wstring fresh = widePath + L".new";
-  UniqueHandle created(CreateFileW(fresh.c_str(), GENERIC_WRITE,
-                                   FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+  UniqueHandle created =
+      ReplaceFileKeptOpen(widePath, FormatJournal(journal), FILE_SHARE_READ | FILE_SHARE_DELETE);
   if (!created)
     return false;
-  if (!WriteAll(created.Get(), FormatJournal(journal)) || !FlushFileBuffers(created.Get()) ||
-      !MoveFileExW(fresh.c_str(), widePath.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    created.Reset();
-    DeleteFileW(fresh.c_str());
-    return false;
-  }
   file = std::move(created);
   return true;
 }
@@ -297,7 +283,7 @@ bool JournalWriter::Append(char tag, std::string_view first, std::string_view se
     return false;
   line.clear();
   AppendLine(line, tag, first, second);
-  return WriteAll(file.Get(), line);
+  return WriteWholeBuffer(file.Get(), line.data(), static_cast<DWORD>(line.size()));
 }
 
 bool JournalWriter::FolderToCreate(const AnsiText& path) {
@@ -330,10 +316,10 @@ bool JournalWriter::Flush() {
 
 bool JournalWriter::Remove() {
   if (!file)
-    return widePath.empty() || GetFileAttributesW(widePath.c_str()) == INVALID_FILE_ATTRIBUTES;
+    return widePath.empty() || !PathExists(widePath);
   file.Reset();
   const bool gone = DeleteFileW(widePath.c_str()) != FALSE;
   // The journals' folder goes when it holds no other journal.
-  RemoveDirectoryW(widePath.substr(0, widePath.rfind(L'\\')).c_str());
+  RemoveDirectoryW(FolderPartOf(widePath).c_str());
   return gone;
 }

@@ -5,7 +5,9 @@
 
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
+#include "win/FileCalls.h"
 #include "win/ResolvedPath.h"
+#include "win/WidePath.h"
 
 namespace {
 
@@ -32,25 +34,33 @@ std::wstring HashDigits(const std::wstring& key) {
 }
 
 std::wstring JournalNamed(const std::wstring& journalFolder, const std::wstring& digits) {
-  std::wstring path = journalFolder;
-  if (path.empty() || path.back() != L'\\')
-    path += L'\\';
-  return path + digits + L".journal";
+  return WithFinalBackslash(journalFolder) + digits + L".journal";
 }
 
 // The key of a folder as the file system resolves and compares it; the key
-// of its text when it has no exact UTF-16 form.
-std::wstring ResolvedKey(const AnsiText& folder) {
-  std::wstring wide;
-  if (!GbkToWideExact(folder, wide) || wide.empty())
+// of its text when it has no exact UTF-16 form (wide empty).
+std::wstring ResolvedFolderKey(const AnsiText& folder, const std::wstring& wide) {
+  if (wide.empty())
     return PathKey(folder);
   return WidePathKey(ResolvedPathOf(wide));
 }
 
-std::wstring WithBackslash(std::wstring key) {
-  if (key.empty() || key.back() != L'\\')
-    key += L'\\';
-  return key;
+std::wstring ResolvedKey(const AnsiText& folder) {
+  std::wstring wide;
+  if (!GbkToWideExact(folder, wide))
+    wide.clear();
+  return ResolvedFolderKey(folder, wide);
+}
+
+std::wstring KeyOfProductFolder(const AnsiText& productFolder, const std::wstring& wide) {
+  return HashDigits(WithFinalBackslash(ResolvedFolderKey(productFolder, wide)));
+}
+
+bool NamesProductFolder(const Journal& journal, const AnsiText& productFolder,
+                        const std::wstring& wide) {
+  return SamePath(journal.productFolder, productFolder) ||
+         WithFinalBackslash(ResolvedKey(journal.productFolder)) ==
+             WithFinalBackslash(ResolvedFolderKey(productFolder, wide));
 }
 
 // The folder `levels` components above folder (absolute, with its final
@@ -93,7 +103,10 @@ std::optional<std::size_t> LevelsAbove(const AnsiText& folder, const AnsiText& p
 }  // namespace
 
 std::wstring ProductFolderKey(const AnsiText& productFolder) {
-  return HashDigits(WithBackslash(ResolvedKey(productFolder)));
+  std::wstring wide;
+  if (!GbkToWideExact(productFolder, wide))
+    wide.clear();
+  return KeyOfProductFolder(productFolder, wide);
 }
 
 std::wstring JournalPathFor(const std::wstring& journalFolder, const AnsiText& productFolder) {
@@ -106,9 +119,30 @@ std::wstring EarlierJournalPathFor(const std::wstring& journalFolder,
 }
 
 bool IsJournalOf(const Journal& journal, const AnsiText& productFolder) {
-  return SamePath(journal.productFolder, productFolder) ||
-         WithBackslash(ResolvedKey(journal.productFolder)) ==
-             WithBackslash(ResolvedKey(productFolder));
+  std::wstring wide;
+  if (!GbkToWideExact(productFolder, wide))
+    wide.clear();
+  return NamesProductFolder(journal, productFolder, wide);
+}
+
+StandingJournal FindStandingJournal(const std::wstring& journalFolder,
+                                    const AnsiText& productFolder,
+                                    const std::wstring& wideProductFolder) {
+  StandingJournal standing;
+  standing.path = JournalNamed(journalFolder, KeyOfProductFolder(productFolder, wideProductFolder));
+  standing.found = standing.path;
+  // A killed run of the earlier installer left its journal under the name
+  // of the folder's text.
+  if (!PathExists(standing.path))
+    standing.found = EarlierJournalPathFor(journalFolder, productFolder);
+  standing.stands = PathExists(standing.found);
+  if (!standing.stands)
+    return standing;
+  const std::optional<Journal> earlier = ReadJournalFile(standing.found);
+  standing.read = earlier.has_value();
+  if (earlier && NamesProductFolder(*earlier, productFolder, wideProductFolder))
+    standing.own = RespelledFor(*earlier, productFolder);
+  return standing;
 }
 
 Journal RespelledFor(const Journal& journal, const AnsiText& productFolder) {

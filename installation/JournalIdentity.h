@@ -12,6 +12,7 @@
 // The installer before this one named a journal by the hash of the folder's
 // text as typed (letter case aside); that name is still looked at.
 
+#include <optional>
 #include <string>
 
 #include "installation/JournalFile.h"
@@ -40,6 +41,30 @@ std::wstring EarlierJournalPathFor(const std::wstring& journalFolder,
 // productFolder's: its P line names that folder in any spelling that
 // resolves to it now.
 bool IsJournalOf(const Journal& journal, const AnsiText& productFolder);
+
+// The journal of a product folder in journalFolder as a run that is about
+// to write one finds it there.
+struct StandingJournal {
+  // The name this run writes: JournalPathFor.
+  std::wstring path;
+  // The one looked at: path, or the earlier installer's name for it
+  // (EarlierJournalPathFor) when path is not there.
+  std::wstring found;
+  // Whether a file stands at found.
+  bool stands = false;
+  // Whether found could be read whole (ReadJournalFile).
+  bool read = false;
+  // What found says, respelled for the run's productFolder (RespelledFor),
+  // when it is that folder's (IsJournalOf); none otherwise.
+  std::optional<Journal> own;
+};
+
+// The journal of productFolder (GBK, absolute, with its final backslash;
+// wideProductFolder the same folder in UTF-16) in journalFolder, read and
+// judged as StandingJournal says.
+StandingJournal FindStandingJournal(const std::wstring& journalFolder,
+                                    const AnsiText& productFolder,
+                                    const std::wstring& wideProductFolder);
 
 // journal's paths as seen from productFolder, the spelling of this run: a
 // path inside the journal's P folder is read as lying in productFolder (so

@@ -6,9 +6,10 @@
 #include <string>
 
 #include "installation/ProductFiles.h"
-#include "installation/WholeFile.h"
 #include "text/TextConversion.h"
-#include "win/UniqueHandle.h"
+#include "win/SmallFileReplacement.h"
+#include "win/WholeFileRead.h"
+#include "win/WidePath.h"
 
 namespace {
 
@@ -148,16 +149,6 @@ AnsiText Rebased(const AnsiText& path, const AnsiText& recorded, const AnsiText&
   return path;
 }
 
-bool WriteWholeFile(const std::wstring& path, const AnsiText& bytes) {
-  const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file)
-    return false;
-  DWORD written = 0;
-  return WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == bytes.size() && FlushFileBuffers(file.Get());
-}
-
 // The whole record file; none when it cannot be read or is larger than any
 // record.
 std::optional<std::string> ReadRecordBytes(const std::wstring& widePath) {
@@ -241,10 +232,10 @@ std::optional<InstallationRecord> ParseRecord(std::string_view text) {
   return record;
 }
 
-std::optional<InstallationRecord> ReadRecordFile(const AnsiText& path) {
-  std::wstring widePath;
-  if (!GbkToWideExact(path, widePath) || widePath.empty())
-    return std::nullopt;
+namespace {
+
+// The record file at widePath, read as ReadRecordFile says.
+std::optional<InstallationRecord> RecordFileAt(const std::wstring& widePath) {
   const std::optional<std::string> text = ReadRecordBytes(widePath);
   if (!text)
     return std::nullopt;
@@ -253,10 +244,9 @@ std::optional<InstallationRecord> ReadRecordFile(const AnsiText& path) {
     return std::nullopt;
   if (!record->place)
     record->place = ImpliedPlace(*record);
-  const std::size_t slash = widePath.rfind(L'\\');
   AnsiText recordFolder;
-  if (!record->place || slash == std::wstring::npos ||
-      !WideToGbkExact(widePath.substr(0, slash), recordFolder) || recordFolder.empty())
+  if (!record->place || !WideToGbkExact(FolderPartOf(widePath), recordFolder) ||
+      recordFolder.empty())
     return record;
   const AnsiText& recorded = record->place->productFolder;
   for (AnsiText& folder : record->folders)
@@ -266,6 +256,15 @@ std::optional<InstallationRecord> ReadRecordFile(const AnsiText& path) {
   for (AnsiText& leftover : record->leftovers)
     leftover = Rebased(leftover, recorded, recordFolder);
   return record;
+}
+
+}  // namespace
+
+std::optional<InstallationRecord> ReadRecordFile(const AnsiText& path) {
+  std::wstring widePath;
+  if (!GbkToWideExact(path, widePath) || widePath.empty())
+    return std::nullopt;
+  return RecordFileAt(widePath);
 }
 
 InstallationRecord SalvageRecordFile(const AnsiText& path) {
@@ -294,12 +293,15 @@ bool WriteRecordFile(const AnsiText& path, const InstallationRecord& record) {
   std::wstring target;
   if (!GbkToWideExact(path, target) || target.empty())
     return false;
-  const std::wstring fresh = target + L".new";
-  if (!WriteWholeFile(fresh, FormatRecord(record)) ||
-      !MoveFileExW(fresh.c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(fresh.c_str());
+  return ReplaceFileWhole(target, FormatRecord(record));
+}
+
+bool RewriteRecordLeftovers(const std::wstring& path, const std::vector<AnsiText>& leftovers) {
+  if (path.empty())
     return false;
-  }
-  return true;
+  std::optional<InstallationRecord> written = RecordFileAt(path);
+  if (!written)
+    return false;
+  written->leftovers = leftovers;
+  return ReplaceFileWhole(path, FormatRecord(*written));
 }

@@ -40,7 +40,9 @@
 // its lines of the forms it knows (every line but the T lines).
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "installation/InstallationRecord.h"
 
@@ -74,3 +76,8 @@ InstallationRecord SalvageRecordFile(const AnsiText& path);
 // then renamed over path. False (and nothing at path changed, no
 // "<path>.new" left) when a step fails.
 bool WriteRecordFile(const AnsiText& path, const InstallationRecord& record);
+
+// Rewrites the record file at path (UTF-16) with these leftovers in place
+// of its own, whole or not at all, as WriteRecordFile writes. False when it
+// could not be read or written.
+bool RewriteRecordLeftovers(const std::wstring& path, const std::vector<AnsiText>& leftovers);

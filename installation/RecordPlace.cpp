@@ -29,3 +29,11 @@ RecordPlace JudgeRecordPlace(const InstallationRecord& record, const AnsiText& p
 RecordedPlace RecordedPlaceOf(const AnsiText& productFolder) {
   return {productFolder.substr(0, productFolder.size() - 1), IdentityOfGbkPath(productFolder)};
 }
+
+RecordedPlace RecordedPlaceOf(const AnsiText& productFolder,
+                              const std::wstring& wideProductFolder) {
+  std::optional<FileIdentity> identity;
+  if (!wideProductFolder.empty())
+    identity = IdentityOfPath(wideProductFolder);
+  return {productFolder.substr(0, productFolder.size() - 1), identity};
+}

@@ -7,6 +7,7 @@
 // or moved within its volume is still known by its recorded identity.
 
 #include <optional>
+#include <string>
 
 #include "installation/InstallationRecord.h"
 
@@ -22,3 +23,7 @@ RecordPlace JudgeRecordPlace(const InstallationRecord& record, const AnsiText& p
 // productFolder (ending with its backslash) as the place of a record written
 // now: its path and its identity (none when it cannot be opened).
 RecordedPlace RecordedPlaceOf(const AnsiText& productFolder);
+
+// The same, for the caller that holds the folder in UTF-16 already
+// (wideProductFolder, the same folder as productFolder; empty: no identity).
+RecordedPlace RecordedPlaceOf(const AnsiText& productFolder, const std::wstring& wideProductFolder);

@@ -9,20 +9,13 @@
 #include "win/FindHandle.h"
 #include "win/LinkFreeFolder.h"
 #include "win/OpenedDeletion.h"
+#include "win/TemporaryFolder.h"
 
 namespace {
 
 constexpr wchar_t kCopyFolderPrefix[] = L"NorvaneUninstall-";
 constexpr std::size_t kHexDigits = 8;
 constexpr int kNameAttempts = 64;
-
-std::wstring TemporaryDirectory() {
-  wchar_t buffer[MAX_PATH + 1] = {};
-  const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-  if (length == 0 || length > MAX_PATH)
-    return {};
-  return std::wstring(buffer, length);
-}
 
 std::wstring HexDigits(DWORD value) {
   std::wstring digits(8, L'0');
@@ -59,7 +52,7 @@ std::wstring MovedUninstallerPath(const std::wstring& copyFolder) {
 }
 
 std::wstring CreateUninstallerCopyFolder() {
-  const std::wstring temporary = TemporaryDirectory();
+  const std::wstring temporary = TemporaryFolderPath(MAX_PATH + 1);
   if (temporary.empty())
     return {};
   DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
@@ -74,7 +67,7 @@ std::wstring CreateUninstallerCopyFolder() {
 }
 
 void RemoveStaleUninstallerCopies() {
-  const std::wstring temporary = TemporaryDirectory();
+  const std::wstring temporary = TemporaryFolderPath(MAX_PATH + 1);
   if (temporary.empty())
     return;
   // Every run of both programs comes here, and almost always finds nothing:

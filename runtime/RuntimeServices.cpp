@@ -5,6 +5,7 @@
 #include "runtime/internal/RuntimeState.h"
 #include "text/DbcsPath.h"
 #include "text/TextConversion.h"
+#include "win/TemporaryFolder.h"
 #include "win/UniqueHandle.h"
 
 namespace {
@@ -26,12 +27,11 @@ int ShowInformationBox(const AnsiText& text, std::uint32_t style, const AnsiText
 AnsiText GetRuntimeSpecialFolder(std::int32_t type) {
   if (type != kTemporaryFolder)
     return AnsiText();
-  wchar_t buffer[MAX_PATH + 1] = {};
-  const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-  if (length == 0 || length > MAX_PATH)
+  const std::wstring folder = TemporaryFolderPath(MAX_PATH + 1);
+  if (folder.empty())
     return AnsiText();
   AnsiText path;
-  if (!WideToGbkExact(std::wstring(buffer, length), path) || path.size() >= kTempPathBytes)
+  if (!WideToGbkExact(folder, path) || path.size() >= kTempPathBytes)
     return AnsiText();
   if (!LastByteIs(path, '\\'))
     path += '\\';

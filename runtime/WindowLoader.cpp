@@ -156,16 +156,9 @@ LoadedControl* FindContainer(LoadedWindow& window, std::uint32_t id) {
                                                                                        : nullptr;
 }
 
-}  // namespace
-
-HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId) {
-  RuntimeState& state = Runtime();
-  const WindowDefinition* definition = FindDefinition(windowId, componentId);
-  if (definition == nullptr)
-    return nullptr;
-  if (LoadedWindow* existing = FindLoadedWindow(windowId))
-    return existing->handle;
-
+// A window's loaded state before it has a handle: each control's own
+// state from its definition.
+LoadedWindow* NewWindowOf(const WindowDefinition* definition) {
   LoadedWindow* window = NewLoadedWindow();
   window->definition = definition;
   window->controls.reserve(static_cast<std::size_t>(definition->controlCount));
@@ -180,11 +173,17 @@ HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId) {
     loaded.currentPage = control.initialPage;
     window->controls.push_back(loaded);
   }
+  return window;
+}
 
-  // 1. The window, hidden, at its outer size for the system DPI (at 96 DPI
-  // the definition's own), centred when the definition says so.
+// 1. The window, hidden, at its outer size for the system DPI (at 96 DPI
+// the definition's own), centred when the definition says so. 2. Exactly
+// the outer size asked for, with the frame the window really got. Null when
+// the window cannot be created.
+HWND CreateFormWindow(LoadedWindow& window) {
+  const WindowDefinition* definition = window.definition;
   const int dpi = SystemDpi();
-  window->dpi = dpi;
+  window.dpi = dpi;
   DWORD style = kFormStyle | (definition->disabled ? WS_DISABLED : 0);
   FormFrame frame{FrameAtDpi(style, 0, kDefinitionDpi), FrameAtDpi(style, 0, dpi)};
   const SIZE units{definition->width, definition->height};
@@ -196,15 +195,9 @@ HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId) {
   }
   HWND handle = CreateWindowExW(0, kFormClassName, FormText(definition->caption).c_str(), style,
                                 left, top, outerSize.cx, outerSize.cy, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), window);
-  if (handle == nullptr) {
-    DeleteLoadedWindow(window);
+                                GetModuleHandleW(nullptr), &window);
+  if (handle == nullptr)
     return nullptr;
-  }
-  state.loaded.push_back(window);
-
-  // 2. Exactly the outer size asked for, with the frame the window really
-  // got.
   frame.atDpi = FrameOf(handle);
   outerSize = FormOuterPixels(units, frame, dpi);
   RECT outer;
@@ -213,29 +206,29 @@ HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId) {
     SetWindowPos(handle, nullptr, outer.left, outer.top, outerSize.cx, outerSize.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  return handle;
+}
 
-  // 3. Icons and font.
-  SetIcons(handle, definition->iconResource);
-  HFONT font = FormFont();
-  SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-
-  // 4, 5. Every control as a child of the window, hidden, last first. A
-  // window without one of its controls cannot work as defined (its handlers
-  // would touch a control that is not there): a control that cannot be made
-  // (a component kind that is not registered, a window class that refuses)
-  // fails the load as a fatal error.
-  for (std::int32_t i = definition->controlCount - 1; i >= 0; --i) {
-    if (!CreateControl(*window, window->controls[static_cast<std::size_t>(i)], font, i)) {
+// 4, 5. Every control as a child of the window, hidden, last first. A
+// window without one of its controls cannot work as defined (its handlers
+// would touch a control that is not there): a control that cannot be made
+// (a component kind that is not registered, a window class that refuses)
+// fails the load as a fatal error.
+void CreateControls(LoadedWindow& window, HWND handle, HFONT font) {
+  for (std::int32_t i = window.definition->controlCount - 1; i >= 0; --i) {
+    if (!CreateControl(window, window.controls[static_cast<std::size_t>(i)], font, i)) {
       DestroyWindow(handle);
       FatalRuntimeError(kControlNotCreated);
     }
   }
+}
 
-  // 6. Controls of a container move into it, keeping their left and top.
-  for (LoadedControl& control : window->controls) {
+// 6. Controls of a container move into it, keeping their left and top.
+void MoveIntoContainers(LoadedWindow& window, HWND handle) {
+  for (LoadedControl& control : window.controls) {
     if (control.handle == nullptr || control.definition->parentId == 0)
       continue;
-    LoadedControl* container = FindContainer(*window, control.definition->parentId);
+    LoadedControl* container = FindContainer(window, control.definition->parentId);
     if (container == nullptr || container->handle == nullptr)
       continue;
     RECT area;
@@ -245,21 +238,25 @@ HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId) {
     SetWindowPos(control.handle, nullptr, area.left, area.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+}
 
-  // 7. Among siblings the first of the definition lies on top.
-  for (auto it = window->controls.rbegin(); it != window->controls.rend(); ++it) {
+// 7. Among siblings the first of the definition lies on top.
+void StackFirstOnTop(LoadedWindow& window) {
+  for (auto it = window.controls.rbegin(); it != window.controls.rend(); ++it) {
     if (it->handle == nullptr)
       continue;
     SetWindowPos(it->handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
+}
 
-  // 8. Visible ones shown without activation: visible flag, page 0 only.
-  for (LoadedControl& control : window->controls) {
+// 8. Visible ones shown without activation: visible flag, page 0 only.
+void ShowVisibleControls(LoadedWindow& window) {
+  for (LoadedControl& control : window.controls) {
     if (control.handle == nullptr)
       continue;
     bool firstPage = true;
     if (control.definition->parentId != 0) {
-      if (LoadedControl* container = FindContainer(*window, control.definition->parentId)) {
+      if (LoadedControl* container = FindContainer(window, control.definition->parentId)) {
         firstPage = PageOfChild(*container->definition, control.definition->id) == 0;
       }
     }
@@ -267,20 +264,52 @@ HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId) {
         control.visibleFlag && firstPage && control.definition->kind != ControlKind::kComponent;
     ShowWindow(control.handle, show ? SW_SHOWNA : SW_HIDE);
   }
+}
 
-  // 9. The window shown normally, which activates it (and focuses a control).
-  if (definition->visible)
-    ShowWindow(handle, SW_SHOW);
-
-  // 10, 11. Each container's current page, the focus kept where it was.
+// 10, 11. Each container's current page, the focus kept where it was.
+void SelectCurrentPages(LoadedWindow& window) {
   HWND focusBefore = GetFocus();
-  for (LoadedControl& control : window->controls) {
+  for (LoadedControl& control : window.controls) {
     if (control.definition->kind == ControlKind::kTabContainer && control.handle != nullptr) {
-      SelectPage(*window, control, control.currentPage);
+      SelectPage(window, control, control.currentPage);
     }
   }
   if (GetFocus() != focusBefore && focusBefore != nullptr && IsWindow(focusBefore)) {
     SetFocus(focusBefore);
   }
+}
+
+}  // namespace
+
+HWND LoadWindow(std::uint32_t windowId, std::uint32_t componentId) {
+  const WindowDefinition* definition = FindDefinition(windowId, componentId);
+  if (definition == nullptr)
+    return nullptr;
+  if (LoadedWindow* existing = FindLoadedWindow(windowId))
+    return existing->handle;
+
+  LoadedWindow* window = NewWindowOf(definition);
+  HWND handle = CreateFormWindow(*window);
+  if (handle == nullptr) {
+    DeleteLoadedWindow(window);
+    return nullptr;
+  }
+  Runtime().loaded.push_back(window);
+
+  // 3. Icons and font.
+  SetIcons(handle, definition->iconResource);
+  HFONT font = FormFont();
+  SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+
+  CreateControls(*window, handle, font);
+  MoveIntoContainers(*window, handle);
+  StackFirstOnTop(*window);
+  ShowVisibleControls(*window);
+
+  // 9. The window shown normally, which activates it (and focuses a control).
+  if (definition->visible)
+    ShowWindow(handle, SW_SHOW);
+
+  SelectCurrentPages(*window);
   return handle;
 }

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "text/TextConversion.h"
+#include "win/FileCalls.h"
 
 void RemoveExistingShortcut(const AnsiText& filePath) {
   std::wstring widePath;
   if (!GbkToWideExact(filePath, widePath))
     return;
-  if (GetFileAttributesW(widePath.c_str()) != INVALID_FILE_ATTRIBUTES)
+  if (PathExists(widePath))
     DeleteFileW(widePath.c_str());
 }

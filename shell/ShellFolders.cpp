@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "text/TextConversion.h"
+#include "win/TemporaryFolder.h"
 
 namespace {
 
@@ -70,14 +71,8 @@ ByteBlock ShellFolderPath(int csidl) {
 }
 
 ByteBlock TemporaryPath() {
-  FolderBuffer buffer{};
-  const DWORD length = GetTempPathW(kAnnouncedUnits, buffer.data());
-  // A path that does not fit is not written; the answer is then the size it
-  // would need, terminator included, which is at least the announced size.
-  if (length == 0 || length >= kAnnouncedUnits) {
-    return {};
-  }
-  return WideBlockOfUnits(buffer.data(), length);
+  const std::wstring folder = TemporaryFolderPath(kAnnouncedUnits);
+  return WideBlockOfUnits(folder.data(), folder.size());
 }
 
 }  // namespace

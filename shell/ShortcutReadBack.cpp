@@ -8,6 +8,7 @@
 
 #include "text/TextConversion.h"
 #include "win/ComScopes.h"
+#include "win/FileCalls.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ bool ShortcutFileNamesTarget(const AnsiText& filePath, const AnsiText& target) {
   std::wstring wideFile;
   std::wstring wideTarget;
   if (!GbkToWideExact(filePath, wideFile) || !GbkToWideExact(target, wideTarget) ||
-      GetFileAttributesW(wideFile.c_str()) == INVALID_FILE_ATTRIBUTES)
+      !PathExists(wideFile))
     return false;
   ComPtr<IShellLinkW> link;
   ComPtr<IPersistFile> file;

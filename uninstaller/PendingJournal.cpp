@@ -9,7 +9,9 @@
 #include "shell/ShellFolders.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
+#include "win/FileCalls.h"
 #include "win/UniqueHandle.h"
+#include "win/WidePath.h"
 
 namespace {
 
@@ -30,9 +32,9 @@ PendingJournal::PendingJournal(const AnsiText& productFolder, InstallationScope 
   const std::wstring journals = JournalFolderIn(parent);
   std::wstring journalPath = JournalPathFor(journals, productFolder);
   // A killed run of the earlier installer named it by the folder's text.
-  if (GetFileAttributesW(journalPath.c_str()) == INVALID_FILE_ATTRIBUTES)
+  if (!PathExists(journalPath))
     journalPath = EarlierJournalPathFor(journals, productFolder);
-  if (GetFileAttributesW(journalPath.c_str()) == INVALID_FILE_ATTRIBUTES ||
+  if (!PathExists(journalPath) ||
       HeldByARunningInstallation(journalPath))
     return;
   std::optional<Journal> journal = ReadJournalFile(journalPath);
@@ -64,5 +66,5 @@ void PendingJournal::Remove() const {
   if (path.empty())
     return;
   DeleteFileW(path.c_str());
-  RemoveDirectoryW(path.substr(0, path.rfind(L'\\')).c_str());
+  RemoveDirectoryW(FolderPartOf(path).c_str());
 }

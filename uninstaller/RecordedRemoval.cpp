@@ -9,6 +9,7 @@
 #include "text/MovedAsideName.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
+#include "win/FileCalls.h"
 #include "win/IndexSpread.h"
 #include "win/LinkFreeFolder.h"
 
@@ -27,10 +28,7 @@ std::wstring RelativeWide(const AnsiText& path, const std::wstring& productFolde
 }
 
 bool StillStands(const std::wstring& path) {
-  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
-    return true;
-  const DWORD error = GetLastError();
-  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+  return !PathIsMissing(path);
 }
 
 }  // namespace

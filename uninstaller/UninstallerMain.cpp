@@ -27,6 +27,7 @@
 #include "uninstaller/UninstallerCommandLine.h"
 #include "uninstaller/UninstallerLog.h"
 #include "win/ElevatedRelaunch.h"
+#include "win/FileCalls.h"
 #include "win/SessionEndGuard.h"
 
 namespace {
@@ -62,10 +63,7 @@ void LeaveStartingFolder() {
 // Nothing stands at path any more (its folder may be gone too).
 bool NoLongerExists(const AnsiText& path) {
   std::wstring wide;
-  if (!GbkToWideExact(path, wide) || GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES)
-    return false;
-  const DWORD error = GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  return GbkToWideExact(path, wide) && PathIsMissing(wide);
 }
 
 // The desktop shortcut (on the desktop of the record's scope) is this

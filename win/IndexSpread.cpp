@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "win/JoinedThread.h"
+#include "win/ProcessorCount.h"
 
 namespace {
 
@@ -32,27 +33,12 @@ unsigned __stdcall RunSpread(void* spread) {
   return 0;
 }
 
-// The cores this process may run on (its affinity), or the system's count.
-unsigned CoresOfProcess() {
-  DWORD_PTR process = 0;
-  DWORD_PTR system = 0;
-  unsigned cores = 0;
-  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
-    for (; process != 0; process &= process - 1)
-      ++cores;
-    return cores;
-  }
-  SYSTEM_INFO info{};
-  GetSystemInfo(&info);
-  return info.dwNumberOfProcessors;
-}
-
 }  // namespace
 
 void SpreadOverThreads(std::size_t count, IndexWork work, void* context) {
   Spread spread{count, work, context, 0};
-  const std::size_t wanted =
-      std::min<std::size_t>({kMostSpreadThreads, CoresOfProcess(), count / kItemsPerSpreadThread});
+  const std::size_t wanted = std::min<std::size_t>(
+      {kMostSpreadThreads, ProcessorCountOfProcess(), count / kItemsPerSpreadThread});
   JoinedThread helpers[kMostSpreadThreads - 1];
   for (std::size_t helper = 0; helper + 1 < wanted; ++helper) {
     if (!helpers[helper].Start(&RunSpread, &spread, kSpreadStackReserve))

@@ -2,16 +2,9 @@
 
 #include <string_view>
 
+#include "win/WidePath.h"
+
 namespace {
-
-constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
-constexpr std::wstring_view kLongUncPrefix = L"\\\\?\\UNC\\";
-
-std::wstring WithBackslash(std::wstring path) {
-  if (path.empty() || path.back() != L'\\')
-    path += L'\\';
-  return path;
-}
 
 bool SameText(std::wstring_view a, std::wstring_view b) {
   return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
@@ -36,14 +29,10 @@ std::wstring FinalPathOf(HANDLE object) {
       return {};
   }
   path.resize(length);
-  if (path.starts_with(kLongUncPrefix))
-    return L"\\\\" + path.substr(kLongUncPrefix.size());
-  if (path.starts_with(kLongPrefix))
-    return path.substr(kLongPrefix.size());
-  return path;
+  return PlainPathForm(path);
 }
 
-LinkFreeFolder::LinkFreeFolder(const std::wstring& folder) : spelled_(WithBackslash(folder)) {
+LinkFreeFolder::LinkFreeFolder(const std::wstring& folder) : spelled_(WithFinalBackslash(folder)) {
   const UniqueHandle object(CreateFileW(spelled_.c_str(), FILE_READ_ATTRIBUTES,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
@@ -52,7 +41,7 @@ LinkFreeFolder::LinkFreeFolder(const std::wstring& folder) : spelled_(WithBacksl
     return;
   const std::wstring final = FinalPathOf(object.Get());
   if (!final.empty())
-    final_ = WithBackslash(final);
+    final_ = WithFinalBackslash(final);
 }
 
 OpenedBelow LinkFreeFolder::Open(const std::wstring& relative, DWORD access) const {

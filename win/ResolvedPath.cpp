@@ -4,6 +4,7 @@
 
 #include "win/LinkFreeFolder.h"
 #include "win/UniqueHandle.h"
+#include "win/WidePath.h"
 
 namespace {
 
@@ -20,18 +21,15 @@ std::wstring FinalPathOfPath(const std::wstring& path) {
 
 std::wstring ResolvedPathOf(const std::wstring& path) {
   const bool finalBackslash = !path.empty() && path.back() == L'\\';
-  std::wstring part = finalBackslash ? path.substr(0, path.size() - 1) : path;
+  std::wstring part = WithoutFinalBackslash(path);
   std::wstring below = finalBackslash ? L"\\" : L"";
   while (!part.empty()) {
     // A drive's root opens only with its backslash ("C:\"), which its final
     // path has too.
     const bool root = part.back() == L':';
-    std::wstring final = FinalPathOfPath(root ? part + L'\\' : part);
-    if (!final.empty()) {
-      if (final.back() == L'\\')
-        final.pop_back();
-      return final + below;
-    }
+    const std::wstring final = FinalPathOfPath(root ? part + L'\\' : part);
+    if (!final.empty())
+      return WithoutFinalBackslash(final) + below;
     const std::size_t separator = part.rfind(L'\\');
     if (root || separator == std::wstring::npos || separator == 0)
       break;

@@ -7,6 +7,7 @@
 #include "win/IndexSpread.h"
 #include "win/OpenedDeletion.h"
 #include "win/OpenedRename.h"
+#include "win/WidePath.h"
 
 namespace {
 
@@ -119,9 +120,9 @@ TreeRemoval EnsureFoldersBelow(const LinkFreeFolder& folder, const std::wstring&
 // as itself to `to` in the new tree, or beside the file that stands there.
 TreeRemoval GiveBack(const LinkFreeFolder& folder, const std::wstring& relative,
                      const std::wstring& to, std::optional<GivenBack>& given) {
-  const std::size_t separator = to.rfind(L'\\');
-  if (separator != std::wstring::npos) {
-    const TreeRemoval made = EnsureFoldersBelow(folder, to.substr(0, separator));
+  const std::wstring toFolder = FolderPartOf(to);
+  if (!toFolder.empty()) {
+    const TreeRemoval made = EnsureFoldersBelow(folder, toFolder);
     if (made != TreeRemoval::kGone)
       return made;
   }

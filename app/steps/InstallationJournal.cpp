@@ -18,7 +18,9 @@
 #include "shell/ShellFolders.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
+#include "win/FileCalls.h"
 #include "win/MachineFolder.h"
+#include "win/WidePath.h"
 
 namespace {
 
@@ -45,29 +47,30 @@ class InstallationJournal final : public ExtractionJournal {
   void Ended() override { writer.Remove(); }
 };
 
-DWORD AttributesOf(const AnsiText& path) {
+// The journal's GBK path as the wide file calls take it, at any length;
+// empty when it is not whole GBK.
+std::wstring WideFormOf(const AnsiText& path) {
   std::wstring wide;
-  if (!GbkToWideExact(path, wide) || wide.empty())
-    return INVALID_FILE_ATTRIBUTES;
-  if (wide.size() >= MAX_PATH && wide[1] == L':')
-    wide = L"\\\\?\\" + wide;
-  return GetFileAttributesW(wide.c_str());
+  if (!GbkToWideExact(path, wide))
+    return {};
+  return LongPathForm(wide);
 }
 
 bool IsFolder(const AnsiText& path) {
-  const DWORD attributes = AttributesOf(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const std::wstring wide = WideFormOf(path);
+  return !wide.empty() && IsFolderAt(wide);
 }
 
 bool IsFile(const AnsiText& path) {
-  const DWORD attributes = AttributesOf(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  const std::wstring wide = WideFormOf(path);
+  return !wide.empty() && IsFileAt(wide);
 }
 
 // A leftover is a file or a folder's tree; one that is gone counts as
 // deleted.
 bool Exists(const AnsiText& path) {
-  return AttributesOf(path) != INVALID_FILE_ATTRIBUTES;
+  const std::wstring wide = WideFormOf(path);
+  return !wide.empty() && PathExists(wide);
 }
 
 // What of an earlier run's journal is still so, as this run takes it over;
@@ -129,10 +132,9 @@ std::wstring InstallationJournalFolder() {
 
 bool StartInstallationJournal(const InstallationPlaces& places, ExtractionRecord& record) {
   RunLog& log = InstallerLog();
-  const AnsiText& productFolder = places.productFolder;
   const std::wstring folder = InstallationJournalFolder();
   record.journalFailed = true;
-  if (productFolder.empty() || folder.empty())
+  if (places.wideProductFolder.empty() || folder.empty())
     return false;
   // Every administrator's runs share the machine's journals: no ordinary
   // user may plant one there.
@@ -140,34 +142,29 @@ bool StartInstallationJournal(const InstallationPlaces& places, ExtractionRecord
     record.failureError = GetLastError();
     return false;
   }
-  const std::wstring path = JournalPathFor(folder, productFolder);
-  // A killed run of the earlier installer left its journal under the name
-  // of the folder's text.
-  std::wstring found = path;
-  if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-    found = EarlierJournalPathFor(folder, productFolder);
+  const StandingJournal standing =
+      FindStandingJournal(folder, places.productFolder, places.wideProductFolder);
+  const std::wstring& path = standing.path;
+  const std::wstring& found = standing.found;
   Journal taken;
-  taken.productFolder = productFolder;
+  taken.productFolder = places.productFolder;
   taken.asideTag = DrawAsideTag();
-  if (GetFileAttributesW(found.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    const std::optional<Journal> earlier = ReadJournalFile(found);
-    if (!earlier || !IsJournalOf(*earlier, productFolder)) {
-      // It names nothing this run can trust: set aside, never replaced, and
-      // nothing is taken for an original by its form alone.
-      const std::wstring aside = SetJournalAside(found, taken.asideTag);
-      LogJournalSetAside(log, found, earlier.has_value(), aside);
-      if (aside.empty()) {
-        record.failureError = ERROR_FILE_CORRUPT;
-        return false;
-      }
-    } else {
-      Journal respelled = RespelledFor(*earlier, productFolder);
-      RecoverMovesByTag(respelled);
-      const std::uint32_t tag = taken.asideTag;
-      taken = StillStanding(respelled);
-      taken.asideTag = tag;
-      LogJournalTakenOver(log, found, taken);
+  if (standing.stands && !standing.own) {
+    // It names nothing this run can trust: set aside, never replaced, and
+    // nothing is taken for an original by its form alone.
+    const std::wstring aside = SetJournalAside(found, taken.asideTag);
+    LogJournalSetAside(log, found, standing.read, aside);
+    if (aside.empty()) {
+      record.failureError = ERROR_FILE_CORRUPT;
+      return false;
     }
+  } else if (standing.own) {
+    Journal respelled = *standing.own;
+    RecoverMovesByTag(respelled);
+    const std::uint32_t tag = taken.asideTag;
+    taken = StillStanding(respelled);
+    taken.asideTag = tag;
+    LogJournalTakenOver(log, found, taken);
   }
   auto journal = std::make_unique<InstallationJournal>();
   if (!journal->writer.Start(path, taken)) {

@@ -4,6 +4,8 @@
 // journal, the registration, the leftovers, the finisher, the settlement
 // and the shortcut. No step resolves the directory again.
 
+#include <string>
+
 #include "text/ByteBlock.h"
 
 struct InstallationPlaces {
@@ -17,14 +19,19 @@ struct InstallationPlaces {
   // record, the journal's name and the Apps entry are this folder's. GBK
   // text; empty when it is not whole GBK.
   AnsiText productFolder;
+  // productFolder as the wide file functions take it; empty with it.
+  std::wstring wideProductFolder;
   // Where "Norvane/Norvane.exe" lands (InstalledExecutablePath): the program
   // the running check looks for and the shortcut names. GBK text; empty
   // when it is not whole GBK.
   AnsiText executable;
-
-  // Read as text, the places are their directory: a step that needs nothing
-  // but the directory is written as a function of its text.
-  operator const AnsiText&() const { return directory; }
+  // The uninstaller and the installation's record in productFolder
+  // (installation/ProductFiles.h), GBK text and as the wide file functions
+  // take them; all empty with productFolder.
+  AnsiText uninstaller;
+  AnsiText record;
+  std::wstring wideUninstaller;
+  std::wstring wideRecord;
 };
 
 // The places of an installation into directory, taken as it is: the caller

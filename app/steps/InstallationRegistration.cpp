@@ -22,17 +22,16 @@
 #include "payload/UninstallerBytes.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
+#include "win/CompleteWrite.h"
 #include "win/UniqueHandle.h"
-#include "win/WholeWrite.h"
 
 namespace {
 
 // The file created (or an existing one moved aside and replaced) through the
 // recorder, holding exactly these bytes, flushed to the disk.
-bool WriteRecordedFile(RecordKeeper& recorder, const AnsiText& path, const void* bytes,
+bool WriteRecordedFile(RecordKeeper& recorder, const std::wstring& widePath, const void* bytes,
                        std::uint32_t length) {
-  std::wstring widePath;
-  if (!GbkToWideExact(path, widePath))
+  if (widePath.empty())
     return false;
   const UniqueHandle file =
       recorder.CreateTargetFile(widePath, GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL);
@@ -69,9 +68,9 @@ void TakeUpLeftovers(const InstallationRecord& earlier, ExtractionRecord& record
 // and the record are not the product's, also when a killed run's journal
 // holds them.
 InstallationRecord InstalledRecordOf(const ExtractionRecord& record,
-                                     const AnsiText& productFolder) {
-  const std::wstring uninstaller = PathKey(UninstallerPath(productFolder));
-  const std::wstring recordPath = PathKey(RecordPath(productFolder));
+                                     const InstallationPlaces& places) {
+  const std::wstring uninstaller = PathKey(places.uninstaller);
+  const std::wstring recordPath = PathKey(places.record);
   std::unordered_set<std::wstring> added;
   InstallationRecord installed;
   const auto add = [&](const AnsiText& file, bool kept) {
@@ -126,10 +125,9 @@ InstallationRecord InstalledRecordOf(const ExtractionRecord& record,
 
 void KnowEarlierInstallation(const InstallationPlaces& places, ExtractionRecord& record) {
   record.repair = RepairChosen();
-  const AnsiText& productFolder = places.productFolder;
-  if (productFolder.empty())
+  if (places.record.empty())
     return;
-  const InstallationRecord earlier = EarlierRecord(record, RecordPath(productFolder));
+  const InstallationRecord earlier = EarlierRecord(record, places.record);
   for (const RecordedFile& file : earlier.files) {
     // Only a repair looks at a file whose record says no more than its path.
     if (!file.stamp && !record.repair)
@@ -145,8 +143,7 @@ bool RegisterInstallation(const InstallationPlaces& places, ExtractionRecord& re
   const AnsiText& productFolder = places.productFolder;
   if (productFolder.empty())
     return false;
-  const AnsiText recordPath = RecordPath(productFolder);
-  const InstallationRecord earlier = EarlierRecord(record, recordPath);
+  const InstallationRecord earlier = EarlierRecord(record, places.record);
   TakeUpLeftovers(earlier, record);
   // A leftover the commit would leave as a link fails the run here, while
   // it can still be undone, as a link in the walk's way does.
@@ -158,18 +155,18 @@ bool RegisterInstallation(const InstallationPlaces& places, ExtractionRecord& re
   }
   // Taken before anything is written here, so that neither the uninstaller
   // nor an earlier record is listed as the product's.
-  InstallationRecord installed = InstalledRecordOf(record, productFolder);
-  installed.place = RecordedPlaceOf(productFolder);
+  InstallationRecord installed = InstalledRecordOf(record, places);
+  installed.place = RecordedPlaceOf(productFolder, places.wideProductFolder);
   installed.scope = InstallerScope();
   const InstallationRecord merged = MergeRecords(earlier, installed);
   const AnsiText recordText = FormatRecord(merged);
 
   RecordKeeper recorder(record);
-  if (!WriteRecordedFile(recorder, UninstallerPath(productFolder), StoredBytes(UninstallerBytes),
+  if (!WriteRecordedFile(recorder, places.wideUninstaller, StoredBytes(UninstallerBytes),
                          UninstallerBytes.length))
     return false;
   PauseIfAskedAt("registration");
-  if (!WriteRecordedFile(recorder, recordPath, recordText.data(),
+  if (!WriteRecordedFile(recorder, places.wideRecord, recordText.data(),
                          static_cast<std::uint32_t>(recordText.size())))
     return false;
 
@@ -177,17 +174,4 @@ bool RegisterInstallation(const InstallationPlaces& places, ExtractionRecord& re
       AppsEntriesOf(InstallerScope()), productFolder,
       AppsEntryFor(productFolder, ProgramProductVersion(),
                    EstimatedSizeKiB(merged, UninstallerBytes.length), TodaysInstallDate()));
-}
-
-bool RecordInstallationLeftovers(const InstallationPlaces& places,
-                                 const std::vector<AnsiText>& leftovers) {
-  const AnsiText& productFolder = places.productFolder;
-  if (productFolder.empty())
-    return false;
-  const AnsiText recordPath = RecordPath(productFolder);
-  std::optional<InstallationRecord> written = ReadRecordFile(recordPath);
-  if (!written)
-    return false;
-  written->leftovers = leftovers;
-  return WriteRecordFile(recordPath, *written);
 }

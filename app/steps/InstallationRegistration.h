@@ -4,8 +4,6 @@
 // the Apps entry that names both. Only when all three are written is the
 // installation kept (InstallationSettlement.h).
 
-#include <vector>
-
 #include "text/ByteBlock.h"
 
 struct ExtractionRecord;
@@ -42,11 +40,3 @@ void KnowEarlierInstallation(const InstallationPlaces& places, ExtractionRecord&
 // fails; entries that could not be written whole are then put back as they
 // were.
 bool RegisterInstallation(const InstallationPlaces& places, ExtractionRecord& record);
-
-// Rewrites the record of the installation into places.productFolder with
-// these
-// leftovers (the moved-aside originals its commit could not delete), whole
-// or not at all (WriteRecordFile). False when it could not be read or
-// written.
-bool RecordInstallationLeftovers(const InstallationPlaces& places,
-                                 const std::vector<AnsiText>& leftovers);

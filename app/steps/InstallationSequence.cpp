@@ -13,8 +13,8 @@ struct InstallationRun {
   const InstallationSteps& steps;
   RunLog& log;
   InstallationOutcome outcome;
-  std::optional<InstallationLock> lock;
-  std::shared_ptr<void> writing;
+  StepHolder lock;
+  StepHolder writing;
   AnsiText archivePath;
   UniqueHandle copy;
   ExtractionRecord record;
@@ -43,8 +43,8 @@ std::optional<InstallationEnd> RefuseDirectory(InstallationRun& run) {
 std::optional<InstallationEnd> TakeLock(InstallationRun& run) {
   if (!run.steps.takeLock)
     return std::nullopt;
-  run.lock.emplace(run.steps.takeLock());
-  if (*run.lock)
+  run.lock = run.steps.takeLock();
+  if (run.lock != nullptr)
     return std::nullopt;
   LogLockHeldElsewhere(run.log);
   return InstallationEnd::kAnotherRuns;

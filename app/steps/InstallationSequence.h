@@ -11,10 +11,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 #include "app/steps/InstallationPlaces.h"
-#include "installation/InstallationLock.h"
+#include "app/steps/StepHold.h"
 #include "text/ByteBlock.h"
 #include "win/UniqueHandle.h"
 
@@ -28,16 +27,17 @@ struct InstallationSteps {
   // Once the directory has its places: the window shows that normal form in
   // its path box.
   std::function<void(const InstallationPlaces&)> placesMade;
-  // The installation lock (installation/InstallationLock.h); not held when
-  // another installation or uninstallation holds it.
-  std::function<InstallationLock()> takeLock;
+  // Takes the installation lock (installation/InstallationLock.h): a holder
+  // of it, which the run keeps to its end; none when another installation
+  // or uninstallation holds it.
+  std::function<StepHolder()> takeLock;
   // Whether the product's program that an installation there would replace
   // is running now (installation/RunningProgram.h).
   std::function<bool(const InstallationPlaces&)> productIsRunning;
   // Once nothing stops the run before it writes: the window shows its
   // progress page, and refuses the session's end while the holder answered
   // lives (a logoff would stop the process half-way, with nothing undone).
-  std::function<std::shared_ptr<void>()> beginWriting;
+  std::function<StepHolder()> beginWriting;
   // The archive copy's path in the temporary directory.
   std::function<AnsiText()> temporaryArchivePath;
   // Writes the archive copy to path and holds it (WriteHeldArchiveCopy); no

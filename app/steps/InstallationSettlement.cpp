@@ -8,6 +8,7 @@
 #include "app/steps/PausePoints.h"
 #include "extraction/ArchiveExtractor.h"
 #include "extraction/ExtractionRecord.h"
+#include "installation/RecordFile.h"
 
 // What the cleanups could not delete or rename back is held by another
 // program. An undo that was not whole keeps its journal, from which the
@@ -28,14 +29,14 @@ bool SettleInstallation(std::int32_t extractionAnswer, const InstallationPlaces&
     return false;
   }
   const std::vector<AnsiText> left = CommitExtraction(record);
-  const bool written = left == record.leftovers || RecordInstallationLeftovers(places, left);
+  const bool written = left == record.leftovers || RewriteRecordLeftovers(places.wideRecord, left);
   if (written && record.journal != nullptr)
     record.journal->Ended();
   // The folders moved aside whole are deleted after the run, by the
   // uninstaller just written; only once the record names them, so that
   // whatever it does not finish stays a leftover there.
   if (written && !record.replacedFolders.empty())
-    StartLeftoverFinisher(places.productFolder);
+    StartLeftoverFinisher(places);
   return true;
 }
 

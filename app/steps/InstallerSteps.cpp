@@ -6,6 +6,7 @@
 #include "app/steps/InstallationRegistration.h"
 #include "app/steps/InstallationSettlement.h"
 #include "extraction/ExtractionRecord.h"
+#include "installation/InstallationLock.h"
 #include "installation/RunningProgram.h"
 
 namespace {
@@ -16,11 +17,19 @@ bool InstalledProductIsRunning(const InstallationPlaces& places) {
   return !places.executable.empty() && ProgramIsRunning(places.executable);
 }
 
+// The lock of the run's scope, kept for as long as the holder lives.
+StepHolder HeldInstallationLock() {
+  auto lock = MakeHeld<InstallationLock>(InstallationLock::TryAcquire(InstallerScope()));
+  if (!lock->value)
+    return nullptr;
+  return lock;
+}
+
 }  // namespace
 
 InstallationSteps SharedInstallerSteps() {
   InstallationSteps steps;
-  steps.takeLock = [] { return InstallationLock::TryAcquire(InstallerScope()); };
+  steps.takeLock = [] { return HeldInstallationLock(); };
   steps.productIsRunning = &InstalledProductIsRunning;
   steps.temporaryArchivePath = &TemporaryArchivePath;
   steps.writeArchiveCopy = &WriteHeldArchiveCopy;

@@ -4,14 +4,14 @@
 
 #include <string>
 
+#include "app/steps/InstallationPlaces.h"
 #include "app/steps/InstallerLog.h"
 #include "installation/ProductFiles.h"
-#include "text/TextConversion.h"
 #include "win/UniqueHandle.h"
 
-bool StartLeftoverFinisher(const AnsiText& productFolder) {
-  std::wstring program;
-  if (!GbkToWideExact(UninstallerPath(productFolder), program) || program.empty())
+bool StartLeftoverFinisher(const InstallationPlaces& places) {
+  const std::wstring& program = places.wideUninstaller;
+  if (program.empty())
     return false;
   // The program is named by lpApplicationName, so the line's first word is
   // only what the program reads as its own name; quoted, a path with spaces

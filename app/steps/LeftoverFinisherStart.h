@@ -8,15 +8,15 @@
 // finish stays a leftover of the record, deleted by the next installation
 // or by the uninstaller.
 
-#include "text/ByteBlock.h"
+struct InstallationPlaces;
 
 // What the finisher's log is named: the installer's log (/LOG=) followed by
 // this; without one the finisher writes none.
 inline constexpr wchar_t kFinisherLogSuffix[] = L".leftovers.log";
 
-// Starts "<productFolder>Uninstall.exe" /LEFTOVERS (productFolder with its
-// final backslash), with /LOG="<the installer's log>.leftovers.log" when the
+// Starts places.wideUninstaller ("<product folder>Uninstall.exe")
+// /LEFTOVERS, with /LOG="<the installer's log>.leftovers.log" when the
 // installer writes a log: the program named by its full path, no handle
 // inherited, no window, its handles closed at once, in the system folder.
 // True when the process was started.
-bool StartLeftoverFinisher(const AnsiText& productFolder);
+bool StartLeftoverFinisher(const InstallationPlaces& places);

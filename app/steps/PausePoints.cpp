@@ -6,6 +6,7 @@
 
 #include "extraction/ArchiveExtractor.h"
 #include "extraction/ExtractionRecord.h"
+#include "win/FileCalls.h"
 #include "win/UniqueHandle.h"
 #include "zipcomponent/HostChunkHandler.h"
 
@@ -61,7 +62,7 @@ void PauseIfAskedAt(const char* point, std::uint32_t count) {
     for (;;)
       Sleep(INFINITE);
   }
-  while (GetFileAttributesW(signal.c_str()) != INVALID_FILE_ATTRIBUTES)
+  while (PathExists(signal))
     Sleep(kSignalLookMilliseconds);
 }
 

@@ -11,6 +11,7 @@
 #include "shell/ShellFolders.h"
 #include "text/PathCompare.h"
 #include "text/TextConversion.h"
+#include "win/FileCalls.h"
 
 namespace {
 
@@ -19,10 +20,7 @@ constexpr char kUserProgramsFolder[] = "Programs";
 
 bool IsFile(const AnsiText& path) {
   std::wstring wide;
-  if (!GbkToWideExact(path, wide))
-    return false;
-  const DWORD attributes = GetFileAttributesW(wide.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  return GbkToWideExact(path, wide) && IsFileAt(wide);
 }
 
 // The folder part of a wide path: before its last backslash, a drive root

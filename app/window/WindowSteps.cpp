@@ -23,9 +23,9 @@ void ShowDirectory(const InstallationPlaces& places) {
 
 // From the progress page on the session may not end: a logoff would stop
 // the process half-way, with nothing undone.
-std::shared_ptr<void> ShowProgressPage() {
+StepHolder ShowProgressPage() {
   WriteIntegerProperty(kInstallerWindowId, kPageContainerId, kCurrentPageProperty, kProgressPage);
-  return std::make_shared<SessionEndRefusal>(kInstallingReason);
+  return MakeHeld<SessionEndRefusal>(kInstallingReason);
 }
 
 // The ZIP component's ExtractArchive, recording into record; its progress

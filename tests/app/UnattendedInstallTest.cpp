@@ -29,7 +29,8 @@ struct Outcomes {
 Outcomes outcomes;
 std::string calls;
 
-bool FakeRunning(const AnsiText& directory) {
+bool FakeRunning(const InstallationPlaces& places) {
+  const AnsiText& directory = places.directory;
   calls += "running " + directory + ";";
   return outcomes.running;
 }
@@ -58,8 +59,9 @@ bool StillOpen(HANDLE handle) {
   return GetHandleInformation(handle, &flags) != FALSE;
 }
 
-std::int32_t FakeExtract(const AnsiText& archivePath, const AnsiText& directory,
+std::int32_t FakeExtract(const AnsiText& archivePath, const InstallationPlaces& places,
                          ExtractionRecord& record) {
+  const AnsiText& directory = places.directory;
   calls +=
       "extract " + archivePath + " " + directory + (StillOpen(heldCopy) ? "" : " unheld") + ";";
   record.journalFailed = outcomes.journalFailed;
@@ -72,7 +74,8 @@ std::int32_t FakeExtract(const AnsiText& archivePath, const AnsiText& directory,
 
 // Gets the directory and the record the extraction filled; keeps only a
 // completed walk, as the installer's own ending decides.
-bool FakeSettle(std::int32_t answer, const AnsiText& directory, ExtractionRecord& record) {
+bool FakeSettle(std::int32_t answer, const InstallationPlaces& places, ExtractionRecord& record) {
+  const AnsiText& directory = places.directory;
   calls += "settle " + std::to_string(answer) + " in " + directory + ":";
   for (const AnsiText& file : record.createdFiles)
     calls += " " + file;
@@ -86,7 +89,8 @@ bool FakeSettle(std::int32_t answer, const AnsiText& directory, ExtractionRecord
   return answer == 1;
 }
 
-bool FakeShortcut(const AnsiText& directory) {
+bool FakeShortcut(const InstallationPlaces& places) {
+  const AnsiText& directory = places.directory;
   calls += "shortcut " + directory + ";";
   return outcomes.shortcut;
 }

@@ -7,7 +7,7 @@
 // of a label, a button and the path box fits inside its control in the
 // control's own font, on the same window built in this process. The pictures of
 // page 0, of the box for an empty directory and of the folder picker at
-// each DPI go to screenshots/ (page 0 at 144 and 192 DPI into the README),
+// each DPI go to screenshots/ (page 0 at 144 and 192 DPI into docs/display-scale.md),
 // with page 1 caught while the bar moves.
 #include <windows.h>
 

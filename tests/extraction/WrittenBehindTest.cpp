@@ -145,6 +145,35 @@ TEST_F(WrittenBehindTest, AWalkEndsAtTheEntryItStoppedAtWithNothingAfterIt) {
   }
 }
 
+// An encrypted file new in a folder the walk made is not handed to the
+// writer: it is refused before anything is created for it, as the walk's
+// own write refuses it (no file, nothing recorded, ERROR_NOT_SUPPORTED),
+// after the files before it were settled whole.
+TEST_F(WrittenBehindTest, AnEncryptedFileIsRefusedBeforeAnythingIsCreated) {
+  std::vector<ZipFixtureEntry> entries = Product(-1);
+  const std::int32_t encrypted = 5;
+  entries[encrypted].flags = 0x0001;
+  ASSERT_TRUE(WriteFixtureFile(archive, BuildZip(entries).bytes));
+
+  ExtractionRecord record;
+  record.failureError = 12345;
+  ArchiveExtractor extractor;
+  extractor.record = &record;
+  EXPECT_EQ(extractor.Extract(archive, destination), 0);
+
+  std::vector<std::string> created;
+  for (std::int32_t index = 1; index < encrypted; ++index) {
+    created.push_back(At(entries[static_cast<std::size_t>(index)].name));
+    EXPECT_EQ(ContentOf(created.back()), "content of " + entries[index].name);
+  }
+  EXPECT_EQ(record.createdFiles, created);
+  EXPECT_FALSE(PathExists(At(entries[encrypted].name)));
+  EXPECT_EQ(record.failurePath, At(entries[encrypted].name));
+  EXPECT_EQ(record.failureError, static_cast<std::uint32_t>(ERROR_NOT_SUPPORTED));
+  EXPECT_TRUE(UndoExtraction(record));
+  EXPECT_FALSE(PathExists(destination));
+}
+
 // A look-alike of an earlier file (letter case aside, the same file to
 // Windows) is written only once the earlier one is whole: one file, with
 // the later entry's data, recorded once.

@@ -444,6 +444,18 @@ TEST_F(AppsEntryTest, RemovedOnlyForTheInstallationItNamesOrWhenItsUninstallerIs
   EXPECT_FALSE(removal->removed);
   EXPECT_EQ(removal->dropped, std::vector<AnsiText>{moved.substr(0, moved.size() - 1)});
   EXPECT_EQ(AppsEntryKeyNames(), std::vector<std::wstring>{});
+
+  // An uninstaller the system will not look up (a name no folder can have)
+  // is not taken for gone: the entry stays.
+  const AnsiText unreadable = scratch / "bad|name\\";
+  ASSERT_TRUE(
+      RegisterAppsEntry(root, unreadable, AppsEntryFor(unreadable, "1.0.0.0", 1, "20270104")));
+  const std::optional<AppsEntryRemoval> kept = RemoveAppsEntriesOf(root, here);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_FALSE(kept->removed);
+  EXPECT_EQ(kept->dropped, std::vector<AnsiText>{});
+  EXPECT_EQ(AppsEntryKeyNames().size(), 1u);
+  DeleteAppsEntry();
 }
 
 }  // namespace

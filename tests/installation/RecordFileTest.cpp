@@ -6,10 +6,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/FileTree.h"
+#include "text/TextConversion.h"
 
 namespace {
 
@@ -284,6 +286,34 @@ TEST(RecordFile, AWriteThatFailsChangesNothing) {
   ASSERT_TRUE(CreateDirectoryA(folderInPlace.c_str(), nullptr));
   EXPECT_FALSE(WriteRecordFile(folderInPlace, SampleRecord()));
   EXPECT_FALSE(PathExists(folderInPlace + ".new"));
+}
+
+// A kept installation's record, rewritten at its UTF-16 path with the
+// leftovers its commit could not delete: only those change, and a record
+// that cannot be read whole is left as it is.
+TEST(RecordFile, RewritesOnlyItsLeftovers) {
+  const ScratchDirectory scratch("record-leftovers-case");
+  const AnsiText path = scratch / "\xBC\xC7\xC2\xBC.dat";  // 记录.dat
+  std::wstring widePath;
+  ASSERT_TRUE(GbkToWideExact(path, widePath));
+  const std::vector<AnsiText> left = {kProduct + "\\a.dll.~replaced-1"};
+  EXPECT_FALSE(RewriteRecordLeftovers(L"", left));
+  EXPECT_FALSE(RewriteRecordLeftovers(widePath, left));
+  EXPECT_FALSE(PathExists(path));
+
+  const std::string damaged = "NorvaneRecord 2\r\nD D:\\a\r\n";
+  ASSERT_TRUE(WriteWholeFile(path, damaged));
+  EXPECT_FALSE(RewriteRecordLeftovers(widePath, left));
+  EXPECT_EQ(ReadWholeFile(path), ByteBlock(damaged.begin(), damaged.end()));
+
+  InstallationRecord here = SampleRecord();
+  here.place->productFolder = scratch.Path();
+  here.leftovers = {kProduct + "\\old.~replaced-7"};
+  ASSERT_TRUE(WriteRecordFile(path, here));
+  ASSERT_TRUE(RewriteRecordLeftovers(widePath, left));
+  here.leftovers = left;
+  EXPECT_EQ(ReadRecordFile(path), here);
+  EXPECT_EQ(NamesIn(scratch.Path()), std::vector<std::string>{"\xBC\xC7\xC2\xBC.dat"});
 }
 
 TEST(MergeRecords, KeepsEveryPathOfBothOnce) {

@@ -22,6 +22,9 @@ import tempfile
 # The layers from the bottom: what each top folder may include besides itself.
 BOTTOM = {"text", "win"}
 ALLOWED = {
+    # The C++ runtime's parts that both programs replace: nothing of the
+    # project.
+    "programsupport": set(),
     "text": set(),
     "win": set(),
     "protocol": set(),

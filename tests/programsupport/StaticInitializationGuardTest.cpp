@@ -1,7 +1,8 @@
-// The product's guards of function-local statics (app/StaticInitializationGuard.cpp),
-// linked into this executable in place of the standard library's: called
-// directly for the three answers, and through real statics that several
-// threads reach at once.
+// The product's guards of function-local statics
+// (programsupport/StaticInitializationGuard.cpp), linked into this
+// executable in place of the standard library's: called directly for the
+// three answers, and through real statics that several threads reach at
+// once.
 #include <windows.h>
 
 #include <cxxabi.h>

@@ -1,4 +1,4 @@
-#include "installation/WholeFile.h"
+#include "win/WholeFileRead.h"
 
 #include "win/UniqueHandle.h"
 

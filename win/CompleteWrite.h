@@ -1,8 +1,11 @@
 #pragma once
-// Writing a buffer to a file whole, with the error of the write that could
-// not go on.
+// The short-write rule of a file write: a buffer written to a file whole,
+// with the error of the write that could not go on.
 
 #include <windows.h>
+
+// The write call the rule is made of: WriteFile, or a stand-in of its shape.
+using FileWriteCall = BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
 
 // WriteFile until all `length` bytes are in the file. Windows writes a disk
 // file whole or fails; Wine passes on the short count of a Unix write() that
@@ -11,4 +14,5 @@
 // full disk fails here with ERROR_DISK_FULL on both. False with the failing
 // write's last error; a write that takes no byte without failing fails with
 // ERROR_WRITE_FAULT.
-bool WriteWholeBuffer(HANDLE file, const void* bytes, DWORD length);
+bool WriteWholeBuffer(HANDLE file, const void* bytes, DWORD length,
+                      FileWriteCall write = WriteFile);
