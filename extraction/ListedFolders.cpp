@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "extraction/WideFileCalls.h"
+#include "win/WidePath.h"
 #include "text/PathCompare.h"
 
 const FolderChild* ListedFolders::Find(const std::wstring& path) {
