@@ -44,9 +44,9 @@ InflateAhead::~InflateAhead() {
 
 bool InflateAhead::Start(const std::wstring& widePath, std::int32_t firstIndex,
                          std::int32_t indexStep,
-                         std::shared_ptr<const std::vector<bool>> passedOver) {
+                         const std::vector<bool>* passedOver) {
   archivePath = widePath;
-  passOver = std::move(passedOver);
+  passOver = passedOver;
   first = firstIndex;
   step = indexStep;
   if (!worker.Start(&InflateAhead::Run, this, kWorkerStackReserve)) {

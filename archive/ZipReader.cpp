@@ -87,6 +87,9 @@ struct ZipReader::State {
   std::wstring widePath;  // the archive's, as Open converted it
   // The data inflated ahead by workers (StartInflatingAhead), entry i by
   // ahead[i % aheadCount]; none: the entries are read here.
+  // The entries the workers pass by (StartInflatingAhead); before ahead,
+  // so that it outlives them.
+  std::vector<bool> passOver;
   std::unique_ptr<InflateAhead[]> ahead;
   std::int32_t aheadCount = 0;
   std::uint8_t buffer[kChunkSize];
@@ -362,8 +365,8 @@ std::int32_t ZipReader::StartInflatingAhead(std::vector<bool> passOver) {
   const std::int32_t count = InflatingWorkerCount();
   state->ahead = std::make_unique<InflateAhead[]>(static_cast<std::size_t>(count));
   state->aheadCount = count;
-  const auto passed =
-      passOver.empty() ? nullptr : std::make_shared<const std::vector<bool>>(std::move(passOver));
+  state->passOver = std::move(passOver);
+  const std::vector<bool>* const passed = state->passOver.empty() ? nullptr : &state->passOver;
   std::int32_t started = 0;
   for (std::int32_t worker = 0; worker < count; ++worker) {
     started += state->ahead[worker].Start(state->widePath, worker, count, passed) ? 1 : 0;
