@@ -14,6 +14,7 @@ constexpr std::wstring_view kSilentSwitch = L"/S";
 constexpr std::wstring_view kLogSwitch = L"/LOG=";
 constexpr std::wstring_view kAllUsersSwitch = L"/ALLUSERS";
 constexpr std::wstring_view kCurrentUserSwitch = L"/CURRENTUSER";
+constexpr std::wstring_view kRepairSwitch = L"/REPAIR";
 constexpr std::wstring_view kHelpSwitches[] = {L"/?", L"/H", L"/HELP"};
 
 // The directory without one pair of double quotes around the whole of it.
@@ -37,7 +38,8 @@ bool IsHelpSwitch(std::wstring_view word) {
 bool NamesAnInstallerSwitch(std::wstring_view word) {
   const std::wstring_view name = word.substr(0, word.find(L'='));
   return IsSwitch(name, kSilentSwitch) || IsSwitch(name, kAllUsersSwitch) ||
-         IsSwitch(name, kCurrentUserSwitch) || IsHelpSwitch(name) || IsSwitch(name, L"/D") ||
+         IsSwitch(name, kRepairSwitch) || IsSwitch(name, kCurrentUserSwitch) ||
+         IsHelpSwitch(name) || IsSwitch(name, L"/D") ||
          IsSwitch(name, kLogSwitch.substr(0, kLogSwitch.size() - 1));
 }
 
@@ -65,6 +67,8 @@ InstallerOptions ParseInstallerCommandLine(const wchar_t* commandLine) {
       options.silent = true;
     } else if (IsHelpSwitch(word)) {
       options.help = true;
+    } else if (IsSwitch(word, kRepairSwitch)) {
+      options.repair = true;
     } else if (IsSwitch(word, kAllUsersSwitch)) {
       allUsers = true;
       if (currentUser)

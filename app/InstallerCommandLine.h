@@ -13,6 +13,9 @@
 //                 directory
 //   /ALLUSERS     install for every user of the machine
 //   /CURRENTUSER  install for this user alone (the default)
+//   /REPAIR       over an earlier installation, compare every file it
+//                 recorded by its content with the archive and rewrite the
+//                 ones that differ (with /S or with the window)
 //   /? /H /HELP   show the switches and the exit codes in a box
 // The line is cut as text/SwitchLine.h cuts it. Every other word is a fault
 // of the line (CommandLineFault), as is a switch with a value it does not
@@ -50,6 +53,7 @@ enum class CommandLineFault {
 struct InstallerOptions {
   bool silent = false;  // /S was given
   bool help = false;    // /?, /H or /HELP was given
+  bool repair = false;  // /REPAIR was given
   InstallScope scope = InstallScope::kCurrentUser;
   bool hasDirectory = false;  // /D= was given, with a path or without
   AnsiText directory;         // the text after "/D=", unquoted, as GBK (empty when none)

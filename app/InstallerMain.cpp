@@ -12,6 +12,7 @@
 #include "app/steps/InstallationDirectory.h"
 #include "app/steps/InstallerLog.h"
 #include "app/InstallerScope.h"
+#include "app/RepairChoice.h"
 #include "app/ScopeGate.h"
 #include "app/SessionEndReason.h"
 #include "app/unattended/UnattendedInstall.h"
@@ -73,6 +74,7 @@ std::int32_t InstallerMain() {
                                       ? InstallationScope::kMachine
                                       : InstallationScope::kUser;
   ChooseInstallerScope(scope);
+  ChooseRepair(options.repair);
   if (const ScopeRefusal refusal = ScopeRefusalFor(scope); refusal != ScopeRefusal::kNone) {
     if (refusal == ScopeRefusal::kNeedsAdministrator && !options.silent) {
       // The elevated copy takes the same /LOG= and writes it anew.
@@ -96,6 +98,8 @@ std::int32_t InstallerMain() {
     return exitCode;
   }
   log.Line(std::string("scope: ") + ScopeName(scope));
+  if (options.repair)
+    log.Line("repair: every recorded file compared by its content");
   MarkStep("the scope");
   // An earlier uninstallation's finishing copy could not remove itself.
   RemoveStaleUninstallerCopies();

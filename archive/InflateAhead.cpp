@@ -43,8 +43,10 @@ InflateAhead::~InflateAhead() {
 }
 
 bool InflateAhead::Start(const std::wstring& widePath, std::int32_t firstIndex,
-                         std::int32_t indexStep) {
+                         std::int32_t indexStep,
+                         const std::vector<bool>* passedOver) {
   archivePath = widePath;
+  passOver = passedOver;
   first = firstIndex;
   step = indexStep;
   if (!worker.Start(&InflateAhead::Run, this, kWorkerStackReserve)) {
@@ -77,7 +79,9 @@ void InflateAhead::Inflate() {
   std::int32_t index = 0;
   for (int moved = unzGoToFirstFile(archive); moved == UNZ_OK;
        moved = unzGoToNextFile(archive), ++index) {
-    if (index < first || (index - first) % step != 0) {
+    if (index < first || (index - first) % step != 0 ||
+        (passOver != nullptr && static_cast<std::size_t>(index) < passOver->size() &&
+         (*passOver)[static_cast<std::size_t>(index)])) {
       continue;
     }
     unz_file_info64 central{};

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "win/JoinedThread.h"
 #include "win/SlimLock.h"
@@ -61,7 +62,11 @@ class InflateAhead {
   // functions take it), for the entries firstIndex, firstIndex + indexStep,
   // ... (several workers share an archive that way, each with a ring of its
   // own); false when no thread could be made (nothing is then handed out).
-  bool Start(const std::wstring& widePath, std::int32_t firstIndex, std::int32_t indexStep);
+  // The entries passOver marks (by index) are passed by unread: the ones
+  // the walk expects to keep on disk as they are. passOver (none: nullptr)
+  // must outlive the worker.
+  bool Start(const std::wstring& widePath, std::int32_t firstIndex, std::int32_t indexStep,
+             const std::vector<bool>* passOver = nullptr);
 
   // True when the worker hands out the data of entry `index` from its
   // start, waiting for it where needed: Take then gives its chunks. Chunks
@@ -86,8 +91,9 @@ class InflateAhead {
   void DropHead();
 
   std::wstring archivePath;
-  std::int32_t first = 0;  // the first entry this worker inflates
-  std::int32_t step = 1;   // and the distance to its next
+  std::int32_t first = 0;                             // the first entry this worker inflates
+  std::int32_t step = 1;                              // and the distance to its next
+  const std::vector<bool>* passOver = nullptr;  // entries not read; none: nullptr
   std::unique_ptr<InflatedChunk[]> ring;
   SlimLock lock;
   ConditionVariable chunkReady;  // the walk waits on it for a chunk

@@ -64,6 +64,7 @@ std::uint32_t AttributesFromExternal(std::uint32_t external) {
 struct EntryRecord {
   ArchiveEntryInfo info;
   std::uint32_t flags;
+  std::uint32_t crc32;  // of the entry's data, from the central directory
 };
 
 }  // namespace
@@ -77,6 +78,7 @@ struct ZipReader::State {
   std::int32_t cachedIndex = -1;  // index of `cached`, -1 when none
   ArchiveEntryInfo cached{};
   std::uint32_t cachedFlags = 0;  // general-purpose flags of the cached entry
+  std::uint32_t cachedCrc = 0;    // CRC-32 of the cached entry's data
   // The records CountEntries produced, by index from 0: GetEntryInfo answers
   // them without reading the central record, the local header and its extra
   // field a second time. The archive cannot change while it is open (no
@@ -85,6 +87,9 @@ struct ZipReader::State {
   std::wstring widePath;  // the archive's, as Open converted it
   // The data inflated ahead by workers (StartInflatingAhead), entry i by
   // ahead[i % aheadCount]; none: the entries are read here.
+  // The entries the workers pass by (StartInflatingAhead); before ahead,
+  // so that it outlives them.
+  std::vector<bool> passOver;
   std::unique_ptr<InflateAhead[]> ahead;
   std::int32_t aheadCount = 0;
   std::uint8_t buffer[kChunkSize];
@@ -187,6 +192,14 @@ bool ZipReader::Open(const AnsiText& archivePath) {
   return true;
 }
 
+bool ZipReader::GetEntryCrc32(std::int32_t index, std::uint32_t& crc32) {
+  ArchiveEntryInfo info;
+  if (!GetEntryInfo(index, info))
+    return false;
+  crc32 = state->cachedCrc;
+  return true;
+}
+
 std::int32_t ZipReader::DirectoryEntryCount() const {
   return state != nullptr ? state->entryCount : -1;
 }
@@ -205,6 +218,7 @@ bool ZipReader::GetEntryInfo(std::int32_t index, ArchiveEntryInfo& info) {
     state->cached = record.info;
     state->cachedIndex = index;
     state->cachedFlags = record.flags;
+    state->cachedCrc = record.crc32;
     info = record.info;
     return true;
   }
@@ -260,6 +274,7 @@ bool ZipReader::GetEntryInfo(std::int32_t index, ArchiveEntryInfo& info) {
   state->cached = record;
   state->cachedIndex = index;
   state->cachedFlags = static_cast<std::uint32_t>(central.flag);
+  state->cachedCrc = static_cast<std::uint32_t>(central.crc);
   info = record;
   return true;
 }
@@ -289,7 +304,8 @@ bool ZipReader::ListEntryNames(std::vector<ArchiveName>& names) {
         (AttributesFromExternal(static_cast<std::uint32_t>(central.external_fa)) &
          FILE_ATTRIBUTE_DIRECTORY) != 0 ||
         (!stored.empty() && stored.back() == '/');
-    names.push_back({stored, directory});
+    names.push_back(
+        {stored, directory, central.uncompressed_size, static_cast<std::uint32_t>(central.crc)});
   }
   return true;
 }
@@ -304,7 +320,7 @@ std::int32_t ZipReader::CountEntries() {
   counted.reserve(std::min(static_cast<std::size_t>(state->entryCount), kCountedRecordLimit));
   while (GetEntryInfo(count, info)) {
     if (counted.size() < kCountedRecordLimit) {
-      counted.push_back({info, state->cachedFlags});
+      counted.push_back({info, state->cachedFlags, state->cachedCrc});
     }
     ++count;
   }
@@ -340,7 +356,7 @@ InflateAhead* ZipReader::InflatingWorkerOf(std::int32_t index) {
   return &state->ahead[index % state->aheadCount];
 }
 
-std::int32_t ZipReader::StartInflatingAhead() {
+std::int32_t ZipReader::StartInflatingAhead(std::vector<bool> passOver) {
   if (state == nullptr || state->ahead != nullptr) {
     return state != nullptr ? state->aheadCount : 0;
   }
@@ -349,9 +365,11 @@ std::int32_t ZipReader::StartInflatingAhead() {
   const std::int32_t count = InflatingWorkerCount();
   state->ahead = std::make_unique<InflateAhead[]>(static_cast<std::size_t>(count));
   state->aheadCount = count;
+  state->passOver = std::move(passOver);
+  const std::vector<bool>* const passed = state->passOver.empty() ? nullptr : &state->passOver;
   std::int32_t started = 0;
   for (std::int32_t worker = 0; worker < count; ++worker) {
-    started += state->ahead[worker].Start(state->widePath, worker, count) ? 1 : 0;
+    started += state->ahead[worker].Start(state->widePath, worker, count, passed) ? 1 : 0;
   }
   return started;
 }

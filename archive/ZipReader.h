@@ -37,8 +37,10 @@ static_assert(offsetof(ArchiveEntryInfo, uncompressedSize) == 296);
 
 // One entry of the archive as its central directory lists it.
 struct ArchiveName {
-  AnsiText name;   // as stored, GBK, "/" between components
-  bool directory;  // a directory entry
+  AnsiText name;        // as stored, GBK, "/" between components
+  bool directory;       // a directory entry
+  std::uint64_t size;   // uncompressed bytes
+  std::uint32_t crc32;  // of its data
 };
 
 class ZipReader {
@@ -57,6 +59,9 @@ class ZipReader {
   // and for a name of 260 bytes or more or one holding a zero byte (it would
   // not fit entryName whole). info is written only on success.
   bool GetEntryInfo(std::int32_t index, ArchiveEntryInfo& info);
+  // The CRC-32 its central record declares for entry index's data (which
+  // the data is checked against when written); false as GetEntryInfo.
+  bool GetEntryCrc32(std::int32_t index, std::uint32_t& crc32);
   // The first index whose information cannot be read; -1 on an error. The
   // records read on the way answer the GetEntryInfo calls that follow
   // without reading the archive again.
@@ -99,8 +104,10 @@ class ZipReader {
   // themselves; the calls are to come in ascending index order, as
   // the walk makes them (an entry the workers passed by is read here). The
   // number of workers started: 0 when closed or when no thread could be
-  // started (ReadEntryData then reads on its own). Close stops them.
-  std::int32_t StartInflatingAhead();
+  // started (ReadEntryData then reads on its own). Close stops them. The
+  // entries passOver marks (by index) are not inflated: the walk expects
+  // to write none of them (one it writes after all is read here).
+  std::int32_t StartInflatingAhead(std::vector<bool> passOver = {});
   // Closes an open entry and the archive; harmless when closed.
   void Close();
 

@@ -39,6 +39,26 @@ void WriterChunkWritten(void* extractor) {
   self.chunkHandler(self);
 }
 
+// By entry index, the file entries whose files the recorder expects to keep
+// (RecordKeeper::ExpectsToKeep), with what it found (an empty path for the
+// others); empty when it expects none.
+std::vector<ExpectedFile> ExpectedKept(const TargetRoot& root,
+                                       const std::vector<ArchiveName>& names,
+                                       RecordKeeper& recorder) {
+  std::vector<ExpectedFile> kept(names.size());
+  bool any = false;
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    EntryTarget target;
+    if (!names[index].directory && MakeTargetPath(root, names[index].name, target) &&
+        recorder.ExpectsToKeep(target.wide, {names[index].size, names[index].crc32},
+                               target.absolute, kept[index]))
+      any = true;
+  }
+  if (!any)
+    kept.clear();
+  return kept;
+}
+
 }  // namespace
 
 // Control goes from here to the reader for each entry's information and
@@ -88,6 +108,9 @@ class ArchiveExtractor::Walk {
   ChunkHook walkHook;
   ChunkHook writerHook;
   MadeFolders madeFolders;
+  // By entry index, the files the recorder expects to keep (ExpectedKept);
+  // empty when it expects none.
+  std::vector<ExpectedFile> expected;
   bool stoppedOnRequest = false;
 };
 
@@ -125,20 +148,30 @@ ArchiveExtractor::Walk::Answer ArchiveExtractor::Walk::Prepare() {
     return FailAt(destination);
   if (!LooksLikeZipArchive(archivePath) || !reader.Open(archivePath))
     return FailAt(archivePath);
+  root = MakeTargetRoot(destination);
   // Over an existing destination the recorder may move folders of the
   // archive's own aside whole; a new one holds none. A list that cannot be
-  // read moves nothing.
+  // read moves nothing. A repair moves nothing whole: every file is looked
+  // at where it is.
   std::vector<ArchiveName> names;
-  if (recorder && destinationExisted && reader.ListEntryNames(names))
-    recorder->KnowArchive(std::move(names));
+  std::vector<bool> passOver;
+  if (recorder && destinationExisted && reader.ListEntryNames(names)) {
+    if (!extractor.record->installedBefore.empty())
+      expected = ExpectedKept(root, names, *recorder);
+    for (const ExpectedFile& file : expected)
+      passOver.push_back(!file.key.empty());
+    if (!extractor.record->repair)
+      recorder->KnowArchive(std::move(names));
+  }
   // The data is inflated on a second core while this thread counts,
-  // creates and writes; without a worker it is inflated here.
+  // creates and writes; without a worker it is inflated here. What the
+  // walk expects to keep is not inflated.
   // With a record, a file new in a folder the walk made is created here and
   // handed to the writer, which writes and ends it while this thread
   // creates the next ones; every other entry waits until the files handed
   // over are settled, so that nothing else is changed before an earlier
   // file is known whole. The writer takes only what a worker inflates.
-  reader.StartInflatingAhead();
+  reader.StartInflatingAhead(std::move(passOver));
   if (recorder && reader.InflatingWorkerOf(0) != nullptr)
     behind.Start(writerHook);
   if (extractor.progressHandler != nullptr) {
@@ -149,7 +182,6 @@ ArchiveExtractor::Walk::Answer ArchiveExtractor::Walk::Prepare() {
     }
     extractor.totalEntries = static_cast<std::uint32_t>(counted);
   }
-  root = MakeTargetRoot(destination);
   return std::nullopt;
 }
 
@@ -173,6 +205,15 @@ std::int32_t ArchiveExtractor::Walk::End(std::int32_t index) {
 }
 
 ArchiveExtractor::Walk::Answer ArchiveExtractor::Walk::Step(std::int32_t index) {
+  // An entry expected to be kept is looked at by its central record alone:
+  // its local header and data are not read unless it is written after all.
+  if (static_cast<std::size_t>(index) < expected.size() &&
+      !expected[static_cast<std::size_t>(index)].key.empty()) {
+    if (const Answer settled = SettleAll())
+      return settled;
+    if (recorder->KeepExpected(expected[static_cast<std::size_t>(index)]))
+      return Done(index);
+  }
   ArchiveEntryInfo info;
   if (!reader.GetEntryInfo(index, info))
     return End(index);
@@ -184,6 +225,18 @@ ArchiveExtractor::Walk::Answer ArchiveExtractor::Walk::Step(std::int32_t index) 
     if (const Answer settled = SettleAll())
       return settled;
     return FailAt(entryName);
+  }
+  // A file already right is kept as it is and reported as one written;
+  // looking at its folders may change them (a folder moved aside whole), so
+  // what was handed over is settled first.
+  std::uint32_t crc = 0;
+  if (recorder && (info.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+      reader.GetEntryCrc32(index, crc) &&
+      recorder->MayKeep(target.wide, {info.uncompressedSize, crc}, target.absolute)) {
+    if (const Answer settled = SettleAll())
+      return settled;
+    if (recorder->KeepIfRight(target.wide, {info.uncompressedSize, crc}, target.absolute))
+      return Done(index);
   }
   if (behind.Started() && (info.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
       behind.HandOver(reader, index, info, target, *recorder))

@@ -17,7 +17,7 @@ constexpr DWORD kNotPlain = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_REPARSE_POI
 
 CoveredFolders::CoveredFolders(const std::wstring& root, std::vector<ArchiveName> names,
                                const ExtractionRecord& record)
-    : root(root), names(std::move(names)) {
+    : root(root), names(std::move(names)), installed(record.installedBefore) {
   for (const AnsiText& folder : record.createdFolders)
     own.insert(PathKey(folder));
   for (const AnsiText& file : record.createdFiles)
@@ -38,7 +38,10 @@ void CoveredFolders::LearnArchive() {
     if (!GbkToWideExact(ConvertEntryName(entry.name), wide) || wide.empty())
       continue;
     const std::wstring key = rootKey + WidePathKey(WithoutFinalBackslash(wide));
-    (entry.directory ? folders : files).insert(key);
+    if (entry.directory)
+      folders.insert(key);
+    else
+      files.insert_or_assign(key, EntryContent{entry.size, entry.crc32});
     // Every parent of an entry is a folder of the archive.
     for (std::size_t separator = key.find(L'\\', rootKey.size()); separator != std::wstring::npos;
          separator = key.find(L'\\', separator + 1))
@@ -46,6 +49,12 @@ void CoveredFolders::LearnArchive() {
   }
   names.clear();
   names.shrink_to_fit();
+}
+
+bool CoveredFolders::KeptByTheWalk(const std::wstring& key, const EntryContent& entry,
+                                   const FolderChild& child) const {
+  const auto recorded = installed.find(key);
+  return recorded != installed.end() && AlreadyRight(recorded->second, entry, child);
 }
 
 bool CoveredFolders::Survey(const std::wstring& path, const std::wstring& key, bool& holdsFile) {
@@ -67,8 +76,9 @@ bool CoveredFolders::Survey(const std::wstring& path, const std::wstring& key, b
       treeHoldsFile = treeHoldsFile || childHoldsFile;
     } else {
       treeHoldsFile = true;
-      covered = covered && (child.attributes & kNotPlain) == 0 && files.count(childKey) != 0 &&
-                own.count(childKey) == 0;
+      const auto file = files.find(childKey);
+      covered = covered && (child.attributes & kNotPlain) == 0 && file != files.end() &&
+                own.count(childKey) == 0 && !KeptByTheWalk(childKey, file->second, child);
     }
   }
   holdsFile = treeHoldsFile;

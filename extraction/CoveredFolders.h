@@ -15,6 +15,9 @@
 // - nothing in it is a path the extraction's record holds already (taken
 //   over from a killed run's journal: its own, which an undo must find
 //   where it is);
+// - no file in it is already right (AlreadyRight.h, against the record's
+//   installedBefore and the archive's entry for its path): the walk keeps
+//   such a file where it is, so its folder is gone into file by file;
 // - its tree holds at least one file (moving an empty tree spares nothing).
 //
 // Paths are compared as the file system compares names (text/PathCompare.h).
@@ -35,6 +38,7 @@
 #include <vector>
 
 #include "archive/ZipReader.h"
+#include "extraction/AlreadyRight.h"
 #include "text/ByteBlock.h"
 
 struct ExtractionRecord;
@@ -57,10 +61,15 @@ class CoveredFolders {
   // it, noting each folder's answer; true when its tree is covered but for
   // the rule of the one file. holdsFile: a file lies somewhere in it.
   bool Survey(const std::wstring& path, const std::wstring& key, bool& holdsFile);
+  // Whether the walk would keep the file at key (listed as child) where it is.
+  bool KeptByTheWalk(const std::wstring& key, const EntryContent& entry,
+                     const FolderChild& child) const;
 
   std::wstring root;
-  std::vector<ArchiveName> names;                  // until LearnArchive has used them
-  std::unordered_set<std::wstring> files;          // keys of the archive's files, absolute
+  std::vector<ArchiveName> names;  // until LearnArchive has used them
+  // The archive's files by their keys, absolute, with what each would write.
+  std::unordered_map<std::wstring, EntryContent> files;
+  const InstalledFiles& installed;                 // the record's installedBefore
   std::unordered_set<std::wstring> folders;        // keys of the archive's folders, absolute
   std::unordered_set<std::wstring> own;            // keys of what the record held
   std::unordered_map<std::wstring, bool> answers;  // by folder key, from the surveys

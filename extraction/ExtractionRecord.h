@@ -20,8 +20,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "extraction/AlreadyRight.h"
 #include "extraction/ExtractionJournal.h"
 #include "text/ByteBlock.h"
 
@@ -82,6 +85,24 @@ struct ExtractionRecord {
   StepHook movedHook;
   // Where every change is written before it is made; none: nullptr.
   std::unique_ptr<ExtractionJournal> journal;
+  // The files an earlier installation into the destination wrote, as its
+  // record names them, set by the caller before the walk (empty: none). One
+  // that is already right (AlreadyRight.h) where the walk would write it is
+  // kept as it is: not moved aside, not written, not journaled (nothing of
+  // it changes), listed in keptFiles.
+  InstalledFiles installedBefore;
+  // The walk compares the content of every file installedBefore names with
+  // its entry instead (the CRC-32 of its bytes and its size; the time does
+  // not count), keeps the ones equal to it and writes the others; no folder
+  // is moved aside whole.
+  bool repair = false;
+  // The files kept as they were, in the walk's order: the run's result as
+  // much as the files it wrote, but no change of it, so neither the undo nor
+  // the commit touches them.
+  std::vector<AnsiText> keptFiles;
+  // The CRC-32 of the entry each file the walk wrote or kept holds, by the
+  // PathKey of its absolute GBK path (text/PathCompare.h).
+  std::unordered_map<std::wstring, std::uint32_t> entryChecks;
   // The journal asked for could not be started, so nothing was unpacked
   // and there is nothing to undo.
   bool journalFailed = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "extraction/ContentCheck.h"
 #include "extraction/ExtractionJournal.h"
 #include "archive/FileSystemPath.h"
 #include "extraction/MovedAside.h"
@@ -112,6 +113,8 @@ bool RecordKeeper::ReplaceIfCovered(const std::wstring& folder, DWORD attributes
   }
   // Recorded before the new folder is made: the undo renames it back.
   record.replacedFolders.push_back({absolute.gbk, aside});
+  listed.ForgetTree(folder);
+  lastLinkFreeFolder.clear();
   if (record.movedHook.routine != nullptr)
     record.movedHook.routine(record.movedHook.context);
   if (!CreateFolder(folder))
@@ -261,6 +264,92 @@ UniqueHandle RecordKeeper::CreateTargetFile(const std::wstring& path, DWORD acce
   if (record.movedHook.routine != nullptr)
     record.movedHook.routine(record.movedHook.context);
   return CreateNew(file.wide, access, sharing, attributes);
+}
+
+// PathKey of a GBK path is WidePathKey of its UTF-16 form: the key of the
+// absolute wide path is the one the record's GBK path has (a path without
+// a GBK form is in no record).
+const InstalledFile* RecordKeeper::Candidate(const std::wstring& key,
+                                             const EntryContent& entry) const {
+  if (ownFiles.count(key) != 0)
+    return nullptr;
+  const auto known = record.installedBefore.find(key);
+  if (known == record.installedBefore.end())
+    return nullptr;
+  const InstalledFile& recorded = known->second;
+  return record.repair ||
+                 (recorded.stamped && recorded.crc32 == entry.crc32 && recorded.size == entry.size)
+             ? &recorded
+             : nullptr;
+}
+
+bool RecordKeeper::MayKeep(const std::wstring& path, const EntryContent& entry,
+                           const std::wstring& absolute) {
+  const std::wstring wide = absolute.empty() ? FullFileSystemPathOf(path) : absolute;
+  if (wide.empty())
+    return false;
+  const std::wstring key = WidePathKey(wide);
+  record.entryChecks[key] = entry.crc32;
+  return Candidate(key, entry) != nullptr;
+}
+
+bool RecordKeeper::KeepIfRight(const std::wstring& path, const EntryContent& entry,
+                               const std::wstring& absolute) {
+  const std::wstring wide = absolute.empty() ? FullFileSystemPathOf(path) : absolute;
+  return !wide.empty() && KeepAt(wide, WidePathKey(wide), entry);
+}
+
+bool RecordKeeper::KeepExpected(const ExpectedFile& file) {
+  record.entryChecks[file.key] = file.content.crc32;
+  return KeepAt(file.absolute, file.key, file.content);
+}
+
+bool RecordKeeper::KeepAt(const std::wstring& wide, const std::wstring& key,
+                          const EntryContent& entry) {
+  // The folder of the file before is this one's most often: looked at once.
+  const std::size_t separator = wide.rfind(L'\\');
+  if (separator == std::wstring::npos)
+    return false;
+  if (lastLinkFreeFolder.size() != separator ||
+      wide.compare(0, separator, lastLinkFreeFolder) != 0) {
+    std::wstring folder = wide.substr(0, separator);
+    if (!LinkFree(folder))
+      return false;
+    lastLinkFreeFolder = std::move(folder);
+  }
+  const InstalledFile* const recorded = Candidate(key, entry);
+  const FolderChild* const listing = recorded != nullptr ? listed.Find(wide, key) : nullptr;
+  AnsiText gbk;
+  if (listing == nullptr || !WideToGbkExact(wide, gbk))
+    return false;
+  bool right = false;
+  if (record.repair) {
+    // The time does not count: the bytes are compared as they are.
+    std::uint32_t crc = 0;
+    std::uint64_t size = 0;
+    const InstalledFile asListed{listing->size, listing->lastWriteTime, entry.crc32, true};
+    right = AlreadyRight(asListed, entry, *listing) && FileCrc32(LongPathForm(wide), crc, size) &&
+            crc == entry.crc32 && size == entry.size;
+  } else {
+    right = AlreadyRight(*recorded, entry, *listing);
+  }
+  if (right)
+    record.keptFiles.push_back(std::move(gbk));
+  return right;
+}
+
+bool RecordKeeper::ExpectsToKeep(const std::wstring& path, const EntryContent& entry,
+                                 const std::wstring& absolute, ExpectedFile& expected) {
+  std::wstring wide = absolute.empty() ? FullFileSystemPathOf(path) : absolute;
+  if (record.repair || wide.empty())
+    return false;
+  std::wstring key = WidePathKey(wide);
+  const InstalledFile* const recorded = Candidate(key, entry);
+  const FolderChild* const listing = recorded != nullptr ? listed.Find(wide, key) : nullptr;
+  if (listing == nullptr || !AlreadyRight(*recorded, entry, *listing))
+    return false;
+  expected = {std::move(wide), std::move(key), entry};
+  return true;
 }
 
 UniqueHandle RecordKeeper::CreateInMadeFolder(const std::wstring& path, DWORD access, DWORD sharing,

@@ -16,6 +16,8 @@
 //   replacement created. A read-only file, a folder in its place, or a file
 //   another process holds open without delete sharing fails, and nothing is
 //   moved: the same answers as writing over it without a record gives.
+// - one the record's installedBefore names that is already right
+//   (KeepIfRight): kept as it is, nothing changed, listed in keptFiles.
 // Any other file is the user's, whatever its name: one that looks like a
 // moved-aside original (X.~replaced-...) is a file like any other and is
 // never deleted, renamed or written over unless the archive names it.
@@ -47,11 +49,20 @@
 #include <unordered_set>
 #include <vector>
 
+#include "extraction/AlreadyRight.h"
 #include "extraction/CoveredFolders.h"
 #include "extraction/ExtractionRecord.h"
 #include "extraction/LinkFreePlaces.h"
+#include "extraction/ListedFolders.h"
 #include "text/ByteBlock.h"
 #include "win/UniqueHandle.h"
+
+// A file the walk expects to keep, as RecordKeeper::ExpectsToKeep found it.
+struct ExpectedFile {
+  std::wstring absolute;  // its path, absolute (FullFileSystemPathOf); empty: none
+  std::wstring key;       // WidePathKey of absolute
+  EntryContent content;   // what its entry would write
+};
 
 class RecordKeeper {
  public:
@@ -91,6 +102,35 @@ class RecordKeeper {
   UniqueHandle CreateTargetFile(const std::wstring& path, DWORD access, DWORD sharing,
                                 DWORD attributes, const std::wstring& absolute = {});
 
+  // A file entry with this content is about to be written at path: its
+  // CRC-32 noted in the record (entryChecks). True when the file there may
+  // be kept: the record's installedBefore names it (with this content, but
+  // for a repair) and it is none of the run's own. Nothing is looked at on
+  // disk and nothing changes: the walk settles the files it handed over
+  // before it asks KeepIfRight.
+  bool MayKeep(const std::wstring& path, const EntryContent& entry,
+               const std::wstring& absolute = {});
+  // The file at path kept as it is when its folders below the top folder
+  // are no links and it is already right (AlreadyRight.h, its folder
+  // listed once for all its files; for a repair: a plain file of the
+  // entry's size whose bytes have its CRC-32): listed in the record's
+  // keptFiles, true. False otherwise, nothing changed but what looking at
+  // its folders does (a covered folder moved aside whole, a link noted in
+  // linkMet): the caller writes the file as any other.
+  bool KeepIfRight(const std::wstring& path, const EntryContent& entry,
+                   const std::wstring& absolute = {});
+  // absolute: as for CreateTargetFile.
+  // Before the walk: whether KeepIfRight will keep the file at path, as far
+  // as MayKeep and its folder's listing tell (no link is looked for,
+  // nothing changes; a repair reads no bytes here and answers false), with
+  // what the walk keeps of it in expected. What the walk expects to keep it
+  // need not inflate.
+  bool ExpectsToKeep(const std::wstring& path, const EntryContent& entry,
+                     const std::wstring& absolute, ExpectedFile& expected);
+  // MayKeep and KeepIfRight for a file ExpectsToKeep answered true for,
+  // from what it found.
+  bool KeepExpected(const ExpectedFile& file);
+
   // CreateTargetFile's way for a file new in a folder this recorder
   // created whose path the record does not hold (no other call, no other
   // change: journaled, created with CREATE_NEW, recorded). Any other file,
@@ -113,6 +153,11 @@ class RecordKeeper {
   // known: path resolved already; empty: resolved here.
   static bool AbsoluteOf(const std::wstring& path, Absolute& absolute,
                          const std::wstring& known = {});
+  // KeepIfRight for the absolute path wide, of that key.
+  bool KeepAt(const std::wstring& wide, const std::wstring& key, const EntryContent& entry);
+  // What the record's installedBefore says of the file of this key when it
+  // may be kept (MayKeep); null otherwise.
+  const InstalledFile* Candidate(const std::wstring& key, const EntryContent& entry) const;
   // The link at path refused: noted in the record (the first), and false
   // with ERROR_ACCESS_DENIED.
   bool RefuseLink(const AnsiText& path);
@@ -147,4 +192,8 @@ class RecordKeeper {
   std::unordered_set<std::wstring> ownFiles;
   // Which folders may be moved aside whole; none until KnowArchive.
   std::optional<CoveredFolders> covered;
+  // The folders of the files KeepIfRight looked at, each listed once.
+  ListedFolders listed;
+  // The folder KeepAt found no link last; empty: none.
+  std::wstring lastLinkFreeFolder;
 };

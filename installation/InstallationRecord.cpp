@@ -1,7 +1,7 @@
 #include "installation/InstallationRecord.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 #include <set>
 #include <string>
 
@@ -40,14 +40,16 @@ InstallationRecord MergeRecords(const InstallationRecord& earlier,
         merged.folders.push_back(folder);
     }
   }
-  std::map<std::wstring, std::size_t> files;  // key to its place in merged.files
+  // Key to its place in merged.files.
+  std::unordered_map<std::wstring, std::size_t> files;
+  files.reserve(earlier.files.size() + later.files.size());
   for (const std::vector<RecordedFile>* list : {&earlier.files, &later.files}) {
     for (const RecordedFile& file : *list) {
       const auto [place, added] = files.emplace(PathKey(file.path), merged.files.size());
       if (added)
         merged.files.push_back(file);
       else
-        merged.files[place->second].size = file.size;
+        merged.files[place->second] = {merged.files[place->second].path, file.size, file.stamp};
     }
   }
   merged.leftovers = later.leftovers;

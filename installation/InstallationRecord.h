@@ -12,9 +12,20 @@
 #include "text/ByteBlock.h"
 #include "win/FileIdentity.h"
 
+// What a file was when the installation left it, so that a reinstallation
+// can tell it untouched since (archive/AlreadyRight.h).
+struct FileStamp {
+  std::uint64_t lastWriteTime;  // FILETIME as one number, as the file's folder listed it
+  std::uint32_t crc32;          // the CRC-32 of the archive entry it was written from
+  bool operator==(const FileStamp&) const = default;
+};
+
 struct RecordedFile {
   AnsiText path;       // absolute GBK path
   std::uint64_t size;  // bytes, as written by the installation
+  // None in a record of an earlier form, for a file taken over from a
+  // killed run, and when the file could not be listed.
+  std::optional<FileStamp> stamp = std::nullopt;
   bool operator==(const RecordedFile&) const = default;
 };
 
@@ -44,7 +55,7 @@ struct InstallationRecord {
 
 // The union of an earlier installation's record and a later one's: every
 // path of either once (paths compared as the file system does, SamePath),
-// the earlier order first; a file in both keeps the later size; the later
+// the earlier order first; a file in both keeps the later size and stamp; the later
 // place. An earlier record written for another product folder (the folder
 // was moved or renamed since, and the paths inside it read as here,
 // RecordFile.h) gives no folder outside its own product folder: those were

@@ -14,11 +14,13 @@
 namespace {
 
 constexpr std::string_view kFirstHeader = "NorvaneRecord 1";
-constexpr std::string_view kHeader = "NorvaneRecord 2";
+constexpr std::string_view kSecondHeader = "NorvaneRecord 2";
+constexpr std::string_view kHeader = "NorvaneRecord 3";
 constexpr std::string_view kPlaceTag = "P ";
 constexpr std::string_view kFolderTag = "D ";
 constexpr std::string_view kFileTag = "F ";
 constexpr std::string_view kLeftoverTag = "X ";
+constexpr std::string_view kStampTag = "T ";
 constexpr std::string_view kMachineScopeLine = "S machine";
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -26,7 +28,51 @@ constexpr std::string_view kLineEnd = "\r\n";
 // of 260-byte paths take about 5.5 MB.
 constexpr LONGLONG kLargestRecord = 64LL * 1024 * 1024;
 
-bool ParseLine(std::string_view line, InstallationRecord& record) {
+// Eight hexadecimal digits, upper case.
+std::string Hex32(std::uint32_t value) {
+  std::string digits(8, '0');
+  for (int i = 7; i >= 0; --i, value >>= 4)
+    digits[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[value & 0xF];
+  return digits;
+}
+
+bool ParseHex32(std::string_view digits, std::uint32_t& value) {
+  if (digits.size() != 8)
+    return false;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + 8, value, 16);
+  return error == std::errc() && end == digits.data() + 8 &&
+         digits.find_first_of("abcdef") == std::string_view::npos;
+}
+
+// "T <time> <crc>": sixteen and eight upper-case hexadecimal digits.
+std::optional<FileStamp> ParseStamp(std::string_view line) {
+  constexpr std::size_t kLength = 2 + 16 + 1 + 8;
+  std::uint32_t high = 0;
+  std::uint32_t low = 0;
+  std::uint32_t crc = 0;
+  if (line.size() != kLength || line.substr(0, kStampTag.size()) != kStampTag || line[18] != ' ' ||
+      !ParseHex32(line.substr(2, 8), high) || !ParseHex32(line.substr(10, 8), low) ||
+      !ParseHex32(line.substr(19, 8), crc))
+    return std::nullopt;
+  return FileStamp{(static_cast<std::uint64_t>(high) << 32) | low, crc};
+}
+
+// What the lines read so far allow next.
+struct LineContext {
+  bool stamps = false;     // the form holds T lines
+  bool afterFile = false;  // the line before was an F line
+};
+
+bool ParseLine(std::string_view line, InstallationRecord& record, LineContext& context) {
+  const bool afterFile = context.afterFile;
+  context.afterFile = false;
+  if (line.substr(0, kStampTag.size()) == kStampTag) {
+    const std::optional<FileStamp> stamp = ParseStamp(line);
+    if (!context.stamps || !afterFile || !stamp)
+      return false;
+    record.files.back().stamp = stamp;
+    return true;
+  }
   if (line == kMachineScopeLine) {
     record.scope = InstallationScope::kMachine;
     return true;
@@ -50,23 +96,8 @@ bool ParseLine(std::string_view line, InstallationRecord& record) {
   if (error != std::errc() || end != rest.data() + space)
     return false;
   record.files.push_back({AnsiText(rest.substr(space + 1)), size});
+  context.afterFile = true;
   return true;
-}
-
-// Eight hexadecimal digits, upper case.
-std::string Hex32(std::uint32_t value) {
-  std::string digits(8, '0');
-  for (int i = 7; i >= 0; --i, value >>= 4)
-    digits[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[value & 0xF];
-  return digits;
-}
-
-bool ParseHex32(std::string_view digits, std::uint32_t& value) {
-  if (digits.size() != 8)
-    return false;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + 8, value, 16);
-  return error == std::errc() && end == digits.data() + 8 &&
-         digits.find_first_of("abcdef") == std::string_view::npos;
 }
 
 // "P <serial> <index high> <index low> <folder>".
@@ -153,6 +184,13 @@ AnsiText FormatRecord(const InstallationRecord& record) {
     text += ' ';
     text += file.path;
     text += kLineEnd;
+    if (placed && file.stamp) {
+      text += kStampTag;
+      text += Hex32(static_cast<std::uint32_t>(file.stamp->lastWriteTime >> 32)) +
+              Hex32(static_cast<std::uint32_t>(file.stamp->lastWriteTime)) + ' ' +
+              Hex32(file.stamp->crc32);
+      text += kLineEnd;
+    }
   }
   for (const AnsiText& leftover : record.leftovers) {
     text += kLeftoverTag;
@@ -165,7 +203,8 @@ AnsiText FormatRecord(const InstallationRecord& record) {
 std::optional<InstallationRecord> ParseRecord(std::string_view text) {
   InstallationRecord record;
   std::size_t lineNumber = 0;
-  bool secondForm = false;
+  bool placedForm = false;
+  LineContext context;
   while (!text.empty()) {
     const std::size_t end = text.find(kLineEnd);
     if (end == std::string_view::npos)
@@ -176,18 +215,19 @@ std::optional<InstallationRecord> ParseRecord(std::string_view text) {
       return std::nullopt;
     ++lineNumber;
     if (lineNumber == 1) {
-      if (line != kHeader && line != kFirstHeader)
+      if (line != kHeader && line != kSecondHeader && line != kFirstHeader)
         return std::nullopt;
-      secondForm = line == kHeader;
-    } else if (lineNumber == 2 && secondForm) {
+      placedForm = line != kFirstHeader;
+      context.stamps = line == kHeader;
+    } else if (lineNumber == 2 && placedForm) {
       record.place = ParsePlace(line);
       if (!record.place)
         return std::nullopt;
-    } else if (!ParseLine(line, record)) {
+    } else if (!ParseLine(line, record, context)) {
       return std::nullopt;
     }
   }
-  if (lineNumber == 0 || (secondForm && !record.place))
+  if (lineNumber == 0 || (placedForm && !record.place))
     return std::nullopt;
   return record;
 }
@@ -236,12 +276,15 @@ InstallationRecord SalvageRecordFile(const AnsiText& path) {
   if (!whole)
     return record;
   std::string_view text = *whole;
+  LineContext context{.stamps = true};
   for (std::size_t end = text.find(kLineEnd); end != std::string_view::npos;
        end = text.find(kLineEnd)) {
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end + kLineEnd.size());
     if (line.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos)
-      ParseLine(line, record);
+      ParseLine(line, record, context);
+    else
+      context.afterFile = false;
   }
   return record;
 }

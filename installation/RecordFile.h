@@ -3,7 +3,7 @@
 // form is defined. GBK text (code page 936), one entry per line, each line
 // ending in CR LF:
 //
-//   NorvaneRecord 2            the first line, always
+//   NorvaneRecord 3            the first line, always
 //   P <serial> <high> <low> <folder>
 //                              the second line: the product folder the
 //                              record was written for, and its identity
@@ -14,8 +14,14 @@
 //                              line, and only then: a record without it is
 //                              the current user's
 //   D <path>                   a folder an installation created
-//   F <size> <path>            a file it created or replaced, and its size
-//                              in bytes (decimal)
+//   F <size> <path>            a file it created, replaced or kept, and its
+//                              size in bytes (decimal)
+//   T <time> <crc>             right after an F line, when known: the file's
+//                              last-write time as its folder listed it once
+//                              written (a FILETIME, sixteen upper-case
+//                              hexadecimal digits) and the CRC-32 of the
+//                              archive entry it holds (eight), what a
+//                              reinstallation tells an untouched file by
 //   X <path>                   a moved-aside original it could not delete
 //                              (InstallationRecord::leftovers)
 //
@@ -26,8 +32,12 @@
 // whole file unreadable for ReadRecordFile: nothing is removed on the
 // strength of a damaged record.
 //
-// The first form, "NorvaneRecord 1", has no P line and no X lines; it is
-// still read, its product folder taken from the path of its Norvane.exe.
+// The earlier forms are still read: "NorvaneRecord 2" is this one without T
+// lines (its files are written again by a reinstallation, never kept);
+// "NorvaneRecord 1" has no P line and no X lines either, its product folder
+// taken from the path of its Norvane.exe. An installer of the second form
+// refuses this one as it refuses any form it does not know, and salvages
+// its lines of the forms it knows (every line but the T lines).
 
 #include <optional>
 #include <string>
@@ -36,8 +46,8 @@
 
 #include "installation/InstallationRecord.h"
 
-// The second form when the record's place has an identity, the first form
-// otherwise.
+// This form when the record's place has an identity, the first form
+// (without stamps) otherwise.
 AnsiText FormatRecord(const InstallationRecord& record);
 // None when the text is not a record of either form. The paths as they stand
 // in the text; the place as the P line gives it (none in the first form).
@@ -56,9 +66,9 @@ std::optional<InstallationRecord> ReadRecordFile(const AnsiText& path);
 
 // What can still be read of a record file that ReadRecordFile refuses, for
 // an installation that merges it into its own record rather than forget
-// the folders it names: every whole line of the form above, whatever its
-// first line; a last line without its CR LF (a cut file) is not taken. The
-// empty record when the file does not exist or cannot be read.
+// the folders it names: every whole line of the form above (a T line only
+// right after its F line), whatever its first line; a last line without its CR LF (a cut file) is
+// not taken. The empty record when the file does not exist or cannot be read.
 InstallationRecord SalvageRecordFile(const AnsiText& path);
 
 // Writes the record to path through the wide file functions, whole or not

@@ -15,7 +15,11 @@ bool ListFolder(const std::wstring& path, std::vector<FolderChild>& children, DW
   do {
     const std::wstring name = data.cFileName;
     if (name != L"." && name != L"..")
-      children.push_back({name, data.dwFileAttributes});
+      children.push_back(
+          {name, data.dwFileAttributes,
+           (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+           (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+               data.ftLastWriteTime.dwLowDateTime});
   } while (FindNextFileW(search.Get(), &data));
   error = ERROR_SUCCESS;
   return true;

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "app/steps/InstallationPlaces.h"
 #include "app/steps/InstalledProduct.h"
 #include "app/InstallerScope.h"
+#include "app/RepairChoice.h"
 #include "app/steps/PausePoints.h"
 #include "installation/ProductVersion.h"
 #include "extraction/ExtractionRecord.h"
@@ -57,38 +59,85 @@ void TakeUpLeftovers(const InstallationRecord& earlier, ExtractionRecord& record
   }
 }
 
-// The size a recorded file has now, as the extraction left it; 0 when it
-// cannot be read.
-std::uint64_t SizeOf(const AnsiText& path) {
-  std::wstring widePath;
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GbkToWideExact(path, widePath) ||
-      !GetFileAttributesExW(widePath.c_str(), GetFileExInfoStandard, &data))
-    return 0;
-  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
 // What this extraction put into the destination, in the record file's
-// terms: the folders it created, the files it created or replaced. The
-// uninstaller and the record are not the product's, also when a killed
-// run's journal holds them.
+// terms: the folders it created, the files it created, replaced or kept,
+// each once, with the CRC-32 of the entry it holds and the size and time
+// the file has now (GetFileAttributesExW, which gives the FILETIME a
+// folder's listing gives; 0 and no stamp when it cannot be read), or for a
+// file kept the ones recorded, which the walk found it has. The uninstaller
+// and the record are not the product's, also when a killed run's journal
+// holds them.
 InstallationRecord InstalledRecordOf(const ExtractionRecord& record,
                                      const InstallationPlaces& places) {
-  const auto add = [&](InstallationRecord& installed, const AnsiText& file) {
-    if (!SamePath(file, places.uninstaller) && !SamePath(file, places.record))
-      installed.files.push_back({file, SizeOf(file)});
-  };
+  const std::wstring uninstaller = PathKey(places.uninstaller);
+  const std::wstring recordPath = PathKey(places.record);
+  std::unordered_set<std::wstring> added;
   InstallationRecord installed;
+  const auto add = [&](const AnsiText& file, bool kept) {
+    std::wstring widePath;
+    if (!GbkToWideExact(file, widePath)) {
+      installed.files.push_back({file, 0});
+      return;
+    }
+    std::wstring key = WidePathKey(widePath);
+    if (key == uninstaller || key == recordPath)
+      return;
+    // A file kept for its recorded stamp still has it: its folder is not
+    // listed again (a repair keeps a file whatever its time).
+    const auto recorded = record.installedBefore.find(key);
+    if (kept && !record.repair && recorded != record.installedBefore.end() &&
+        recorded->second.stamped) {
+      if (added.insert(std::move(key)).second)
+        installed.files.push_back(
+            {file, recorded->second.size,
+             FileStamp{recorded->second.lastWriteTime, recorded->second.crc32}});
+      return;
+    }
+    const auto check = record.entryChecks.find(key);
+    if (!added.insert(std::move(key)).second)
+      return;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(widePath.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      installed.files.push_back({file, 0});
+      return;
+    }
+    std::optional<FileStamp> stamp;
+    if (check != record.entryChecks.end())
+      stamp = FileStamp{(static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                            data.ftLastWriteTime.dwLowDateTime,
+                        check->second};
+    installed.files.push_back(
+        {file, (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow, stamp});
+  };
   installed.folders = record.createdFolders;
   for (const AnsiText& file : record.createdFiles)
-    add(installed, file);
+    add(file, false);
   for (const ReplacedFile& file : record.replacedFiles)
-    add(installed, file.path);
+    add(file.path, false);
+  for (const AnsiText& file : record.keptFiles)
+    add(file, true);
   installed.leftovers = record.leftovers;
   return installed;
 }
 
 }  // namespace
+
+void KnowEarlierInstallation(const InstallationPlaces& places, ExtractionRecord& record) {
+  record.repair = RepairChosen();
+  if (places.record.empty())
+    return;
+  const InstallationRecord earlier = EarlierRecord(record, places.record);
+  for (const RecordedFile& file : earlier.files) {
+    // Only a repair looks at a file whose record says no more than its path.
+    if (!file.stamp && !record.repair)
+      continue;
+    const FileStamp stamp = file.stamp.value_or(FileStamp{0, 0});
+    record.installedBefore.insert_or_assign(
+        PathKey(file.path),
+        InstalledFile{file.size, stamp.lastWriteTime, stamp.crc32, file.stamp.has_value()});
+  }
+}
 
 bool RegisterInstallation(const InstallationPlaces& places, ExtractionRecord& record) {
   const AnsiText& productFolder = places.productFolder;

@@ -9,17 +9,25 @@
 struct ExtractionRecord;
 struct InstallationPlaces;
 
+// Before the walk into places.productFolder, the files the earlier installation there
+// wrote, as its record names them (read where this run keeps it: its
+// moved-aside original when a killed run's journal was taken over; a
+// damaged record gives what can be read of it), into record.installedBefore
+// for the walk to keep the ones already right; a record of an earlier form
+// names none but for a repair (RepairChoice.h), which is set in
+// record.repair. Nothing when there is no earlier record.
+void KnowEarlierInstallation(const InstallationPlaces& places, ExtractionRecord& record);
+
 // For the installation into places.productFolder that `record` describes:
 // 1. Uninstall.exe written from UninstallerBytes in one write, straight from
 //    the program image;
 // 2. Uninstall.dat (installation/RecordFile.h): the folders this
-//    installation created and the files it created or replaced, with their
-//    sizes, merged with the record an earlier installation into the same
-//    product folder left there (as it was before this run: its moved-aside
-//    original when this run replaced it), so that the uninstaller removes
-//    what any of them put there; an earlier record that cannot be read
-//    whole gives what can be read of it (SalvageRecordFile), never nothing.
-//    Its leftovers join record.leftovers;
+//    installation created and the files it created, replaced or kept, with
+//    their sizes, times and entries' CRC-32 (one listing per folder), merged with the record an
+//    earlier installation into the same product folder left there (as it was before this run: its
+//    moved-aside original when this run replaced it), so that the uninstaller removes what any of
+//    them put there; an earlier record that cannot be read whole gives what can be read of it
+//    (SalvageRecordFile), never nothing. Its leftovers join record.leftovers;
 // 3. the Apps entry (installation/AppsEntry.h) for that product folder, with
 //    this installer's product version, the size of everything recorded and
 //    the uninstaller, and today's date, as the latest installation's

@@ -3,6 +3,7 @@
 #include "app/InstallerScope.h"
 #include "app/steps/ArchiveCopy.h"
 #include "app/steps/InstallationJournal.h"
+#include "app/steps/InstallationRegistration.h"
 #include "app/steps/InstallationSettlement.h"
 #include "extraction/ExtractionRecord.h"
 #include "installation/InstallationLock.h"
@@ -32,8 +33,14 @@ InstallationSteps SharedInstallerSteps() {
   steps.productIsRunning = &InstalledProductIsRunning;
   steps.temporaryArchivePath = &TemporaryArchivePath;
   steps.writeArchiveCopy = &WriteHeldArchiveCopy;
+  // The journal first (it may take over a killed run's record, whose
+  // originals the earlier record is read from), then what the earlier
+  // installation wrote, for the walk to keep what is already right.
   steps.startJournal = [](const InstallationPlaces& places, ExtractionRecord& record) {
-    return StartInstallationJournal(places, record);
+    if (!StartInstallationJournal(places, record))
+      return false;
+    KnowEarlierInstallation(places, record);
+    return true;
   };
   steps.settleInstallation = [](std::int32_t answer, const InstallationPlaces& places,
                                 ExtractionRecord& record) {

@@ -144,6 +144,31 @@ TEST(InstallerCommandLine, ScopeAndHelp) {
   }
 }
 
+// /REPAIR in any case, with /S or without; it takes no value, and after /D=
+// it is part of the directory.
+TEST(InstallerCommandLine, Repair) {
+  const struct {
+    const wchar_t* line;
+    bool repair;
+    CommandLineFault fault;
+  } cases[] = {
+      {L"s.exe", false, kNoFault},
+      {L"s.exe /REPAIR", true, kNoFault},
+      {L"s.exe /S /repair /D=C:\\a", true, kNoFault},
+      {L"s.exe /Repair /Repair", true, kNoFault},
+      {L"s.exe /REPAIR=1", false, kMalformed},
+      {L"s.exe /REPAIRS", false, kUnknown},
+      {L"s.exe \"/REPAIR\"", false, kUnknown},
+      {L"s.exe /D=C:\\a /REPAIR", false, kNoFault},
+  };
+  for (const auto& c : cases) {
+    const InstallerOptions options = ParseInstallerCommandLine(c.line);
+    const std::string line = testing::PrintToString(std::wstring(c.line));
+    EXPECT_EQ(options.repair, c.repair) << line;
+    EXPECT_EQ(options.fault, c.fault) << line;
+  }
+}
+
 // The log's line names the fault and its word as UTF-8, whatever GBK holds.
 TEST(InstallerCommandLine, FaultLine) {
   const struct {

@@ -47,8 +47,8 @@ TEST(UsageBox, ListsEverySwitch) {
   const std::vector<std::wstring> lines = Lines(UsageText({}));
   // "用法：NorvaneSetup.exe ..."
   EXPECT_EQ(lines.front().substr(0, 20), L"\x7528\x6CD5\xFF1ANorvaneSetup.exe ");
-  for (const wchar_t* name : {L"/S  ", L"/ALLUSERS  ", L"/CURRENTUSER  ", L"/LOG=", L"/D=",
-                              L"/? /H /HELP  "}) {
+  for (const wchar_t* name : {L"/S  ", L"/ALLUSERS  ", L"/CURRENTUSER  ", L"/REPAIR  ", L"/LOG=",
+                              L"/D=", L"/? /H /HELP  "}) {
     const bool listed = std::any_of(lines.begin() + 1, lines.end(), [&](const std::wstring& line) {
       return line.starts_with(name);
     });

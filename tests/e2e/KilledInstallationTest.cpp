@@ -209,18 +209,23 @@ TEST_F(KilledInstallation, TheNextInstallationCompletesAndTheUninstallerLeavesNo
     std::string point;
     bool overEarlierInstallation;
     bool failing;  // a folder where kLateFile goes: the killed run is undoing
+    bool keeping;  // the earlier record tells files already right: they are kept
   };
   const Case cases[] = {
-      {"inside a large read-only file", ChunkPointHalfWayThrough(kLargeReadOnlyFile), false, false},
-      {"between entries, over an earlier installation", "entry-30", true, false},
-      {"during the registration", "registration", false, false},
-      {"during the undo of a failed reinstallation", "undo-5", true, true},
+      {"inside a large read-only file", ChunkPointHalfWayThrough(kLargeReadOnlyFile), false, false,
+       false},
+      {"between entries, over an earlier installation", "entry-30", true, false, false},
+      {"between entries, keeping the earlier installation's files", "entry-30", true, false, true},
+      {"during the registration", "registration", false, false, false},
+      {"during the undo of a failed reinstallation", "undo-5", true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.point.empty());
     if (c.overEarlierInstallation) {
       ASSERT_EQ(Install(), 0u);
+      if (!c.keeping)
+        ASSERT_TRUE(RecordAsTheInstallerBeforeWroteIt(Directory()));
     }
     if (c.failing) {
       ASSERT_TRUE(DeleteFileA(At(kLateFile).c_str()));
@@ -337,6 +342,7 @@ TEST_F(KilledInstallation, ADamagedJournalBlocksNothing) {
 // made and moved aside as well, and the journal.
 TEST_F(KilledInstallation, TheUninstallerRemovesWhatAKilledReinstallationLeft) {
   ASSERT_EQ(Install(), 0u);
+  ASSERT_TRUE(RecordAsTheInstallerBeforeWroteIt(Directory()));
   ASSERT_TRUE(InstallAndKillAt("entry-30"));
   EXPECT_NE(MovedAsideNames(Directory()), std::vector<std::string>{});
   EXPECT_EQ(Uninstall(), 0u);
@@ -407,9 +413,9 @@ TEST_F(KilledInstallation, ALinkToAUsersFileIsNeverMovedOrDeleted) {
   };
   const std::string log = *scratch / "setup.log";
   const auto installWithLog = [&] {
-    const ChildRun child = RunChild(L"\"" + SetupExecutablePath() + L"\" /S /LOG=" + Wide(log) +
-                                        L" /D=" + Wide(Directory()),
-                                    Wide(scratch->Path()), {}, 60000, Environment({}));
+    const ChildRun child = RunChild(
+        L"\"" + SetupExecutablePath() + L"\" /S /LOG=" + Wide(log) + L" /D=" + Wide(Directory()),
+        Wide(scratch->Path()), {}, 60000, Environment({}));
     EXPECT_TRUE(child.finished);
     const ByteBlock text = ReadWholeFile(log);
     return std::make_pair(child.exitCode, std::string(text.begin(), text.end()));
@@ -442,8 +448,9 @@ TEST_F(KilledInstallation, ALinkToAUsersFileIsNeverMovedOrDeleted) {
       EXPECT_EQ(exitCode, static_cast<DWORD>(kSetupAccessDenied));
       EXPECT_NE(text.find("link: " + Utf8Of(link) + ": a link"), std::string::npos) << text;
       expectUsersFile();
-      EXPECT_EQ(MovedAsideNames(Directory()),
-                c.recordedLeftover ? std::vector<std::string>{c.linkAt} : std::vector<std::string>{});
+      EXPECT_EQ(MovedAsideNames(Directory()), c.recordedLeftover
+                                                  ? std::vector<std::string>{c.linkAt}
+                                                  : std::vector<std::string>{});
       EXPECT_EQ(Uninstall(), static_cast<DWORD>(kUninstallLeftOver));
       expectUsersFile();
     }
@@ -459,10 +466,10 @@ TEST_F(KilledInstallation, ALinkToAUsersFileIsNeverMovedOrDeleted) {
 // there). The run ends with 0, and once the leftover finisher is done the
 // file stands at its own path byte for byte; the uninstaller leaves it.
 TEST_F(KilledInstallation, AFileWrittenDuringTheFolderSwapStaysTheUsers) {
-  const std::string resources = "Norvane\\\xD7\xCA\xD4\xB4";              // 资源
-  const std::string skins = resources + "\\\xC6\xA4\xB7\xF4";            // 资源\皮肤
+  const std::string resources = "Norvane\\\xD7\xCA\xD4\xB4";   // 资源
+  const std::string skins = resources + "\\\xC6\xA4\xB7\xF4";  // 资源\皮肤
   const std::string lastSound = resources + "\\\xC9\xF9\xD2\xF4\\\xCC\xE1\xCA\xBE\xD2\xF4.wav";
-  const std::string mine = resources + "\\\xCE\xD2\xB5\xC4\\a.txt";      // 资源\我的\a.txt
+  const std::string mine = resources + "\\\xCE\xD2\xB5\xC4\\a.txt";        // 资源\我的\a.txt
   const std::string skinFile = skins + "\\\xC4\xAC\xC8\xCF\\my-skin.txt";  // 皮肤\默认\...
   std::size_t soundIndex = 0;
   while (soundIndex < Product().size() && Product()[soundIndex].path != lastSound)
@@ -482,6 +489,7 @@ TEST_F(KilledInstallation, AFileWrittenDuringTheFolderSwapStaysTheUsers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(Install(), 0u);
+    ASSERT_TRUE(RecordAsTheInstallerBeforeWroteIt(Directory()));
     ASSERT_TRUE(CreateDirectoryA(At(resources + "\\\xCE\xD2\xB5\xC4").c_str(), nullptr));
     ASSERT_TRUE(WriteWholeFile(At(mine), "the user's a.txt"));
     DeleteFileA(Signal().c_str());
@@ -502,8 +510,8 @@ TEST_F(KilledInstallation, AFileWrittenDuringTheFolderSwapStaysTheUsers) {
             if (c.intoTheMovedTree) {
               const std::vector<std::string> names = MovedAsideNames(Directory());
               const auto tree = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
-                return n.rfind(skins + kMovedAsideMark, 0) == 0 && n.find('\\', skins.size()) ==
-                                                                        std::string::npos;
+                return n.rfind(skins + kMovedAsideMark, 0) == 0 &&
+                       n.find('\\', skins.size()) == std::string::npos;
               });
               EXPECT_NE(tree, names.end()) << testing::PrintToString(names);
               if (tree != names.end())
@@ -580,6 +588,7 @@ TEST_F(KilledInstallation, AKilledRunIsTakenOverThroughAnotherSpelling) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(Install(), 0u);
+    ASSERT_TRUE(RecordAsTheInstallerBeforeWroteIt(Directory()));
     const std::string spelling = c.spelling();
     ASSERT_TRUE(InstallAndKillAt("entry-30"));
     ASSERT_NE(MovedAsideNames(Directory()), std::vector<std::string>{});

@@ -103,3 +103,22 @@ void ExpectProductIn(const std::string& destination) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(present, expected);
 }
+
+bool RecordAsTheInstallerBeforeWroteIt(const std::string& destination) {
+  const std::string path = destination + "\\Norvane\\Uninstall.dat";
+  const ByteBlock bytes = ReadWholeFile(path);
+  const std::string text(bytes.begin(), bytes.end());
+  const std::string header = "NorvaneRecord 3\r\n";
+  if (text.compare(0, header.size(), header) != 0)
+    return false;
+  std::string earlier = "NorvaneRecord 2\r\n";
+  for (std::size_t start = header.size(); start < text.size();) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos)
+      return false;
+    if (text.compare(start, 2, "T ") != 0)
+      earlier += text.substr(start, end + 2 - start);
+    start = end + 2;
+  }
+  return WriteWholeFile(path, earlier);
+}

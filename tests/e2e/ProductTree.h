@@ -37,3 +37,10 @@ inline const std::string kInstallationFiles[] = {"Norvane\\Uninstall.exe",
 // for byte, no file read-only, hidden or system, and beside it the
 // uninstaller (the build's) and the record; nothing else.
 void ExpectProductIn(const std::string& destination);
+
+// Rewrites the record of the installation in destination as the installer
+// before this one wrote it (installation/RecordFile.h's second form: no T
+// lines), so that the next installation takes no file as already right and
+// writes every one, moving the earlier ones aside. False when the record
+// cannot be read or written.
+bool RecordAsTheInstallerBeforeWroteIt(const std::string& destination);

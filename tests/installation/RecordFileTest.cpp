@@ -18,23 +18,31 @@ namespace {
 // "D:\诺文\Norvane": a GBK folder.
 const AnsiText kProduct = "D:\\\xC5\xB5\xCE\xC4\\Norvane";
 
-// The record as an installation writes it: with its place.
+// A last-write time whose two halves both have high bits set.
+constexpr std::uint64_t kWriteTime = 0x01DB5E3A9F00C0DEULL;
+
+// The record as an installation writes it: with its place, and the stamp
+// of the file it wrote from an entry (the other one was taken over from a
+// killed run's journal: no stamp).
 InstallationRecord SampleRecord() {
   return {{"D:\\\xC5\xB5\xCE\xC4", kProduct, kProduct + "\\bin"},
-          {{kProduct + "\\Norvane.exe", 40960}, {kProduct + "\\bin\\a b.dll", 0}},
+          {{kProduct + "\\Norvane.exe", 40960, FileStamp{kWriteTime, 0x0A1B2C3D}},
+           {kProduct + "\\bin\\a b.dll", 0}},
           RecordedPlace{kProduct, FileIdentity{0x5800A1F3, 0x1, 0xA74153}}};
 }
 
-// The same without a place: the first form.
+// The same without a place: the first form, which keeps no stamps.
 InstallationRecord FirstFormRecord() {
   InstallationRecord record = SampleRecord();
   record.place.reset();
+  for (RecordedFile& file : record.files)
+    file.stamp.reset();
   return record;
 }
 
 TEST(RecordFile, FormatsOneLinePerEntryAfterItsHeaderAndPlace) {
   EXPECT_EQ(FormatRecord(SampleRecord()),
-            "NorvaneRecord 2\r\n"
+            "NorvaneRecord 3\r\n"
             "P 5800A1F3 00000001 00A74153 " +
                 kProduct +
                 "\r\n"
@@ -48,9 +56,27 @@ TEST(RecordFile, FormatsOneLinePerEntryAfterItsHeaderAndPlace) {
                 "F 40960 " +
                 kProduct +
                 "\\Norvane.exe\r\n"
+                "T 01DB5E3A9F00C0DE 0A1B2C3D\r\n"
                 "F 0 " +
                 kProduct + "\\bin\\a b.dll\r\n");
   EXPECT_EQ(ParseRecord(FormatRecord(SampleRecord())), SampleRecord());
+}
+
+// The second form, as the installer before this one wrote it: the same
+// lines without stamps, read as such (its files are never kept).
+TEST(RecordFile, ReadsTheSecondFormWithoutStamps) {
+  InstallationRecord unstamped = SampleRecord();
+  for (RecordedFile& file : unstamped.files)
+    file.stamp.reset();
+  AnsiText second = FormatRecord(unstamped);
+  ASSERT_EQ(second.substr(0, 17), "NorvaneRecord 3\r\n");
+  second[14] = '2';
+  EXPECT_EQ(ParseRecord(second), unstamped);
+  // A stamp line in it is not of its form.
+  const std::size_t afterProgram = second.find("\r\n", second.find("Norvane.exe")) + 2;
+  EXPECT_EQ(ParseRecord(second.substr(0, afterProgram) + "T 01DB5E3A9F00C0DE 0A1B2C3D\r\n" +
+                        second.substr(afterProgram)),
+            std::nullopt);
 }
 
 // A record without a place (or with one whose identity is unknown) keeps
@@ -84,7 +110,8 @@ TEST(RecordFile, RefusesAnythingElse) {
   const std::string damaged[] = {
       "",
       "NorvaneRecord 1",                // no line end: a cut file
-      "NorvaneRecord 3\r\n",            // another form
+      "NorvaneRecord 4\r\n",            // another form
+      "NorvaneRecord 3\r\n",            // this form without its place
       "NorvaneRecord 2\r\n",            // the second form without its place
       "NorvaneRecord 2\r\n" + entries,  // the same, with entries
       "NorvaneRecord 1\r\nP 5800A1F3 00000001 00A74153 D:\\x\r\n",  // a place in the first form
@@ -107,6 +134,18 @@ TEST(RecordFile, RefusesAnythingElse) {
       good + "F -1 D:\\x\r\n",                                      // a negative size
       good + "D D:\\a\nD D:\\b\r\n",                                // a bare LF inside a line
       good + std::string("D D:\\a\0b\r\n", 10),                     // a zero byte
+      good.substr(0, good.find("\r\nD ") + 2) +
+          "T 01DB5E3A9F00C0DE 0A1B2C3D\r\n",                   // after the place
+      first + "T 01DB5E3A9F00C0DE 0A1B2C3D\r\n",               // a stamp in the first form
+      good + "F 1 D:\\x\r\nT 01DB5E3A9F00C0DE 0A1B2C3\r\n",    // seven digits of CRC
+      good + "F 1 D:\\x\r\nT 1DB5E3A9F00C0DE 0A1B2C3D\r\n",    // fifteen of the time
+      good + "F 1 D:\\x\r\nT 01db5e3a9f00c0de 0A1B2C3D\r\n",   // lower-case digits
+      good + "F 1 D:\\x\r\nT 01DB5E3A9F00C0DE  0A1B2C3D\r\n",  // two spaces
+      good + "F 1 D:\\x\r\nT 01DB5E3A9F00C0DE 0A1B2C3D \r\n",  // a space after it
+      good + "F 1 D:\\x\r\nT 01DB5E3A9F00C0DE\r\n",            // no CRC
+      good + "F 1 D:\\x\r\nT 01DB5E3A9F00C0DE 0A1B2C3D\r\nT 01DB5E3A9F00C0DE 0A1B2C3D\r\n",
+      // two stamps for one file
+      good + "F 1 D:\\x\r\nD D:\\y\r\nT 01DB5E3A9F00C0DE 0A1B2C3D\r\n",  // not right after
   };
   for (const std::string& text : damaged) {
     EXPECT_EQ(ParseRecord(text), std::nullopt) << testing::PrintToString(text);
@@ -122,6 +161,7 @@ TEST(RecordFile, FormatsAndReadsLeftovers) {
   EXPECT_EQ(text.substr(text.size() - lastLine.size()), lastLine);
   EXPECT_EQ(ParseRecord(text), withLeftovers);
   withLeftovers.place.reset();
+  withLeftovers.files[0].stamp.reset();
   EXPECT_EQ(ParseRecord(FormatRecord(withLeftovers)), withLeftovers);
 }
 
@@ -157,11 +197,14 @@ TEST(RecordFile, SalvagesTheWholeLinesOfADamagedRecord) {
   const ScratchDirectory scratch("record-salvage-case");
   const AnsiText path = scratch / "Uninstall.dat";
   EXPECT_EQ(SalvageRecordFile(path), InstallationRecord{});
+  // A stamp is taken only right after its file's line.
   ASSERT_TRUE(WriteWholeFile(path,
                              "NorvaneRecor\r\nD D:\\a\r\n??\r\nF 3 D:\\a\\b\r\n"
+                             "T 0000000000000002 00000003\r\nF 4 D:\\a\\d\r\n??\r\n"
+                             "T 0000000000000005 00000006\r\n"
                              "X D:\\a\\c.~replaced-1\r\nD D:\\a\\cut"));
   EXPECT_EQ(ReadRecordFile(path), std::nullopt);
-  InstallationRecord expected = {{"D:\\a"}, {{"D:\\a\\b", 3}}};
+  InstallationRecord expected = {{"D:\\a"}, {{"D:\\a\\b", 3, FileStamp{2, 3}}, {"D:\\a\\d", 4}}};
   expected.leftovers = {"D:\\a\\c.~replaced-1"};
   EXPECT_EQ(SalvageRecordFile(path), expected);
 }
@@ -170,7 +213,8 @@ TEST(RecordFile, SalvagesTheWholeLinesOfADamagedRecord) {
 InstallationRecord ReadIn(const AnsiText& folder) {
   InstallationRecord record = SampleRecord();
   record.folders = {"D:\\\xC5\xB5\xCE\xC4", folder, folder + "\\bin"};
-  record.files = {{folder + "\\Norvane.exe", 40960}, {folder + "\\bin\\a b.dll", 0}};
+  record.files = {{folder + "\\Norvane.exe", 40960, FileStamp{kWriteTime, 0x0A1B2C3D}},
+                  {folder + "\\bin\\a b.dll", 0}};
   return record;
 }
 
@@ -202,6 +246,7 @@ TEST(RecordFile, ReadsThePathsOfItsProductFolderAsWhereItIsRead) {
 
   InstallationRecord implied = ReadIn(scratch.Path());
   implied.place = RecordedPlace{kProduct, std::nullopt};
+  implied.files[0].stamp.reset();
   ASSERT_TRUE(WriteWholeFile(path, FormatRecord(FirstFormRecord())));
   EXPECT_EQ(ReadRecordFile(path), implied);
   // The shortest Norvane.exe names the folder, in any letter case; a name
@@ -289,6 +334,20 @@ TEST(MergeRecords, KeepsEveryPathOfBothOnce) {
   EXPECT_EQ(MergeRecords(earlier, later), expected);
   EXPECT_EQ(MergeRecords({}, later), later);
   EXPECT_EQ(MergeRecords(later, later), later);
+}
+
+// A file in both keeps the later stamp, also none: a file the later run
+// took over from a killed run's journal has none, and must not be kept on
+// the strength of the earlier one.
+TEST(MergeRecords, AFileInBothKeepsTheLaterStamp) {
+  const FileStamp old{1, 0xAAAAAAAA};
+  const FileStamp fresh{2, 0xBBBBBBBB};
+  const InstallationRecord earlier = {
+      {}, {{"D:\\x\\a.dll", 1, old}, {"D:\\x\\b.dll", 2, old}, {"D:\\x\\c.dll", 3, old}}};
+  const InstallationRecord later = {{}, {{"D:\\x\\A.DLL", 4, fresh}, {"D:\\x\\b.dll", 5}}};
+  const InstallationRecord expected = {
+      {}, {{"D:\\x\\a.dll", 4, fresh}, {"D:\\x\\b.dll", 5}, {"D:\\x\\c.dll", 3, old}}};
+  EXPECT_EQ(MergeRecords(earlier, later), expected);
 }
 
 // An earlier record written for another product folder, read here after
