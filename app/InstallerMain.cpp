@@ -41,6 +41,57 @@ void StartInstallerRuntime() {
   InitializeRuntime(setup);
 }
 
+namespace {
+
+// The /S run, its outcome the exit code.
+std::int32_t RunSilently(const InstallerOptions& options, RunLog& log) {
+  // The run shows no window of its own: the runtime starts without its
+  // window machinery (OLE, the common controls, its classes and hidden
+  // window), none of which the run uses.
+  // A directory GBK cannot hold would be installed into a look-alike (or
+  // fail half-way): nothing at all is done. Without /D= the run follows
+  // the scope's earlier installation, or takes the scope's default. No
+  // window looks at this thread's queue while it installs: the session's
+  // end is refused from a thread of its own, whose window is made while
+  // the archive copy and the journal are written and stands before the
+  // first change in the directory.
+  InitializeWindowlessRuntime();
+  MarkStep("the windowless runtime");
+  std::int32_t exitCode = kSetupBadCommandLine;
+  if (!options.directoryInGbk) {
+    log.Line("directory: " + Utf8OfGbk(options.directory) + ": not a GBK path");
+  } else {
+    const AnsiText directory = options.hasDirectory ? DirectoryOfNamedLocation(options.directory)
+                                                    : DefaultInstallationDirectory();
+    SessionEndGuard guard(GbkToWideString(kInstallingReason).c_str(),
+                          SessionEndGuard::Start::kInBackground);
+    std::optional<ShortcutWriterWarmUp> shortcutWarmUp;
+    exitCode =
+        RunUnattendedInstall(directory, InstallerUnattendedSteps(guard, shortcutWarmUp), log);
+  }
+  MarkStep("the session end guard ended");
+  ShutDownRuntime();
+  MarkStep("the runtime shut down");
+  WriteRunEnd(log, exitCode);
+  return exitCode;
+}
+
+// The window's run, until the window is closed or the finish button ends
+// the program.
+std::int32_t RunWithWindow(const InstallerOptions& options, RunLog& log) {
+  StartInstallerRuntime();
+  const HWND window = LoadWindow(kInstallerWindowId, kInstallerWindowComponentId);
+  if (window != nullptr && options.hasDirectory)
+    WriteTextProperty(kInstallerWindowId, kPathEditId, kEditTextProperty,
+                      DirectoryOfNamedLocation(options.directory));
+  RunMessageLoop();
+  ShutDownRuntime();
+  WriteRunEnd(log, 0);
+  return 0;
+}
+
+}  // namespace
+
 std::int32_t InstallerMain() {
   const InstallerOptions options = ParseInstallerCommandLine(GetCommandLineW());
   // A log asked for but not to be had: the run ends before anything is
@@ -104,44 +155,7 @@ std::int32_t InstallerMain() {
   // An earlier uninstallation's finishing copy could not remove itself.
   RemoveStaleUninstallerCopies();
   MarkStep("stale uninstaller copies");
-  if (options.silent) {
-    // The run shows no window of its own: the runtime starts without its
-    // window machinery (OLE, the common controls, its classes and hidden
-    // window), none of which the run uses.
-    // A directory GBK cannot hold would be installed into a look-alike (or
-    // fail half-way): nothing at all is done. Without /D= the run follows
-    // the scope's earlier installation, or takes the scope's default. No
-    // window looks at this thread's queue while it installs: the session's
-    // end is refused from a thread of its own, whose window is made while
-    // the archive copy and the journal are written and stands before the
-    // first change in the directory.
-    InitializeWindowlessRuntime();
-    MarkStep("the windowless runtime");
-    std::int32_t exitCode = kSetupBadCommandLine;
-    if (!options.directoryInGbk) {
-      log.Line("directory: " + Utf8OfGbk(options.directory) + ": not a GBK path");
-    } else {
-      const AnsiText directory = options.hasDirectory ? DirectoryOfNamedLocation(options.directory)
-                                                      : DefaultInstallationDirectory();
-      SessionEndGuard guard(GbkToWideString(kInstallingReason).c_str(),
-                            SessionEndGuard::Start::kInBackground);
-      std::optional<ShortcutWriterWarmUp> shortcutWarmUp;
-      exitCode =
-          RunUnattendedInstall(directory, InstallerUnattendedSteps(guard, shortcutWarmUp), log);
-    }
-    MarkStep("the session end guard ended");
-    ShutDownRuntime();
-    MarkStep("the runtime shut down");
-    WriteRunEnd(log, exitCode);
-    return exitCode;
-  }
-  StartInstallerRuntime();
-  const HWND window = LoadWindow(kInstallerWindowId, kInstallerWindowComponentId);
-  if (window != nullptr && options.hasDirectory)
-    WriteTextProperty(kInstallerWindowId, kPathEditId, kEditTextProperty,
-                      DirectoryOfNamedLocation(options.directory));
-  RunMessageLoop();
-  ShutDownRuntime();
-  WriteRunEnd(log, 0);
-  return 0;
+  if (options.silent)
+    return RunSilently(options, log);
+  return RunWithWindow(options, log);
 }
