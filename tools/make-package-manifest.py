@@ -220,7 +220,11 @@ def Manifests(version, sha256, codes, names, url, releaseDate):
         # The package manager puts the path in as it is: quoted, a log under a
         # user folder with a space (C:\Users\Ann Lee\...) stays one word.
         "  Log: " + Quoted('/LOG="<LOGPATH>"'),
+        # A repair is the installer run again with /REPAIR: every file
+        # compared by its content, what differs rewritten.
+        "  Repair: /REPAIR",
         "UpgradeBehavior: install",
+        "RepairBehavior: installer",
         "ExpectedReturnCodes:",
     ]
     for code, response in codes:

@@ -106,8 +106,10 @@ def main():
         "InstallerType": "exe",
         "InstallerLocale": "zh-CN",
         "UpgradeBehavior": "install",
+        "RepairBehavior": "installer",
         "InstallerSwitches": {"Silent": "/S", "SilentWithProgress": "/S",
-                              "InstallLocation": "/D=<INSTALLPATH>", "Log": '/LOG="<LOGPATH>"'},
+                              "InstallLocation": "/D=<INSTALLPATH>", "Log": '/LOG="<LOGPATH>"',
+                              "Repair": "/REPAIR"},
     }
     for field, value in fixed.items():
         Expect(installer.get(field) == value,
